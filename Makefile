@@ -36,3 +36,7 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Further targets of their own areas (package, fuzz, ...), when present.
+-include packaging/package.mk
+-include fuzz/fuzz.mk
