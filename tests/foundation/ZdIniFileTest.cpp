@@ -1,32 +1,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "ZdException.h"
 #include "ZdIO.h"
 #include "ZdIniFile.h"
+#include "ZdRaised.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class Action>
-ZdException Raised(Action action) {
-  try {
-    action();
-  } catch (ZdException& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no ZdException";
-  return ZdException(nullptr, nullptr, 0);
-}
 
 // Every section as "[name]" and its entries as "key=<value>", one per line.
 std::string Dump(ZdIniFile& ini) {
@@ -44,32 +32,21 @@ std::string Dump(ZdIniFile& ini) {
 
 class ZdIniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zdini-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string PathOf(const char* name) const { return (dir_ / name).string(); }
+  std::string PathOf(const char* name) const { return folder_.File(name); }
 
   std::string WriteFile(const std::string& bytes, const char* name = "doc.ini") const {
     std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary) << bytes;
+    TempFolder::Write(path, bytes);
     return path;
   }
 
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+  static std::string ReadFile(const std::string& path) { return TempFolder::Read(path); }
+
+  int FilesInFolder() const {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder_.Path()), {}));
   }
 
-  int FilesInFolder() const { return static_cast<int>(std::distance(fs::directory_iterator(dir_), {})); }
-
-  fs::path dir_;
+  TempFolder folder_;
 };
 
 struct ReadCase {
