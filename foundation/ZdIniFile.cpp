@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "OsReplace.h"
 #include "ZdException.h"
@@ -142,7 +143,7 @@ bool ZdIniFile::SeekToNextSection() {
     if (gFileName == nullptr) ThrowZdException("Cannot find section without a file", kModule);
     ZdString line;
     for (;;) {
-      int32_t position = gFile.GetPosition();
+      int64_t position = gFile.GetPosition();
       if (gFile.ReadLine(line) == 0) return false;
       ZdTrimmedRange range = ZdFindTrimmed(line.GetCString(), line.GetLength());
       if (ZdIsHeader(line.GetCString() + range.start, range.length)) {
@@ -213,21 +214,23 @@ void ZdIniFile::LoadUnLoadedSections() {
   });
 }
 
+// The text goes to a temporary file beside the file it replaces, so that the
+// final rename never crosses a file system.
 void ZdIniFile::Write(bool bLoadFirst, uint32_t lFlags) {
   ZdCallPath("Write()", kModule, [&] {
     if (gFileName == nullptr) ThrowZdException("Cannot write a document without a file", kModule);
     if (bLoadFirst) LoadUnLoadedSections();
-    ZdFileName target(gFileName);
+    const std::string target = os::ReplaceTarget(gFileName);
     ZdString tempName;
-    ZdIO::GetTempFileName(tempName, target.GetLocation(), ".ini");
+    ZdIO::GetTempFileName(tempName, os::FolderOf(target).c_str(), ".ini");
     try {
       gFile.Close();
       WriteSectionsTo(tempName.GetCString());
-      if (!os::ReplaceFile(tempName.GetCString(), gFileName))
-        ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, gFileName);
+      if (!os::ReplaceFile(tempName.GetCString(), target.c_str()))
+        ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, target.c_str());
     } catch (...) {
       // The old file is whole: drop the temporary file and keep the document
-      // usable on it.
+      // open on it.
       DiscardTempFile(tempName.GetCString());
       ReopenQuietly(lFlags);
       throw;

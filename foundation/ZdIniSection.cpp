@@ -1,6 +1,5 @@
 #include "ZdIniSection.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -237,7 +236,7 @@ void ZdIniSection::LoadSection(ZdIO& file) {
   ZdCallPath("LoadSection()", kModule, [&] {
     ZdString line, key, value;
     for (;;) {
-      int32_t position = file.GetPosition();
+      int64_t position = file.GetPosition();
       if (file.ReadLine(line) == 0) break;
       ZdString trimmed = ZdTrimmedCopy(line.GetCString());
       if (trimmed.BeginsWith("[")) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -232,6 +233,50 @@ TEST_F(ZdIniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   struct stat status;
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST_F(ZdIniFileTest, WriteThroughALinkChangesTheLinkedFileAndKeepsTheLink) {
+  std::string real = WriteFile("[S]\na=1\n", "real.ini");
+  std::string link = PathOf("link.ini");
+  fs::create_symlink(real, link);
+  ZdIniFile ini(link.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", "2");
+  ini.Write(true, ZdIniFile::kReadFlags);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), "[S]\r\na=2\r\n\r\n");
+  EXPECT_EQ(FilesInFolder(), 2);
+}
+
+// The superuser may write any file, so a test run as the superuser acts as
+// "nobody" for a while.
+class UnprivilegedScope {
+ public:
+  UnprivilegedScope() : was_root_(::geteuid() == 0) {
+    if (was_root_) {
+      EXPECT_EQ(::seteuid(65534), 0);
+    }
+  }
+  ~UnprivilegedScope() {
+    if (was_root_) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+
+ private:
+  bool was_root_;
+};
+
+TEST_F(ZdIniFileTest, WriteRefusesAFileThatMayNotBeWritten) {
+  std::string path = WriteFile("[S]\na=1\n");
+  ::chmod(path.c_str(), 0444);
+  ::chmod(folder_.Path().c_str(), 0777);
+  UnprivilegedScope unprivileged;
+  ZdIniFile ini(path.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", "2");
+  ZdException error = Raised([&] { ini.Write(true, ZdIniFile::kReadFlags); });
+  EXPECT_EQ(std::string(error.GetMessage()).rfind("Could not replace \"" + path + "\" -- ", 0), 0u);
+  EXPECT_EQ(ReadFile(path), "[S]\na=1\n");
+  EXPECT_EQ(FilesInFolder(), 1);
 }
 
 }  // namespace
