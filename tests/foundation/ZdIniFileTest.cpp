@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -233,6 +235,34 @@ TEST_F(ZdIniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   struct stat status;
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// A file-size limit makes the writing of the temporary file fail half-way, as
+// a full disk would.
+TEST_F(ZdIniFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
+  const std::string old_text = "[S]\r\na=1\r\n";
+  std::string path = WriteFile(old_text);
+  ZdIniFile ini(path.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", std::string(10000, 'x').c_str());
+
+  struct rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ZdException error = Raised([&] { ini.Write(true, ZdIniFile::kReadFlags); });
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_NE(std::string(error.GetCallPath()).find("Write() of ZdIniFile"), std::string::npos);
+  EXPECT_EQ(std::string(error.GetCallPath()).rfind("Write() of ZdIO\r\n", 0), 0u);
+  EXPECT_EQ(ReadFile(path), old_text);
+  EXPECT_EQ(FilesInFolder(), 1);
+  // The document is still open on the old file.
+  EXPECT_STREQ(ini.GetSection("S")->GetString("a", nullptr), std::string(10000, 'x').c_str());
+  ini.LoadSectionNames(false);
+  EXPECT_EQ(ini.GetNumSections(), 2);
 }
 
 TEST_F(ZdIniFileTest, WriteThroughALinkChangesTheLinkedFileAndKeepsTheLink) {
