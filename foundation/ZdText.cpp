@@ -39,3 +39,5 @@ ZdString ZdTrimmedCopy(const char* text, std::size_t length) {
 }
 
 ZdString ZdTrimmedCopy(const char* text) { return ZdTrimmedCopy(text, std::strlen(text)); }
+
+void ZdOwnedText::Set(const char* text) { ZdCopyString(&text_, text); }
