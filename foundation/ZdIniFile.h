@@ -24,7 +24,7 @@
 
 #include "ZdIO.h"
 #include "ZdIniSection.h"
-#include "ZdText.h"
+#include "ZdOwnedText.h"
 #include "ZdVector.h"
 
 class ZdIniFile {

@@ -7,7 +7,7 @@
 // - Errors are ZdExceptions whose call path gains this class's entry.
 #pragma once
 
-#include "ZdText.h"
+#include "ZdOwnedText.h"
 
 class ZdIniLine {
  public:

@@ -17,8 +17,8 @@
 #include <cstdint>
 
 #include "ZdIniLine.h"
+#include "ZdOwnedText.h"
 #include "ZdString.h"
-#include "ZdText.h"
 #include "ZdVector.h"
 
 class ZdIO;

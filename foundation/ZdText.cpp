@@ -39,5 +39,3 @@ ZdString ZdTrimmedCopy(const char* text, std::size_t length) {
 }
 
 ZdString ZdTrimmedCopy(const char* text) { return ZdTrimmedCopy(text, std::strlen(text)); }
-
-void ZdOwnedText::Set(const char* text) { ZdCopyString(&text_, text); }

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+class ZdString;
+
 inline bool ZdIsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Removes blanks at both ends of `text` in place and returns it.
@@ -23,34 +25,11 @@ struct ZdTrimmedRange {
 };
 ZdTrimmedRange ZdFindTrimmed(const char* text, std::size_t length);
 
-char ZdFoldCase(char c);
-bool ZdEqualNoCase(const char* a, const char* b);
-bool ZdBeginsWithNoCase(const char* text, const char* prefix);
-
-class ZdString;
 // A copy of the first `length` bytes of `text` without blanks at either end.
 ZdString ZdTrimmedCopy(const char* text, std::size_t length);
 ZdString ZdTrimmedCopy(const char* text);
 
-// An owned NUL-terminated text, or null; set through ZdCopyString and
-// released with the object, also when the constructor of its owner fails.
-class ZdOwnedText {
- public:
-  ZdOwnedText() = default;
-  ZdOwnedText(const ZdOwnedText&) = delete;
-  ZdOwnedText& operator=(const ZdOwnedText&) = delete;
-  ~ZdOwnedText() { Reset(); }
+char ZdFoldCase(char c);
+bool ZdEqualNoCase(const char* a, const char* b);
+bool ZdBeginsWithNoCase(const char* text, const char* prefix);
 
-  const char* Get() const { return text_; }
-  char* Get() { return text_; }
-  // Stores a copy of `text` (null gives the empty text); nothing happens when
-  // `text` is the stored pointer.
-  void Set(const char* text);
-  void Reset() {
-    delete[] text_;
-    text_ = nullptr;
-  }
-
- private:
-  char* text_ = nullptr;
-};
