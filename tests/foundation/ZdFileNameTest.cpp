@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -218,6 +219,20 @@ TEST_F(ZdFileNameResolverTest, ConvertToAbsolutePathResolvesTheParts) {
   file.ConvertToAbsolutePath();
   EXPECT_EQ(file.GetFullPath(), Cwd() + "/other/f.txt");
   EXPECT_STREQ(file.GetExtension(), ".txt");
+}
+
+TEST_F(ZdFileNameResolverTest, UnresolvableNamesRaiseWithTheSystemText) {
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove(folder_.File("gone"));  // a removed current folder has no path
+  ZdFileName file(nullptr);
+  std::string set = Raised([&] { file.Set("in.txt"); }).GetMessage();
+  EXPECT_EQ(set.rfind("Could not get full path name -- ", 0), 0u);
+  EXPECT_GT(set.size(), std::strlen("Could not get full path name -- "));
+  file.SetFileName("f");
+  ZdException convert = Raised([&] { file.ConvertToAbsolutePath(); });
+  EXPECT_EQ(std::string(convert.GetMessage()).rfind("Could not convert \"f\" into an absolute name -- ", 0), 0u);
+  EXPECT_STREQ(convert.GetCallPath(), "ConvertToAbsolutePath() of ZdFileName");
 }
 
 }  // namespace
