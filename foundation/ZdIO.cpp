@@ -291,6 +291,15 @@ void ZdIO::Flush() {
   Sync(true);
 }
 
+void ZdIO::FlushToDisk() {
+  ZdCallPath("FlushToDisk()", kModule, [&] {
+    if (fd_ == -1) ThrowZdException("Cannot flush unopened file.", kModule);
+    Flush();
+    if (!os::SyncFile(fd_))
+      ThrowZdSystemException("Unable to flush file \"%s\" to disk -- ", false, kModule, file_name_.GetCString());
+  });
+}
+
 int64_t ZdIO::GetLength() const {
   if (fd_ == -1) return 0;
   int64_t size = os::FileSize(fd_);
