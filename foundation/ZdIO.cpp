@@ -23,6 +23,7 @@ const char* OpenErrorReason(int error_code) {
       {ENOENT, "No such file or directory."}, {EMFILE, "Too many open files."},
       {ENFILE, "Too many open files."},       {EACCES, "Permission denied."},
       {EPERM, "Permission denied."},          {EINVAL, "Invalid access code."},
+      {ENAMETOOLONG, "File name too long."},
   };
   for (const Reason& reason : kReasons)
     if (reason.error_code == error_code) return reason.text;

@@ -250,6 +250,14 @@ TEST_F(ZdIOTest, PathsLongerThan260BytesWork) {
   file.ReadLine(line);
   EXPECT_TRUE(line == "[Section]");
   EXPECT_STREQ(file.GetFileName(), name.c_str());
+  // Beyond what the system accepts, the open fails with a clear exception.
+  std::string too_long = folder_.Path() + "/" + std::string(5000, 'n');
+  try {
+    ZdIO never(too_long.c_str(), 0x301);
+    FAIL();
+  } catch (ZdFileOpenFailedException& error) {
+    EXPECT_EQ(std::string(error.GetMessage()), "Error in opening file '" + too_long + "'.  File name too long.");
+  }
 }
 
 TEST_F(ZdIOTest, CopyBlockMovesOverlappingRegionsEitherWay) {
