@@ -260,5 +260,6 @@ void ZdIniFile::WriteSectionsTo(const char* sTempName) {
   ZdIO temp;
   temp.Open(sTempName, kTempFlags);
   for (int32_t i = 0; i < gSections.GetNumElements(); ++i) gSections.GetElement(i)->Write(temp);
+  temp.FlushToDisk();
   temp.Close();
 }

@@ -14,8 +14,7 @@
 namespace os {
 namespace {
 
-// Writes a file's (or a folder's) data through to the device; keeps errno of
-// a failure.
+// Writes a folder's entries through to the device; keeps errno of a failure.
 bool SyncPath(const char* path) {
   int fd = OpenFile(path, OpenMode{});
   if (fd < 0) return false;
@@ -52,7 +51,6 @@ std::string FolderOf(const std::string& path) {
 
 bool ReplaceFile(const char* temp, const char* target) {
   if (!TakeOverAttributes(temp, target)) return false;
-  if (!SyncPath(temp)) return false;
   if (!RenameFile(temp, target)) return false;
   // Syncing the folder makes the rename itself durable; when that fails the
   // new content is already in place, so it is not reported.

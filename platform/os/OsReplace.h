@@ -2,9 +2,9 @@
 // POSIX stand-in for the write-through-and-move step of a safe save.
 //
 // Guarantees: after ReplaceFile returns true the target holds the temporary
-// file's bytes, which have reached the disk, and the temporary name is gone;
-// readers of the target see either the whole old or the whole new content at
-// every moment, also across a crash.  The new file keeps the old one's
+// file's bytes (which the caller has flushed to disk) and the temporary name
+// is gone, durably; readers of the target see either the whole old or the
+// whole new content at every moment, also across a crash.  The new file keeps the old one's
 // permission bits (and, where allowed, its owner).  A target that may not be
 // written is refused as opening it for writing would be.  On false (errno
 // set) the target is untouched.
@@ -22,7 +22,8 @@ std::string ReplaceTarget(const char* path);
 // The folder part of a path ("/" for a file at the root).
 std::string FolderOf(const std::string& path);
 
-// `temp` must lie in the same folder (file system) as `target`.
+// `temp` must lie in the same folder (file system) as `target`, and its bytes
+// must already be on disk.
 bool ReplaceFile(const char* temp, const char* target);
 
 }  // namespace os
