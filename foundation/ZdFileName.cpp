@@ -21,7 +21,6 @@ void RequireText(const char* text, const char* message) {
   if (text == nullptr) ThrowZdException(message, kModule);
 }
 
-
 }  // namespace
 
 ZdFileName::ZdFileName(const char* sPath, const ZdPathStyle& style) : gStyle(style) {

@@ -1,10 +1,8 @@
 #include "ZdIniLine.h"
 
-#include <cstring>
 #include <string>
 
 #include "ZdException.h"
-#include "ZdString.h"
 #include "ZdText.h"
 
 namespace {
