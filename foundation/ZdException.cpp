@@ -27,13 +27,13 @@ constexpr int32_t kEmergencyReserveSize = 32000;
 
 }  // namespace
 
-ZdException::ZdException(const char* format, const char* module, signed char level, ...) {
+ZdException::ZdException(const char* format, const char* module, int level, ...) {
   va_list arguments;
   va_start(arguments, level);
   message_ = FormatV(format, arguments);
   va_end(arguments);
   module_ = TextOrEmpty(module);
-  level_ = level;
+  level_ = static_cast<signed char>(level);
 }
 
 ZdException::ZdException(va_list& arguments, const char* format, const char* module, signed char level)

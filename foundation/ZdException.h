@@ -20,7 +20,9 @@
 
 class ZdException {
  public:
-  ZdException(const char* format, const char* module, signed char level, ...);
+  // The level is a signed 8-bit value; it is passed as int because the
+  // last parameter before "..." must not undergo promotion.
+  ZdException(const char* format, const char* module, int level, ...);
   // The argument list is taken by reference so that a call with a null
   // format never matches this constructor by accident.
   ZdException(va_list& arguments, const char* format, const char* module, signed char level);

@@ -125,6 +125,17 @@ TEST_F(ZdIOTest, FlagsDecideWhatMayBeDone) {
   EXPECT_EQ(TempFolder::Read(name_), "abcde");
 }
 
+TEST_F(ZdIOTest, AFailedWriteIsReportedByCloseAndTheFileStillCloses) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ZdIO file("/dev/full", 0x03);  // every write fails: the device is full
+  file.Write("abc", 3);
+  ZdException error = Raised([&] { file.Close(); });
+  EXPECT_TRUE(std::string(error.GetMessage()).starts_with("Unable to write ")) << error.GetMessage();
+  EXPECT_TRUE(std::string(error.GetMessage()).ends_with(" of file \"/dev/full\"")) << error.GetMessage();
+  EXPECT_STREQ(error.GetCallPath(), "Close() of ZdIO");
+  EXPECT_FALSE(file.GetIsOpen());
+}
+
 TEST_F(ZdIOTest, TruncateCutsFromTheEnd) {
   struct Case {
     int64_t count;

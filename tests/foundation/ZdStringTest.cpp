@@ -189,8 +189,12 @@ TEST(ZdString, GetSubstring) {
   EXPECT_STREQ(s.GetSubstring(6, 0).GetCString(), "");
   EXPECT_STREQ(s.GetSubstring(1, 3).GetCString(), "bcd");
   EXPECT_STREQ(s.GetSubstring(6, -1).GetCString(), "");
-  for (auto [start, count] : {std::pair{5u, 2}, {7u, -1}, {0u, 7}, {1u, 0x7FFFFFFF}}) {
-    ZdException error = Raised([&] { s.GetSubstring(start, count); });
+  struct Case {
+    uint32_t start;
+    int32_t count;
+  };
+  for (Case c : {Case{5, 2}, Case{7, -1}, Case{0, 7}, Case{1, 0x7FFFFFFF}}) {
+    ZdException error = Raised([&] { s.GetSubstring(c.start, c.count); });
     EXPECT_STREQ(error.GetMessage(), "Invalid parameter passed to GetSubstring()");
     EXPECT_STREQ(error.GetCallPath(), "GetSubstring() of ZdString");
   }
