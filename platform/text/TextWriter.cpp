@@ -120,12 +120,6 @@ void TextWriter::Write(const char* data, std::size_t count) {
   }
 }
 
-void TextWriter::EndUnit() {
-  if (failed_) return;
-  unitEnds_[unitMarks_++] = static_cast<std::uint32_t>(used_);
-  if (unitMarks_ == unitMarkCapacity_) Flush();
-}
-
 bool TextWriter::Flush() {
   std::size_t done = 0;
   while (done < used_ && !failed_) {

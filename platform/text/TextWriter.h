@@ -63,7 +63,11 @@ class TextWriter {
   }
   std::size_t BlockSize() const { return blockSize_; }
   // Marks the end of one unit (a record) at the current position.
-  void EndUnit();
+  void EndUnit() {
+    if (failed_) return;
+    unitEnds_[unitMarks_++] = static_cast<std::uint32_t>(used_);
+    if (unitMarks_ == unitMarkCapacity_) Flush();
+  }
   // Hands the buffered bytes to the system; false once the writer has failed.
   bool Flush();
 
