@@ -31,7 +31,7 @@ char* DropCarriageReturns(char* begin, char* end) {
 // Copies count bytes and returns true when any of them is a line feed, in one
 // pass, 32 bytes at a time where the compiler offers vectors (with a clone
 // for processors that have 32-byte vector instructions).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
@@ -81,12 +81,13 @@ bool TextReader::Open(const char* path) {
     return false;
   }
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(fd);
-    Fail(EISDIR);
+    Fail(reason);
     return false;
   }
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
+  if (S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
   if (!block_) block_ = std::make_unique<char[]>(blockSize_);
   fd_ = fd;
   next_ = end_ = block_.get();
