@@ -4,9 +4,13 @@
 //   convert_run_bench ICDCONVERT WORK_FOLDER [RECORDS...]   (default 1000000 4000000)
 //
 // For each record count it writes an input of that many 200-character records
-// with LF line ends, then runs cat and the conversion alternately, several
-// times each, and prints the best wall time of each, their ratio and the
-// conversion's peak memory. The files are removed at the end.
+// with LF line ends, then runs cat, dd (a plain read/write copy, for
+// reference: cat copies inside the kernel) and the conversion in turn, several
+// times each, and prints the best wall time of each and their ratio, the same
+// for processor time (user + system, less disturbed by other load on the
+// machine), and the conversion's peak memory. The peak includes the few
+// pages the child holds between fork and exec, so it is an upper bound. The
+// files are removed at the end.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,7 +26,7 @@
 namespace {
 
 constexpr int kRecordLength = 200;
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 
 // Site, histology and behavior of the generated records: valid codes, both
 // hand-review kinds and invalid codes, in turn.
@@ -57,7 +61,8 @@ void Generate(const std::string& path, long records) {
 }
 
 struct Measure {
-  double seconds;
+  double seconds;     // wall time
+  double cpuSeconds;  // user + system time
   long maxRssKilobytes;
   int status;
 };
@@ -79,7 +84,9 @@ Measure RunChild(const std::vector<std::string>& argv, const std::string& stdout
   struct rusage usage {};
   ::wait4(pid, &status, 0, &usage);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {seconds, usage.ru_maxrss, status};
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return {seconds, cpu, usage.ru_maxrss, status};
 }
 
 }  // namespace
@@ -95,22 +102,30 @@ int main(int argc, char** argv) {
   if (counts.empty()) counts = {1000000, 4000000};
 
   const std::string in = folder + "/bench-in.txt", out = folder + "/bench-out.txt", report = folder + "/bench-report.txt";
-  std::printf("%10s %10s %9s %11s %7s %16s\n", "records", "input MB", "cat s", "convert s", "ratio", "convert RSS MB");
+  std::printf("%10s %9s | %7s %9s %6s | %7s %9s %6s | %14s\n", "records", "input MB", "cat s", "convert s", "ratio",
+              "cat cpu", "conv. cpu", "ratio", "convert RSS MB");
   std::vector<double> rss;
   bool ratioOk = true;
   for (long records : counts) {
     Generate(in, records);
     const std::vector<std::string> cat = {"cat", in};
+    const std::vector<std::string> ddCopy = {"dd", "if=" + in, "of=" + out, "bs=256K", "status=none"};
     const std::vector<std::string> convert = {
         program, "convert", "--input", in, "--output", out, "--report", report, "--in-length", "200",
         "--out-length", "200", "--site-col", "11", "--hist-col", "21", "--beh-col", "25", "--icdo3-hist-col", "31",
         "--icdo3-beh-col", "35", "--flags-col", "41", "--conversion-col", "46"};
     RunChild(cat, out);  // warm the page cache
-    double bestCat = 1e9, bestConvert = 1e9;
+    double bestCat = 1e9, bestConvert = 1e9, cpuCat = 1e9, cpuConvert = 1e9, bestCopy = 1e9, cpuCopy = 1e9;
     long maxRss = 0;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       ::unlink(out.c_str());
-      bestCat = std::min(bestCat, RunChild(cat, out).seconds);
+      const Measure copy = RunChild(cat, out);  // cat IN > OUT
+      bestCat = std::min(bestCat, copy.seconds);
+      cpuCat = std::min(cpuCat, copy.cpuSeconds);
+      ::unlink(out.c_str());
+      const Measure plain = RunChild(ddCopy, "/dev/null");
+      bestCopy = std::min(bestCopy, plain.seconds);
+      cpuCopy = std::min(cpuCopy, plain.cpuSeconds);
       ::unlink(out.c_str());
       const Measure run = RunChild(convert, "/dev/null");
       if (run.status != 0) {
@@ -118,13 +133,17 @@ int main(int argc, char** argv) {
         return 1;
       }
       bestConvert = std::min(bestConvert, run.seconds);
+      cpuConvert = std::min(cpuConvert, run.cpuSeconds);
       maxRss = std::max(maxRss, run.maxRssKilobytes);
     }
     const double ratio = bestConvert / bestCat;
     ratioOk = ratioOk && ratio <= 1.5;
     rss.push_back(maxRss / 1024.0);
-    std::printf("%10ld %10.1f %9.3f %11.3f %7.2f %16.1f\n", records, records * (kRecordLength + 1) / 1e6, bestCat,
-                bestConvert, ratio, maxRss / 1024.0);
+    std::printf("%10ld %9.1f | %7.3f %9.3f %6.2f | %7.3f %9.3f %6.2f | %14.1f\n", records,
+                records * (kRecordLength + 1) / 1e6, bestCat, bestConvert, ratio, cpuCat, cpuConvert,
+                cpuConvert / cpuCat, maxRss / 1024.0);
+    std::printf("%10s %9s | %7.3f %9s %6s | %7.3f %9s %6s |   (dd bs=256K: a plain read/write copy)\n", "", "",
+                bestCopy, "", "", cpuCopy, "", "");
     std::fflush(stdout);
   }
   ::unlink(in.c_str());
