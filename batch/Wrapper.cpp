@@ -1,0 +1,144 @@
+#include "batch/Wrapper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "batch/ConversionCache.h"
+#include "batch/ICDException.h"
+#include "batch/LenientNumber.h"
+#include "batch/RunFiles.h"
+#include "batch/RunLayout.h"
+
+namespace {
+
+constexpr char kModule[] = "Cwrapper";
+constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
+
+// The working values of a run: NUL-terminated texts in fixed buffers.
+struct RecordCodes {
+  char site[5] = "0000";
+  char histology[5] = "0000";
+  char behavior[2] = "0";
+  char newHistology[5] = "9999";
+  char newBehavior[2] = "9";
+  char flags[5] = "0000";
+};
+
+// The ICD-O-3 histology field is blank when it reads as the number 0 and does
+// not start with the digit "0" (so "    ", "abcd" and " 0  " are blank, "0000" is not).
+bool IsBlankField(const char* field) { return ReadLenientNumber(field) == 0 && field[0] != '0'; }
+
+// Places the new codes, flags and conversion mark over a record being recoded.
+void PlaceNewFields(char* record, const RunLayout& layout, const RecordCodes& codes) {
+  std::memcpy(record + layout.icd3Histology, codes.newHistology, 4);
+  record[layout.icd3Behavior] = codes.newBehavior[0];
+  if (layout.FlagsEnabled()) std::memcpy(record + layout.flags, codes.flags, 4);
+  if (layout.ConversionMarkEnabled()) record[layout.conversionMark] = '1';
+}
+
+// Converts every complete record; returns the counts of the records read.
+//
+// Each record is read straight into the output's buffer and built there in
+// place. A record whose input holds a line feed (which the output must store
+// as CR LF) takes the slower way through the translating Write.
+RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBlank, RunObserver* observer) {
+  const std::size_t inLength = static_cast<std::size_t>(layout.inLength);
+  const std::size_t outLength = static_cast<std::size_t>(layout.outLength);
+  const std::size_t tail = outLength - inLength;
+  std::unique_ptr<char[]> spare(new char[outLength]);  // for records that hold a line feed
+  ConversionCache engine;
+  RecordCodes codes;
+  RunCounts counts;
+  std::uint64_t nextProgress = kProgressStep;
+  TextReader& input = files.input;
+  TextWriter& output = files.output;
+  for (;;) {
+    char* const r = output.Reserve(outLength + 2);
+    bool lineFeedInRecord;
+    if (input.ReadNotingLineFeeds(r, inLength, lineFeedInRecord) != inLength) break;
+    const bool lineEnd = input.TakeIf('\n');
+    ++counts.read;
+    if (tail > 0) std::memset(r + inLength, ' ', tail);  // before any field is read: beyond the input is blank
+    std::memcpy(codes.site, r + layout.site, 4);
+    std::memcpy(codes.histology, r + layout.histology, 4);
+    codes.behavior[0] = r[layout.behavior];
+    std::memcpy(codes.newHistology, r + layout.icd3Histology, 4);
+
+    const bool convert = !onlyIfBlank || IsBlankField(codes.newHistology);
+    if (convert) {
+      engine.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior, codes.flags);
+      PlaceNewFields(r, layout, codes);
+    }
+    // A record passed through unchanged keeps every byte it had, flags included.
+
+    if (!lineFeedInRecord) {  // the fields placed are digits and blanks: no line feed
+      std::size_t length = outLength;
+      if (lineEnd) {
+        r[length++] = '\r';
+        r[length++] = '\n';
+      }
+      output.Commit(length);
+    } else {
+      std::memcpy(spare.get(), r, outLength);
+      output.Write(spare.get(), outLength);
+      if (lineEnd) output.Write("\n", 1);
+    }
+    output.EndUnit();
+    counts.AddRecord(codes.newHistology, convert ? codes.flags : nullptr);
+
+    if (observer != nullptr && input.BytesRead() >= nextProgress) {
+      observer->Progress(input.BytesRead(), input.Size());
+      nextProgress = input.BytesRead() + kProgressStep;
+    }
+  }
+  return counts;
+}
+
+// Closes the output, writes the report and closes everything; raises when any
+// of it failed, after finishing what could be finished.
+void FinishRun(RunFiles& files, RunCounts& counts, const char* inputFile, const char* outputFile,
+               const char* reportFile) {
+  files.input.Close();
+  const bool outputComplete = files.output.Close();
+  counts.written = static_cast<std::int64_t>(files.output.UnitsWritten());
+  const std::string report = FormatReport(counts);
+  files.report.Write(report.data(), report.size());
+  const bool reportComplete = files.report.Close();
+
+  if (!outputComplete)
+    ThrowICDException("%lld of %lld records could not be written to the Output File \"%s\": %s.%s", kModule,
+                      static_cast<long long>(counts.read - counts.written), static_cast<long long>(counts.read),
+                      outputFile, files.output.Error().c_str(),
+                      reportComplete ? " The report counts them as not written." : " The report could not be written either.");
+  if (!reportComplete)
+    ThrowICDException("Report File \"%s\" could not be written: %s.", kModule, reportFile, files.report.Error().c_str());
+  if (files.input.Failed())
+    ThrowICDException("Input File \"%s\" could not be read to its end: %s. The report counts the %lld records read before the failure.",
+                      kModule, inputFile, files.input.Error().c_str(), static_cast<long long>(counts.read));
+}
+
+}  // namespace
+
+int Wrapper(const char* inputFile, const char* outputFile, const char* reportFile, const char* inLength,
+            const char* outLength, const char* siteCol, const char* histCol, const char* behCol,
+            const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank, const char* conversionCol,
+            const char* flagsCol, RunObserver* observer) {
+  RunFiles files;
+  try {
+    const RunLayout layout = ReadRunLayout(inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol,
+                                           conversionCol, flagsCol);
+    CheckRunLayout(layout);
+    // Each record is built in place in the output's buffer, line end included.
+    files.output.SetBlockSize(std::max<std::size_t>(TextWriter::kDefaultBlockSize, layout.outLength + 2));
+    files.Open(inputFile, outputFile, reportFile);
+    RunCounts counts = ConvertRecords(files, layout, onlyIfBlank, observer);
+    FinishRun(files, counts, inputFile, outputFile, reportFile);
+    if (observer != nullptr) observer->Finished(counts);
+    return 0;
+  } catch (ICDException& error) {
+    files.CloseAll();
+    error.AddCallPath("Wrapper()", kModule, nullptr);
+    throw;
+  }
+}

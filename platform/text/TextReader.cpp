@@ -1,0 +1,159 @@
+#include "platform/text/TextReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfText = '\x1a';
+
+// Removes every carriage return from [begin, end); returns the new end.
+char* DropCarriageReturns(char* begin, char* end) {
+  char* cr = static_cast<char*>(std::memchr(begin, kCarriageReturn, static_cast<std::size_t>(end - begin)));
+  if (cr == nullptr) return end;
+  char* out = cr;
+  for (char* in = cr + 1; in < end;) {
+    char* next = static_cast<char*>(std::memchr(in, kCarriageReturn, static_cast<std::size_t>(end - in)));
+    char* stop = next != nullptr ? next : end;
+    std::memmove(out, in, static_cast<std::size_t>(stop - in));
+    out += stop - in;
+    in = stop + 1;
+  }
+  return out;
+}
+
+// Copies count bytes and returns true when any of them is a line feed, in one
+// pass, 32 bytes at a time where the compiler offers vectors (with a clone
+// for processors that have 32-byte vector instructions).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
+#if defined(__GNUC__)
+  typedef signed char Bytes32 __attribute__((vector_size(32)));
+  if (count >= 32) {
+    const Bytes32 lineFeeds = Bytes32{} + '\n';
+    Bytes32 found = {};
+    auto step = [&](std::size_t at) {
+      Bytes32 chunk;
+      std::memcpy(&chunk, source + at, 32);
+      std::memcpy(destination + at, &chunk, 32);
+      found |= (chunk == lineFeeds);
+    };
+    std::size_t done = 0;
+    for (; done + 32 <= count; done += 32) step(done);
+    if (done < count) step(count - 32);  // the last 32 bytes, partly again
+    std::uint64_t quarters[4];
+    std::memcpy(quarters, &found, 32);
+    return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
+  }
+#endif
+  std::memcpy(destination, source, count);
+  return std::memchr(source, '\n', count) != nullptr;
+}
+
+}  // namespace
+
+TextReader::TextReader(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
+
+TextReader::~TextReader() { Close(); }
+
+bool TextReader::Open(const char* path) {
+  Close();
+  failed_ = false;
+  errorNumber_ = 0;
+  error_.clear();
+  atEnd_ = false;
+  bytesRead_ = 0;
+  size_ = 0;
+  int fd;
+  do fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    Fail(errno);
+    return false;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    Fail(reason);
+    return false;
+  }
+  if (S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
+  if (!block_) block_ = std::make_unique<char[]>(blockSize_);
+  fd_ = fd;
+  next_ = end_ = block_.get();
+  return true;
+}
+
+void TextReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  next_ = end_ = block_.get();
+  atEnd_ = true;
+}
+
+void TextReader::Fail(int errorNumber) {
+  failed_ = true;
+  atEnd_ = true;
+  errorNumber_ = errorNumber;
+  error_ = std::strerror(errorNumber);
+}
+
+// Refills the empty block; false when the input has ended.
+bool TextReader::Fill() {
+  while (!atEnd_) {
+    const ssize_t got = ::read(fd_, block_.get(), blockSize_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return false;
+    }
+    if (got == 0) {
+      atEnd_ = true;
+      return false;
+    }
+    bytesRead_ += static_cast<std::uint64_t>(got);
+    char* end = block_.get() + got;
+    if (char* stop = static_cast<char*>(std::memchr(block_.get(), kEndOfText, static_cast<std::size_t>(got)))) {
+      end = stop;
+      atEnd_ = true;
+    }
+    next_ = block_.get();
+    end_ = DropCarriageReturns(next_, end);
+    if (next_ != end_) return true;
+  }
+  return false;
+}
+
+std::size_t TextReader::ReadAcrossBlocks(char* destination, std::size_t count) {
+  std::size_t copied = 0;
+  while (copied < count) {
+    if (next_ == end_ && !Fill()) break;
+    const std::size_t take = std::min(count - copied, static_cast<std::size_t>(end_ - next_));
+    std::memcpy(destination + copied, next_, take);
+    next_ += take;
+    copied += take;
+  }
+  return copied;
+}
+
+std::size_t TextReader::ReadNotingLineFeeds(char* destination, std::size_t count, bool& lineFeedSeen) {
+  lineFeedSeen = false;
+  std::size_t copied = 0;
+  while (copied < count) {
+    if (next_ == end_ && !Fill()) break;
+    const std::size_t take = std::min(count - copied, static_cast<std::size_t>(end_ - next_));
+    lineFeedSeen = CopyNotingLineFeeds(destination + copied, next_, take) || lineFeedSeen;
+    next_ += take;
+    copied += take;
+  }
+  return copied;
+}
