@@ -37,6 +37,7 @@ TextReader::~TextReader() { Close(); }
 bool TextReader::Open(const char* path) {
   Close();
   failed_ = false;
+  errorNumber_ = 0;
   error_.clear();
   atEnd_ = false;
   bytesRead_ = 0;
@@ -71,6 +72,7 @@ void TextReader::Close() {
 void TextReader::Fail(int errorNumber) {
   failed_ = true;
   atEnd_ = true;
+  errorNumber_ = errorNumber;
   error_ = std::strerror(errorNumber);
 }
 

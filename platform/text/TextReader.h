@@ -40,6 +40,7 @@ class TextReader {
 
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
+  int ErrorNumber() const { return errorNumber_; }  // errno of the failure, 0 if none
   FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
   // Bytes taken from the file so far, before any were dropped.
   std::uint64_t BytesRead() const { return bytesRead_; }
@@ -58,6 +59,7 @@ class TextReader {
   bool atEnd_ = false;
   bool failed_ = false;
   std::string error_;
+  int errorNumber_ = 0;
   std::uint64_t bytesRead_ = 0;
   std::uint64_t size_ = 0;
 };

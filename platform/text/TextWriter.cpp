@@ -32,6 +32,7 @@ TextWriter::~TextWriter() {
 bool TextWriter::Open(const char* path) {
   if (fd_ >= 0) ::close(fd_);
   failed_ = false;
+  errorNumber_ = 0;
   error_.clear();
   used_ = unitMarks_ = 0;
   unitsWritten_ = 0;
@@ -82,6 +83,7 @@ bool TextWriter::Close() {
 void TextWriter::Fail(int errorNumber) {
   if (failed_) return;
   failed_ = true;
+  errorNumber_ = errorNumber;
   error_ = std::strerror(errorNumber);
 }
 

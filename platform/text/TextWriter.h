@@ -55,6 +55,7 @@ class TextWriter {
   bool IsOpen() const { return fd_ >= 0; }
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
+  int ErrorNumber() const { return errorNumber_; }  // errno of the failure, 0 if none
   std::uint64_t UnitsWritten() const { return unitsWritten_; }
   FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
 
@@ -73,6 +74,7 @@ class TextWriter {
   bool created_ = false;
   bool failed_ = false;
   std::string error_;
+  int errorNumber_ = 0;
   std::string path_;
 };
 
