@@ -72,6 +72,7 @@ QWidget* TForm::ClientWidget() const { return window_->centralWidget(); }
 QMenuBar* TForm::MenuBar() const { return window_->menuBar(); }
 
 void TForm::Show() {
+  window_->layout()->activate();
   window_->adjustSize();
   if (!shown_) CenterOnScreen(window_);
   shown_ = true;
