@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "FormFixture.h"
+#include "ZdStartup.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ TEST_F(FormTest, TabOrderCountsWithinEachParent) {
 }
 
 TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
+  EXPECT_NE(gFormatLib, nullptr);  // creating the window started the library
   QMainWindow* window = form->Window();
   EXPECT_EQ(window->windowTitle(), "ICD-O-2 to ICD-O-3 File Conversion");
   EXPECT_EQ(form->ClientWidget()->size(), QSize(521, 520));
@@ -152,10 +154,13 @@ TEST_F(FormTest, CancelAndExitCloseTheWindow) {
       [&] { form->Exit->Action()->trigger(); },
   };
   for (auto& close : closers) {
+    ZdStartup();
     form->Show();
     ASSERT_TRUE(form->Window()->isVisible());
     close();
     EXPECT_FALSE(form->Window()->isVisible());
+    EXPECT_EQ(gFormatLib, nullptr);  // the library was shut down
+    EXPECT_EQ(gFlagTypeRegistry, nullptr);
   }
   EXPECT_TRUE(host.messages.empty());
 }
