@@ -9,40 +9,42 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 
 namespace cvt {
 namespace {
-using cvt_test::CountEntries;
-using cvt_test::ReadBytes;
-using cvt_test::TempFolder;
-using cvt_test::WriteBytes;
+
+int CountEntries(const std::filesystem::path& folder) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
 
 const std::string kOld = "[Conversion Information]\r\n; the user's own file, longer than the new one\r\n";
 
 TEST(ReplaceFileAtomically, CreatesOrReplacesWholeContent) {
   TempFolder dir;
-  const std::string file = dir.File("a.cvt");
+  const std::string file = dir / "a.cvt";
   ReplaceFileAtomically(file, "new\r\n");
-  EXPECT_EQ(ReadBytes(file), "new\r\n");
-  WriteBytes(file, kOld);
+  EXPECT_EQ(GetFile(file), "new\r\n");
+  PutFile(file, kOld);
   ReplaceFileAtomically(file, "x");
-  EXPECT_EQ(ReadBytes(file), "x");
-  EXPECT_EQ(CountEntries(dir.path()), 1);  // no temporary file left behind
+  EXPECT_EQ(GetFile(file), "x");
+  EXPECT_EQ(CountEntries(dir.Path()), 1);  // no temporary file left behind
 }
 
 TEST(ReplaceFileAtomically, KeepsPermissionBitsAndFollowsLinks) {
   TempFolder dir;
-  const std::string real = dir.File("real.cvt");
-  const std::string link = dir.File("link.cvt");
-  WriteBytes(real, kOld);
+  const std::string real = dir / "real.cvt";
+  const std::string link = dir / "link.cvt";
+  PutFile(real, kOld);
   ::chmod(real.c_str(), 0640);
   std::filesystem::create_symlink(real, link);
 
   ReplaceFileAtomically(link, "new");
 
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadBytes(real), "new");
+  EXPECT_EQ(GetFile(real), "new");
   struct stat st {};
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -52,17 +54,17 @@ TEST(ReplaceFileAtomically, KeepsPermissionBitsAndFollowsLinks) {
 // and the reason, and the folder is left exactly as it was.
 TEST(ReplaceFileAtomically, FailureNamesFileAndReasonAndLeavesFolderAlone) {
   TempFolder dir;
-  WriteBytes(dir.File("plain"), kOld);
-  std::filesystem::create_directory(dir.File("sub.cvt"));
+  PutFile(dir / "plain", kOld);
+  std::filesystem::create_directory(dir / "sub.cvt");
   struct Case {
     std::string target;
     std::string reason;
   };
   const Case cases[] = {
-      {dir.File("missing/a.cvt"), "No such file or directory"},
-      {dir.File("plain/a.cvt"), "Not a directory"},
-      {dir.File("sub.cvt"), "Is a directory"},
-      {dir.File(std::string(300, 'n') + ".cvt"), "File name too long"},
+      {dir / "missing/a.cvt", "No such file or directory"},
+      {dir / "plain/a.cvt", "Not a directory"},
+      {dir / "sub.cvt", "Is a directory"},
+      {dir / std::string(300, 'n') + ".cvt", "File name too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -74,28 +76,28 @@ TEST(ReplaceFileAtomically, FailureNamesFileAndReasonAndLeavesFolderAlone) {
       EXPECT_EQ(e.Reason(), c.reason);
       EXPECT_EQ(std::string(e.what()), "Cannot write \"" + c.target + "\": " + c.reason);
     }
-    EXPECT_EQ(ReadBytes(dir.File("plain")), kOld);
-    EXPECT_EQ(CountEntries(dir.path()), 2);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.File("sub.cvt")));
+    EXPECT_EQ(GetFile(dir / "plain"), kOld);
+    EXPECT_EQ(CountEntries(dir.Path()), 2);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "sub.cvt"));
   }
 }
 
 TEST(ReplaceFileAtomically, ReadOnlyTargetIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   TempFolder dir;
-  const std::string file = dir.File("ro.cvt");
-  WriteBytes(file, kOld);
+  const std::string file = dir / "ro.cvt";
+  PutFile(file, kOld);
   ::chmod(file.c_str(), 0444);
   EXPECT_THROW(ReplaceFileAtomically(file, "new"), FileWriteError);
-  EXPECT_EQ(ReadBytes(file), kOld);
-  EXPECT_EQ(CountEntries(dir.path()), 1);
+  EXPECT_EQ(GetFile(file), kOld);
+  EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
 // A disk that fills up part-way through the write (here: a file size limit).
 TEST(ReplaceFileAtomically, WriteFailingPartWayLeavesOldFileIntact) {
   TempFolder dir;
-  const std::string file = dir.File("full.cvt");
-  WriteBytes(file, kOld);
+  const std::string file = dir / "full.cvt";
+  PutFile(file, kOld);
 
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -113,8 +115,8 @@ TEST(ReplaceFileAtomically, WriteFailingPartWayLeavesOldFileIntact) {
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(reason, "File too large");
-  EXPECT_EQ(ReadBytes(file), kOld);
-  EXPECT_EQ(CountEntries(dir.path()), 1);
+  EXPECT_EQ(GetFile(file), kOld);
+  EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
 }  // namespace

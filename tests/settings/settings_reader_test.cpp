@@ -5,19 +5,16 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "foundation/ZdException.h"
 #include "settings/SettingsWriter.h"
 
 namespace cvt {
 namespace {
-using cvt_test::ReadBytes;
-using cvt_test::TempFolder;
-using cvt_test::WriteBytes;
 
 ConversionSettings ReadText(const TempFolder& dir, const std::string& text) {
-  const std::string file = dir.File("read.cvt");
-  WriteBytes(file, text);
+  const std::string file = dir / "read.cvt";
+  PutFile(file, text);
   return ReadSettings(file);
 }
 
@@ -77,7 +74,7 @@ TEST(ReadSettings, WhatIsWrittenReadsBackAndEmptyNumbersAsZero) {
   TempFolder dir;
   ConversionSettings written;
   written.values = {"in.txt", "out dir/out.txt", "", "11", "", "25", "60", "31", "35", "", "70"};
-  const std::string file = dir.File("round.cvt");
+  const std::string file = dir / "round.cvt";
   WriteSettings(file, written);
   ConversionSettings expected = written;
   expected[Field::HistCol] = "0";
@@ -87,9 +84,9 @@ TEST(ReadSettings, WhatIsWrittenReadsBackAndEmptyNumbersAsZero) {
 
 TEST(ReadSettings, RelativeNameIsResolvedAgainstTheCurrentFolder) {
   TempFolder dir;
-  WriteBytes(dir.File("rel.cvt"), "[Conversion Information]\r\nBeh Column = 25\r\n");
+  PutFile(dir / "rel.cvt", "[Conversion Information]\r\nBeh Column = 25\r\n");
   const auto before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+  std::filesystem::current_path(dir.Path());
   ConversionSettings s = ReadSettings("rel.cvt");
   std::filesystem::current_path(before);
   EXPECT_EQ(s[Field::BehCol], "25");
@@ -99,14 +96,14 @@ TEST(ReadSettings, RelativeNameIsResolvedAgainstTheCurrentFolder) {
 // not a half-filled result.
 TEST(ReadSettings, UnreadableFilesRaiseAndCreateNothing) {
   TempFolder dir;
-  const std::string missing = dir.File("missing.cvt");
+  const std::string missing = dir / "missing.cvt";
   EXPECT_THROW(ReadSettings(missing), ZdException);
   EXPECT_FALSE(std::filesystem::exists(missing));
 
-  const std::string lone_cr = dir.File("cr.cvt");
-  WriteBytes(lone_cr, "[Conversion Information]\rSite Column = 1\r\n");
+  const std::string lone_cr = dir / "cr.cvt";
+  PutFile(lone_cr, "[Conversion Information]\rSite Column = 1\r\n");
   EXPECT_THROW(ReadSettings(lone_cr), ZdException);
-  EXPECT_EQ(ReadBytes(lone_cr), "[Conversion Information]\rSite Column = 1\r\n");
+  EXPECT_EQ(GetFile(lone_cr), "[Conversion Information]\rSite Column = 1\r\n");
 }
 
 }  // namespace
