@@ -14,7 +14,7 @@ namespace cvt {
 namespace fs = std::filesystem;
 
 FileWriteError::FileWriteError(const std::string& file, const std::string& reason)
-    : std::runtime_error("Cannot write \"" + file + "\": " + reason), file_(file), reason_(reason) {}
+    : std::runtime_error("\"" + file + "\" cannot be written: " + reason + "."), file_(file), reason_(reason) {}
 
 namespace {
 

@@ -74,7 +74,7 @@ TEST(ReplaceFileAtomically, FailureNamesFileAndReasonAndLeavesFolderAlone) {
     } catch (const FileWriteError& e) {
       EXPECT_EQ(e.File(), c.target);
       EXPECT_EQ(e.Reason(), c.reason);
-      EXPECT_EQ(std::string(e.what()), "Cannot write \"" + c.target + "\": " + c.reason);
+      EXPECT_EQ(std::string(e.what()), "\"" + c.target + "\" cannot be written: " + c.reason + ".");
     }
     EXPECT_EQ(GetFile(dir / "plain"), kOld);
     EXPECT_EQ(CountEntries(dir.Path()), 2);
