@@ -1,0 +1,77 @@
+#include "ZdIniLine.h"
+
+#include <cstring>
+#include <string>
+
+#include "ZdException.h"
+#include "ZdString.h"
+#include "ZdText.h"
+
+namespace {
+const char kModule[] = "ZdIniLine";
+}
+
+ZdIniLine::ZdIniLine(const char* sLine) {
+  ZdCallPath("Constructor(char *sLine)", kModule, [&] {
+    if (sLine != nullptr) SetLine(sLine);
+  });
+}
+
+ZdIniLine::ZdIniLine(const char* sKey, const char* sValue) {
+  ZdCallPath("Constructor(char *sKey, char *sValue)", kModule, [&] {
+    SetKey(sKey);
+    SetValue(sValue);
+  });
+}
+
+ZdIniLine::ZdIniLine(const ZdIniLine& rhs) {
+  ZdCallPath("Constructor(ZdIniLine &rhs)", kModule, [&] { Copy(rhs); });
+}
+
+ZdIniLine::~ZdIniLine() { Release(); }
+
+ZdIniLine* ZdIniLine::Clone() const { return new ZdIniLine(*this); }
+
+void ZdIniLine::Copy(const ZdIniLine& rhs) {
+  ZdCallPath("Copy()", kModule, [&] {
+    SetKey(rhs.gKey);
+    SetValue(rhs.gValue);
+  });
+}
+
+void ZdIniLine::Init() {
+  ZdCallPath("Init()", kModule, [&] { Release(); });
+}
+
+void ZdIniLine::Release() {
+  delete[] gKey;
+  delete[] gValue;
+  gKey = nullptr;
+  gValue = nullptr;
+}
+
+void ZdIniLine::SetKey(const char* sKey) {
+  ZdCallPath("SetKey()", kModule, [&] {
+    ZdCopyString(&gKey, sKey);
+    ZdTrimBlanks(gKey);
+  });
+}
+
+void ZdIniLine::SetValue(const char* sValue) {
+  ZdCallPath("SetValue()", kModule, [&] {
+    if (sValue == nullptr && gValue == nullptr) return;
+    ZdCopyString(&gValue, sValue);
+  });
+}
+
+void ZdIniLine::SetLine(const char* sLine) {
+  ZdCallPath("SetLine()", kModule, [&] {
+    std::string line = sLine == nullptr ? std::string() : std::string(sLine);
+    std::string::size_type equals = line.find('=');
+    if (equals != std::string::npos) {
+      SetValue(line.c_str() + equals + 1);
+      line.resize(equals);
+    }
+    SetKey(line.c_str());
+  });
+}
