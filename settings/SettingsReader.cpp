@@ -1,13 +1,13 @@
 #include "settings/SettingsReader.h"
 
-#include "foundation/ZdFileName.h"
-#include "foundation/ZdIniFile.h"
+#include "ZdFileName.h"
+#include "ZdIniFile.h"
 
 namespace cvt {
 namespace {
 
 // Read access, as every reader of an INI document in this program opens it.
-constexpr long kReadAccessFlags = 0x301;
+constexpr uint32_t kReadAccessFlags = ZdIniFile::kReadFlags;
 
 std::string ReadValue(ZdIniSection& section, const KeyInfo& key) {
   if (key.kind == ValueKind::Text) return section.GetString(key.key, "");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../support/TempFolder.h"
-#include "foundation/ZdException.h"
+#include "ZdException.h"
 #include "settings/SettingsWriter.h"
 
 namespace cvt {
