@@ -5,11 +5,13 @@
 #include <vector>
 
 #include <QAction>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
 #include "FormFixture.h"
+#include "cli/CommandLine.h"
 
 namespace {
 
@@ -222,6 +224,44 @@ TEST_F(SettingsTest, FileGivenAtStartIsLoadedAndBecomesTheCurrentFile) {
   Click(form->Save);
   EXPECT_TRUE(host.dialogs.empty());
   EXPECT_EQ(GetFile(file), kRewritten);
+}
+
+// The command line given a settings file and an override converts exactly as
+// the window does with that file opened and the same field changed.
+TEST_F(SettingsTest, CommandLineWithSettingsMatchesTheWindow) {
+  const std::string settings = folder / "sample.cvt";
+  PutFile(folder / "in.txt", GetFile(std::string(ICD_EXAMPLES) + "/sample.txt"));
+  const char* texts[] = {"in.txt", "unused.txt", "unused-report.txt", "11", "21", "25", "60", "31", "35", "41", "60"};
+  std::size_t i = 0;
+  for (vcl::TEdit* box : SettingsBoxes()) box->Text = texts[i++];
+  form->ebInputFile->Text = folder / "in.txt";
+  host.answers = {settings};
+  Click(form->SaveAs);
+
+  Click(form->Clear);
+  host.answers = {settings};
+  Click(form->Open);
+  form->ebOutputFile->Text = folder / "window.txt";
+  form->ebReportFile->Text = folder / "window-report.txt";
+  form->ebFlagsCol->Text = "0";
+  form->ebConversion->Text = "46";
+  QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton);
+  ASSERT_EQ(host.Boxes(), (std::vector<std::pair<std::string, std::string>>{{"Finished", "Convert"}}));
+
+  std::vector<std::string> arguments = {"icdconvert", "convert", "--settings", settings, "--output",
+                                        folder / "cli.txt", "--report", folder / "cli-report.txt",
+                                        "--flags-col", "0", "--conversion-col", "46"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  ::testing::internal::CaptureStdout();
+  const int exitCode = RunCommandLine(static_cast<int>(argv.size()), argv.data());
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(exitCode, 0);
+
+  EXPECT_FALSE(GetFile(folder / "window.txt").empty());
+  EXPECT_EQ(GetFile(folder / "cli.txt"), GetFile(folder / "window.txt"));
+  EXPECT_EQ(GetFile(folder / "cli-report.txt"), GetFile(folder / "window-report.txt"));
+  EXPECT_FALSE(fs::exists(folder / "unused.txt"));
 }
 
 }  // namespace
