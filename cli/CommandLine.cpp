@@ -93,7 +93,7 @@ std::string CommandLineUsage() {
          "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
          "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
          "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
-         "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --output OUT --conversion-col 46\n"
+         "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
          "\n"
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"

@@ -17,7 +17,7 @@ struct OptionSpec {
 
 const OptionSpec kOptions[] = {
     {"--settings", Kind::kFileName, false, &ConvertOptions::settings,
-     "conversion settings file (.cvt): supplies every option below that it keeps and that is left out here"},
+     "conversion settings file (.cvt) giving the values left out here (see below)"},
     {"--input", Kind::kFileName, true, &ConvertOptions::input, "input file of ICD-O-2 records"},
     {"--output", Kind::kFileName, true, &ConvertOptions::output, "converted file to write (created or emptied)"},
     {"--report", Kind::kFileName, true, &ConvertOptions::report, "report file to write (created or emptied)"},
