@@ -23,6 +23,7 @@ const char* OpenErrorReason(int error_code) {
       {ENOENT, "No such file or directory."}, {EMFILE, "Too many open files."},
       {ENFILE, "Too many open files."},       {EACCES, "Permission denied."},
       {EPERM, "Permission denied."},          {EINVAL, "Invalid access code."},
+      {ENAMETOOLONG, "File name too long."},
   };
   for (const Reason& reason : kReasons)
     if (reason.error_code == error_code) return reason.text;
@@ -289,6 +290,15 @@ void ZdIO::Flush() {
   Sync(false);
   MoveDescriptor(position);
   Sync(true);
+}
+
+void ZdIO::FlushToDisk() {
+  ZdCallPath("FlushToDisk()", kModule, [&] {
+    if (fd_ == -1) ThrowZdException("Cannot flush unopened file.", kModule);
+    Flush();
+    if (!os::SyncFile(fd_))
+      ThrowZdSystemException("Unable to flush file \"%s\" to disk -- ", false, kModule, file_name_.GetCString());
+  });
 }
 
 int64_t ZdIO::GetLength() const {

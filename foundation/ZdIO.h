@@ -58,6 +58,9 @@ class ZdIO : public ZdIOInterface {
   void Seek(int64_t offset, int origin = 0) override;
   int64_t GetPosition() const override { return buffer_start_ + index_; }
   void Flush() override;
+  // Writes pending bytes and forces the file's data through to the device
+  // (for atomic replacement: write a temporary file, FlushToDisk, Rename).
+  void FlushToDisk();
   int64_t GetLength() const override;
   bool GetIsEOF() const override;
   bool GetIsOpen() const override { return fd_ != -1; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "OsReplace.h"
 #include "ZdException.h"
@@ -32,6 +33,8 @@ class ReadLock {
   ZdIO& file_;
 };
 
+const char* NameOf(const ZdIniSection& section) { return section.GetName() == nullptr ? "" : section.GetName(); }
+
 }  // namespace
 
 ZdIniFile::ZdIniFile() {
@@ -51,19 +54,18 @@ ZdIniFile::~ZdIniFile() {
   } catch (...) {
     // The document never writes; a close that fails loses nothing.
   }
-  delete[] gFileName;
 }
 
 void ZdIniFile::SetName(const char* sFileName, bool bCreate, uint32_t lFlags) {
   ZdCallPath("SetName()", kModule, [&] {
     ZdFileName name;
     name.Set(sFileName);
-    ZdCopyString(&gFileName, name.GetFullPath());
-    if (!ZdIO::Exists(gFileName)) {
-      if (!bCreate) ThrowZdFileException("\"%s\" does not exist.", kModule, gFileName, sFileName);
-      ZdIO::Create(gFileName);
+    gFileName.Set(name.GetFullPath());
+    if (!ZdIO::Exists(GetName())) {
+      if (!bCreate) ThrowZdFileException("\"%s\" does not exist.", kModule, GetName(), sFileName);
+      ZdIO::Create(GetName());
     }
-    gFile.Open(gFileName, lFlags);
+    gFile.Open(GetName(), lFlags);
   });
 }
 
@@ -84,7 +86,8 @@ ZdIniSection* ZdIniFile::GetSection(int32_t lIndex) {
   return ZdCallPath("GetSection(long lIndex)", kModule, [&] {
     ZdIniSection* section = gSections.GetElement(lIndex);
     if (!section->GetLoaded()) {
-      if (gFileName == nullptr) ThrowZdException("Cannot load section %ld without a file", kModule, static_cast<long>(lIndex));
+      if (GetName() == nullptr)
+        ThrowZdException("Cannot load section %ld without a file", kModule, static_cast<long>(lIndex));
       LoadSection(*section);
     }
     return section;
@@ -139,10 +142,10 @@ void ZdIniFile::Clear() {
 
 bool ZdIniFile::SeekToNextSection() {
   return ZdCallPath("SeekToNextSection()", kModule, [&] {
-    if (gFileName == nullptr) ThrowZdException("Cannot find section without a file", kModule);
+    if (GetName() == nullptr) ThrowZdException("Cannot find section without a file", kModule);
     ZdString line;
     for (;;) {
-      int32_t position = gFile.GetPosition();
+      int64_t position = gFile.GetPosition();
       if (gFile.ReadLine(line) == 0) return false;
       ZdTrimmedRange range = ZdFindTrimmed(line.GetCString(), line.GetLength());
       if (ZdIsHeader(line.GetCString() + range.start, range.length)) {
@@ -182,11 +185,10 @@ int32_t ZdIniFile::IndexOf(const ZdIniSection& section) const {
 // header of that name in the file.
 void ZdIniFile::LoadSection(ZdIniSection& section) {
   ZdCallPath("LoadSection()", kModule, [&] {
-    const char* name = section.GetName() == nullptr ? "" : section.GetName();
+    const char* name = NameOf(section);
     int32_t earlier = 0;
     for (int32_t i = 0, self = IndexOf(section); i < self; ++i)
-      if (std::strcmp(gSections.GetElement(i)->GetName() == nullptr ? "" : gSections.GetElement(i)->GetName(), name) == 0)
-        ++earlier;
+      if (std::strcmp(NameOf(*gSections.GetElement(i)), name) == 0) ++earlier;
     gFile.Seek(0, 0);
     ReadLock lock(gFile);
     while (SeekToNextSection()) {
@@ -206,33 +208,35 @@ void ZdIniFile::LoadUnLoadedSections() {
     for (int32_t i = 0; i < count && SeekToNextSection();) {
       ZdIniSection* section = gSections.GetElement(i);
       ZdString header = ReadHeader();
-      if (section->GetName() == nullptr || std::strcmp(header.GetCString(), section->GetName()) != 0) continue;
+      if (section->GetName() == nullptr || std::strcmp(header.GetCString(), NameOf(*section)) != 0) continue;
       if (!section->GetLoaded()) section->LoadSection(gFile);
       ++i;
     }
   });
 }
 
+// The text goes to a temporary file beside the file it replaces, so that the
+// final rename never crosses a file system.
 void ZdIniFile::Write(bool bLoadFirst, uint32_t lFlags) {
   ZdCallPath("Write()", kModule, [&] {
-    if (gFileName == nullptr) ThrowZdException("Cannot write a document without a file", kModule);
+    if (GetName() == nullptr) ThrowZdException("Cannot write a document without a file", kModule);
     if (bLoadFirst) LoadUnLoadedSections();
-    ZdFileName target(gFileName);
+    const std::string target = os::ReplaceTarget(GetName());
     ZdString tempName;
-    ZdIO::GetTempFileName(tempName, target.GetLocation(), ".ini");
+    ZdIO::GetTempFileName(tempName, os::FolderOf(target).c_str(), ".ini");
     try {
       gFile.Close();
       WriteSectionsTo(tempName.GetCString());
-      if (!os::ReplaceFile(tempName.GetCString(), gFileName))
-        ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, gFileName);
+      if (!os::ReplaceFile(tempName.GetCString(), target.c_str()))
+        ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, target.c_str());
     } catch (...) {
       // The old file is whole: drop the temporary file and keep the document
-      // usable on it.
+      // open on it.
       DiscardTempFile(tempName.GetCString());
       ReopenQuietly(lFlags);
       throw;
     }
-    gFile.Open(gFileName, lFlags);
+    gFile.Open(GetName(), lFlags);
   });
 }
 
@@ -246,7 +250,7 @@ void ZdIniFile::DiscardTempFile(const char* sTempName) {
 
 void ZdIniFile::ReopenQuietly(uint32_t lFlags) {
   try {
-    gFile.Open(gFileName, lFlags);
+    gFile.Open(GetName(), lFlags);
   } catch (ZdException&) {
     // The write's own error is the one to report.
   }

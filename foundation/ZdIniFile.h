@@ -24,6 +24,7 @@
 
 #include "ZdIO.h"
 #include "ZdIniSection.h"
+#include "ZdOwnedText.h"
 #include "ZdVector.h"
 
 class ZdIniFile {
@@ -41,7 +42,7 @@ class ZdIniFile {
   // bCreate is set, opened with lFlags.  The sections in memory stay.
   void SetName(const char* sFileName, bool bCreate, uint32_t lFlags = kReadFlags);
   // The absolute file name, or null while unbound.
-  const char* GetName() const { return gFileName; }
+  const char* GetName() const { return gFileName.Get(); }
 
   int32_t GetNumSections() const;
   // The section of this name, read from the file first if needed; a name that
@@ -79,6 +80,6 @@ class ZdIniFile {
   void ReopenQuietly(uint32_t lFlags);
 
   ZdIO gFile;
-  char* gFileName = nullptr;
+  ZdOwnedText gFileName;
   ZdPointerVector<ZdIniSection, ZdVector<ZdIniSection*> > gSections;
 };

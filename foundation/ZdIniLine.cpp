@@ -28,39 +28,33 @@ ZdIniLine::ZdIniLine(const ZdIniLine& rhs) {
   ZdCallPath("Constructor(ZdIniLine &rhs)", kModule, [&] { Copy(rhs); });
 }
 
-ZdIniLine::~ZdIniLine() { Release(); }
-
 ZdIniLine* ZdIniLine::Clone() const { return new ZdIniLine(*this); }
 
 void ZdIniLine::Copy(const ZdIniLine& rhs) {
   ZdCallPath("Copy()", kModule, [&] {
-    SetKey(rhs.gKey);
-    SetValue(rhs.gValue);
+    SetKey(rhs.GetKey());
+    SetValue(rhs.GetValue());
   });
 }
 
 void ZdIniLine::Init() {
-  ZdCallPath("Init()", kModule, [&] { Release(); });
-}
-
-void ZdIniLine::Release() {
-  delete[] gKey;
-  delete[] gValue;
-  gKey = nullptr;
-  gValue = nullptr;
+  ZdCallPath("Init()", kModule, [&] {
+    gKey.Reset();
+    gValue.Reset();
+  });
 }
 
 void ZdIniLine::SetKey(const char* sKey) {
   ZdCallPath("SetKey()", kModule, [&] {
-    ZdCopyString(&gKey, sKey);
-    ZdTrimBlanks(gKey);
+    gKey.Set(sKey);
+    ZdTrimBlanks(gKey.Get());
   });
 }
 
 void ZdIniLine::SetValue(const char* sValue) {
   ZdCallPath("SetValue()", kModule, [&] {
-    if (sValue == nullptr && gValue == nullptr) return;
-    ZdCopyString(&gValue, sValue);
+    if (sValue == nullptr && gValue.Get() == nullptr) return;
+    gValue.Set(sValue);
   });
 }
 

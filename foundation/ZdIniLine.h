@@ -7,21 +7,23 @@
 // - Errors are ZdExceptions whose call path gains this class's entry.
 #pragma once
 
+#include "ZdOwnedText.h"
+
 class ZdIniLine {
  public:
   explicit ZdIniLine(const char* sLine = nullptr);
   ZdIniLine(const char* sKey, const char* sValue);
   ZdIniLine(const ZdIniLine& rhs);
   ZdIniLine& operator=(const ZdIniLine&) = delete;
-  virtual ~ZdIniLine();
+  virtual ~ZdIniLine() = default;
   virtual ZdIniLine* Clone() const;
 
   void Copy(const ZdIniLine& rhs);
   // Key and value absent.
   void Init();
 
-  const char* GetKey() const { return gKey; }
-  const char* GetValue() const { return gValue; }
+  const char* GetKey() const { return gKey.Get(); }
+  const char* GetValue() const { return gValue.Get(); }
   void SetKey(const char* sKey);
   // Passing the pointer already stored, or null while none is stored, changes
   // nothing.
@@ -31,8 +33,6 @@ class ZdIniLine {
   void SetLine(const char* sLine);
 
  private:
-  void Release();
-
-  char* gKey = nullptr;
-  char* gValue = nullptr;
+  ZdOwnedText gKey;
+  ZdOwnedText gValue;
 };

@@ -1,6 +1,5 @@
 #include "ZdIniSection.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -52,21 +51,18 @@ ZdIniSection::ZdIniSection(const ZdIniSection& rhs) : gLines(rhs.gLines) {
   ZdCallPath("Constructor(ZdIniSection &rhs)", kModule, [&] { Copy(rhs); });
 }
 
-ZdIniSection::~ZdIniSection() { delete[] gName; }
-
 ZdIniSection* ZdIniSection::Clone() const { return new ZdIniSection(*this); }
 
 void ZdIniSection::Copy(const ZdIniSection& rhs) {
   ZdCallPath("Copy()", kModule, [&] {
-    SetName(rhs.gName);
+    SetName(rhs.GetName());
     gLoaded = rhs.gLoaded;
   });
 }
 
 void ZdIniSection::Init() {
   ZdCallPath("Init()", kModule, [&] {
-    delete[] gName;
-    gName = nullptr;
+    gName.Reset();
     gValueBuffer.Clear();
     gLoaded = false;
   });
@@ -74,14 +70,14 @@ void ZdIniSection::Init() {
 
 void ZdIniSection::SetName(const char* sSectionName) {
   ZdCallPath("SetName()", kModule, [&] {
-    if (sSectionName == nullptr || sSectionName == gName) return;
+    if (sSectionName == nullptr || sSectionName == gName.Get()) return;
     if (sSectionName[0] == '[') {
-      ZdCopyString(&gName, sSectionName);
+      gName.Set(sSectionName);
       return;
     }
     ZdString bracketed("[");
     bracketed << sSectionName << "]";
-    ZdCopyString(&gName, bracketed.GetCString());
+    gName.Set(bracketed.GetCString());
   });
 }
 
@@ -237,7 +233,7 @@ void ZdIniSection::LoadSection(ZdIO& file) {
   ZdCallPath("LoadSection()", kModule, [&] {
     ZdString line, key, value;
     for (;;) {
-      int32_t position = file.GetPosition();
+      int64_t position = file.GetPosition();
       if (file.ReadLine(line) == 0) break;
       ZdString trimmed = ZdTrimmedCopy(line.GetCString());
       if (trimmed.BeginsWith("[")) {
@@ -253,8 +249,8 @@ void ZdIniSection::LoadSection(ZdIO& file) {
 }
 
 void ZdIniSection::CheckWritable() const {
-  if (!IsWritableName(gName))
-    ThrowZdException("Cannot write the section name \"%s\"; it would not read back.", kModule, gName);
+  if (!IsWritableName(GetName()))
+    ThrowZdException("Cannot write the section name \"%s\"; it would not read back.", kModule, GetName());
   for (int32_t i = 0; i < gLines.GetNumElements(); ++i) {
     const ZdIniLine* line = gLines.GetElement(i);
     if (!IsWritableKey(line->GetKey()) || HasLineBreak(line->GetValue()))
@@ -265,10 +261,10 @@ void ZdIniSection::CheckWritable() const {
 
 void ZdIniSection::Write(ZdIO& file) const {
   ZdCallPath("Write()", kModule, [&] {
-    if (gName == nullptr) ThrowZdException("Cannot write a section which does not have a name.", kModule);
+    if (GetName() == nullptr) ThrowZdException("Cannot write a section which does not have a name.", kModule);
     if (gLines.GetIsEmpty()) return;
     CheckWritable();
-    file.WriteLine(gName);
+    file.WriteLine(GetName());
     ZdString quoted;
     for (int32_t i = 0; i < gLines.GetNumElements(); ++i) {
       const ZdIniLine* line = gLines.GetElement(i);

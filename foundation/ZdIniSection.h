@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "ZdIniLine.h"
+#include "ZdOwnedText.h"
 #include "ZdString.h"
 #include "ZdVector.h"
 
@@ -27,7 +28,7 @@ class ZdIniSection {
   explicit ZdIniSection(const char* sSectionName = nullptr);
   ZdIniSection(const ZdIniSection& rhs);
   ZdIniSection& operator=(const ZdIniSection&) = delete;
-  virtual ~ZdIniSection();
+  virtual ~ZdIniSection() = default;
   virtual ZdIniSection* Clone() const;
 
   // Name and loaded flag of rhs; the entries are not touched.
@@ -35,7 +36,7 @@ class ZdIniSection {
   // Name and value buffer absent, not loaded.
   void Init();
 
-  const char* GetName() const { return gName; }
+  const char* GetName() const { return gName.Get(); }
   // Ignored for null or the stored pointer; a name without a leading "[" is
   // stored as "[name]".
   void SetName(const char* sSectionName);
@@ -84,7 +85,7 @@ class ZdIniSection {
   void CheckWritable() const;
 
   ZdPointerVector<ZdIniLine, ZdVector<ZdIniLine*> > gLines;
-  char* gName = nullptr;
+  ZdOwnedText gName;
   ZdString gValueBuffer;
   bool gLoaded = false;
 };

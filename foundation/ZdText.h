@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+class ZdString;
+
 inline bool ZdIsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Removes blanks at both ends of `text` in place and returns it.
@@ -23,11 +25,11 @@ struct ZdTrimmedRange {
 };
 ZdTrimmedRange ZdFindTrimmed(const char* text, std::size_t length);
 
+// A copy of the first `length` bytes of `text` without blanks at either end.
+ZdString ZdTrimmedCopy(const char* text, std::size_t length);
+ZdString ZdTrimmedCopy(const char* text);
+
 char ZdFoldCase(char c);
 bool ZdEqualNoCase(const char* a, const char* b);
 bool ZdBeginsWithNoCase(const char* text, const char* prefix);
 
-class ZdString;
-// A copy of the first `length` bytes of `text` without blanks at either end.
-ZdString ZdTrimmedCopy(const char* text, std::size_t length);
-ZdString ZdTrimmedCopy(const char* text);

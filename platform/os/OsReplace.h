@@ -5,10 +5,22 @@
 // file's bytes, which have reached the disk, and the temporary name is gone;
 // readers of the target see either the whole old or the whole new content at
 // every moment, also across a crash.  The new file keeps the old one's
-// permission bits.  On false (errno set) the target is untouched.
+// permission bits (and, where allowed, its owner).  A target that may not be
+// written is refused as opening it for writing would be.  On false (errno
+// set) the target is untouched.
 #pragma once
 
+#include <string>
+
 namespace os {
+
+// The file that a save to `path` must replace: `path` with its symbolic links
+// followed, so that saving through a link changes the linked file and keeps
+// the link; `path` itself when it does not lead to an existing file.
+std::string ReplaceTarget(const char* path);
+
+// The folder part of a path ("/" for a file at the root).
+std::string FolderOf(const std::string& path);
 
 // `temp` must lie in the same folder (file system) as `target`.
 bool ReplaceFile(const char* temp, const char* target);

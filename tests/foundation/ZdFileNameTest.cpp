@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "TempFolder.h"
 #include "ZdException.h"
 #include "ZdFileName.h"
+#include "ZdRaised.h"
 
 namespace {
 
@@ -27,17 +29,6 @@ void ExpectParts(ZdFileName& file, const SplitCase& c) {
   EXPECT_EQ(std::string(file.GetFileNameAndExtension()), std::string(c.name) + c.extension);
 }
 
-// Raises the ZdException of `action` and returns it.
-template <class Action>
-ZdException Raised(Action action) {
-  try {
-    action();
-  } catch (ZdException& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no ZdException";
-  return ZdException(nullptr, nullptr, 0);
-}
 
 TEST(ZdFileNameTest, SplitsWindowsPaths) {
   const SplitCase cases[] = {
@@ -186,17 +177,13 @@ class ZdFileNameResolverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() / ("zdfn-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(folder_.Path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::string Cwd() const { return dir_.string(); }
+  void TearDown() override { std::filesystem::current_path(old_); }
+  std::string Cwd() const { return std::filesystem::current_path().string(); }
 
-  std::filesystem::path old_, dir_;
+  TempFolder folder_;
+  std::filesystem::path old_;
 };
 
 TEST_F(ZdFileNameResolverTest, SetMakesPathsAbsoluteWithoutALengthLimit) {
@@ -232,6 +219,20 @@ TEST_F(ZdFileNameResolverTest, ConvertToAbsolutePathResolvesTheParts) {
   file.ConvertToAbsolutePath();
   EXPECT_EQ(file.GetFullPath(), Cwd() + "/other/f.txt");
   EXPECT_STREQ(file.GetExtension(), ".txt");
+}
+
+TEST_F(ZdFileNameResolverTest, UnresolvableNamesRaiseWithTheSystemText) {
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove(folder_.File("gone"));  // a removed current folder has no path
+  ZdFileName file(nullptr);
+  std::string set = Raised([&] { file.Set("in.txt"); }).GetMessage();
+  EXPECT_EQ(set.rfind("Could not get full path name -- ", 0), 0u);
+  EXPECT_GT(set.size(), std::strlen("Could not get full path name -- "));
+  file.SetFileName("f");
+  ZdException convert = Raised([&] { file.ConvertToAbsolutePath(); });
+  EXPECT_EQ(std::string(convert.GetMessage()).rfind("Could not convert \"f\" into an absolute name -- ", 0), 0u);
+  EXPECT_STREQ(convert.GetCallPath(), "ConvertToAbsolutePath() of ZdFileName");
 }
 
 }  // namespace

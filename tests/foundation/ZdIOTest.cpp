@@ -41,6 +41,9 @@ TEST_F(ZdIOTest, WriteThenReadAcrossTheBufferBoundary) {
     for (size_t at = 0; at < bytes.size(); at += 997)
       file.Write(bytes.data() + at, static_cast<int32_t>(std::min<size_t>(997, bytes.size() - at)));
     EXPECT_EQ(file.GetPosition(), 20011);
+    file.FlushToDisk();  // pending bytes reach the file; the position stays
+    EXPECT_EQ(TempFolder::Read(name_), bytes);
+    EXPECT_EQ(file.GetPosition(), 20011);
     file.Seek(0, 0);
     std::string back(bytes.size(), '\0');
     EXPECT_EQ(file.Read(back.data(), static_cast<int32_t>(back.size()), true), 20011);
@@ -247,6 +250,14 @@ TEST_F(ZdIOTest, PathsLongerThan260BytesWork) {
   file.ReadLine(line);
   EXPECT_TRUE(line == "[Section]");
   EXPECT_STREQ(file.GetFileName(), name.c_str());
+  // Beyond what the system accepts, the open fails with a clear exception.
+  std::string too_long = folder_.Path() + "/" + std::string(5000, 'n');
+  try {
+    ZdIO never(too_long.c_str(), 0x301);
+    FAIL();
+  } catch (ZdFileOpenFailedException& error) {
+    EXPECT_EQ(std::string(error.GetMessage()), "Error in opening file '" + too_long + "'.  File name too long.");
+  }
 }
 
 TEST_F(ZdIOTest, CopyBlockMovesOverlappingRegionsEitherWay) {

@@ -1,32 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "ZdException.h"
 #include "ZdIO.h"
 #include "ZdIniFile.h"
+#include "ZdRaised.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class Action>
-ZdException Raised(Action action) {
-  try {
-    action();
-  } catch (ZdException& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no ZdException";
-  return ZdException(nullptr, nullptr, 0);
-}
 
 // Every section as "[name]" and its entries as "key=<value>", one per line.
 std::string Dump(ZdIniFile& ini) {
@@ -44,32 +35,21 @@ std::string Dump(ZdIniFile& ini) {
 
 class ZdIniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zdini-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string PathOf(const char* name) const { return (dir_ / name).string(); }
+  std::string PathOf(const char* name) const { return folder_.File(name); }
 
   std::string WriteFile(const std::string& bytes, const char* name = "doc.ini") const {
     std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary) << bytes;
+    TempFolder::Write(path, bytes);
     return path;
   }
 
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+  static std::string ReadFile(const std::string& path) { return TempFolder::Read(path); }
+
+  int FilesInFolder() const {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder_.Path()), {}));
   }
 
-  int FilesInFolder() const { return static_cast<int>(std::distance(fs::directory_iterator(dir_), {})); }
-
-  fs::path dir_;
+  TempFolder folder_;
 };
 
 struct ReadCase {
@@ -255,6 +235,78 @@ TEST_F(ZdIniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   struct stat status;
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// A file-size limit makes the writing of the temporary file fail half-way, as
+// a full disk would.
+TEST_F(ZdIniFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
+  const std::string old_text = "[S]\r\na=1\r\n";
+  std::string path = WriteFile(old_text);
+  ZdIniFile ini(path.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", std::string(10000, 'x').c_str());
+
+  struct rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ZdException error = Raised([&] { ini.Write(true, ZdIniFile::kReadFlags); });
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_NE(std::string(error.GetCallPath()).find("Write() of ZdIniFile"), std::string::npos);
+  EXPECT_EQ(std::string(error.GetCallPath()).rfind("Write() of ZdIO\r\n", 0), 0u);
+  EXPECT_EQ(ReadFile(path), old_text);
+  EXPECT_EQ(FilesInFolder(), 1);
+  // The document is still open on the old file.
+  EXPECT_STREQ(ini.GetSection("S")->GetString("a", nullptr), std::string(10000, 'x').c_str());
+  ini.LoadSectionNames(false);
+  EXPECT_EQ(ini.GetNumSections(), 2);
+}
+
+TEST_F(ZdIniFileTest, WriteThroughALinkChangesTheLinkedFileAndKeepsTheLink) {
+  std::string real = WriteFile("[S]\na=1\n", "real.ini");
+  std::string link = PathOf("link.ini");
+  fs::create_symlink(real, link);
+  ZdIniFile ini(link.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", "2");
+  ini.Write(true, ZdIniFile::kReadFlags);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), "[S]\r\na=2\r\n\r\n");
+  EXPECT_EQ(FilesInFolder(), 2);
+}
+
+// The superuser may write any file, so a test run as the superuser acts as
+// "nobody" for a while.
+class UnprivilegedScope {
+ public:
+  UnprivilegedScope() : was_root_(::geteuid() == 0) {
+    if (was_root_) {
+      EXPECT_EQ(::seteuid(65534), 0);
+    }
+  }
+  ~UnprivilegedScope() {
+    if (was_root_) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+
+ private:
+  bool was_root_;
+};
+
+TEST_F(ZdIniFileTest, WriteRefusesAFileThatMayNotBeWritten) {
+  std::string path = WriteFile("[S]\na=1\n");
+  ::chmod(path.c_str(), 0444);
+  ::chmod(folder_.Path().c_str(), 0777);
+  UnprivilegedScope unprivileged;
+  ZdIniFile ini(path.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", "2");
+  ZdException error = Raised([&] { ini.Write(true, ZdIniFile::kReadFlags); });
+  EXPECT_EQ(std::string(error.GetMessage()).rfind("Could not replace \"" + path + "\" -- ", 0), 0u);
+  EXPECT_EQ(ReadFile(path), "[S]\na=1\n");
+  EXPECT_EQ(FilesInFolder(), 1);
 }
 
 }  // namespace

@@ -7,19 +7,9 @@
 #include "ZdException.h"
 #include "ZdIniLine.h"
 #include "ZdIniSection.h"
+#include "ZdRaised.h"
 
 namespace {
-
-template <class Action>
-ZdException Raised(Action action) {
-  try {
-    action();
-  } catch (ZdException& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no ZdException";
-  return ZdException(nullptr, nullptr, 0);
-}
 
 TEST(ZdIniSectionTest, NamesAreStoredInBrackets) {
   EXPECT_STREQ(ZdIniSection("Conversion Information").GetName(), "[Conversion Information]");
