@@ -3,6 +3,7 @@
 #include "ConvertForm.h"
 
 #include "EscapedErrors.h"
+#include "ZdStartup.h"
 #include "batch/ICDException.h"
 
 using namespace vcl;
@@ -12,6 +13,7 @@ TfrmConvert* frmConvert = nullptr;
 TfrmConvert::TfrmConvert(TComponent* Owner) : TForm(Owner) {
   CreateControls();
   Application->OnException = ShowEscapedException;
+  ZdStartup();
   SettingsFileName = "";
 }
 
@@ -35,7 +37,7 @@ void TfrmConvert::ExitClick(TObject* Sender) {
   Close();
 }
 
-void TfrmConvert::FormDestroy(TObject*) {}
+void TfrmConvert::FormDestroy(TObject*) { ZdShutdown(); }
 
 void TfrmConvert::ShowError(ICDException& error, const char* function, const char* owner) {
   error.AddCallPath(function, owner, nullptr);

@@ -125,4 +125,6 @@ void TfrmConvert::CreateControls() {
 
   OpenDialog = new TOpenDialog(this);
   SaveDialog = new TSaveDialog(this);
+
+  FitFontToCaptions(8);
 }

@@ -28,6 +28,33 @@ char* DropCarriageReturns(char* begin, char* end) {
   return out;
 }
 
+// Copies count bytes and returns true when any of them is a line feed, in one
+// pass (16 bytes at a time where the compiler offers vectors).
+bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
+  std::size_t done = 0;
+  bool seen = false;
+#if defined(__GNUC__)
+  typedef signed char Bytes16 __attribute__((vector_size(16)));
+  const Bytes16 lineFeeds = Bytes16{} + '\n';
+  Bytes16 found = {};
+  for (; done + 16 <= count; done += 16) {
+    Bytes16 chunk;
+    std::memcpy(&chunk, source + done, 16);
+    std::memcpy(destination + done, &chunk, 16);
+    found |= (chunk == lineFeeds);
+  }
+  std::uint64_t halves[2];
+  std::memcpy(halves, &found, 16);
+  seen = (halves[0] | halves[1]) != 0;
+#endif
+  const std::size_t rest = count - done;
+  if (rest > 0) {
+    std::memcpy(destination + done, source + done, rest);
+    seen = seen || std::memchr(source + done, '\n', rest) != nullptr;
+  }
+  return seen;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
@@ -102,7 +129,7 @@ bool TextReader::Fill() {
   return false;
 }
 
-std::size_t TextReader::Read(char* destination, std::size_t count) {
+std::size_t TextReader::ReadAcrossBlocks(char* destination, std::size_t count) {
   std::size_t copied = 0;
   while (copied < count) {
     if (next_ == end_ && !Fill()) break;
@@ -114,9 +141,15 @@ std::size_t TextReader::Read(char* destination, std::size_t count) {
   return copied;
 }
 
-bool TextReader::TakeIf(char c) {
-  if (next_ == end_ && !Fill()) return false;
-  if (*next_ != c) return false;
-  ++next_;
-  return true;
+std::size_t TextReader::ReadNotingLineFeeds(char* destination, std::size_t count, bool& lineFeedSeen) {
+  lineFeedSeen = false;
+  std::size_t copied = 0;
+  while (copied < count) {
+    if (next_ == end_ && !Fill()) break;
+    const std::size_t take = std::min(count - copied, static_cast<std::size_t>(end_ - next_));
+    lineFeedSeen = CopyNotingLineFeeds(destination + copied, next_, take) || lineFeedSeen;
+    next_ += take;
+    copied += take;
+  }
+  return copied;
 }

@@ -58,9 +58,16 @@ bool TextWriter::Open(const char* path) {
 }
 
 bool TextWriter::Empty() {
-  const FileIdentity identity = Identity();
-  if (failed_ || !identity.regular) return !failed_;
-  if (::ftruncate(fd_, 0) != 0) Fail(errno);
+  if (failed_) return false;
+  // Only a plain file with content is truncated: a new or empty file needs
+  // nothing (and truncating one would make some file systems write it out in
+  // full at close), and a device cannot be emptied.
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) {
+    Fail(errno);
+    return false;
+  }
+  if (S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(fd_, 0) != 0) Fail(errno);
   return !failed_;
 }
 

@@ -47,6 +47,18 @@ class TextWriter {
 
   // Buffers count characters, each line feed as CR LF.
   void Write(const char* data, std::size_t count);
+  // Room for count bytes (at most the block size) at the end of the buffer,
+  // for a caller that builds its data in place; valid until the next call.
+  char* Reserve(std::size_t count) {
+    if (blockSize_ - used_ < count) Flush();
+    return block_.get() + used_;
+  }
+  // Adds count bytes written at Reserve()'s pointer, stored as they stand: the
+  // caller has already written each line end as CR LF.
+  void Commit(std::size_t count) {
+    if (!failed_) used_ += count;
+  }
+  std::size_t BlockSize() const { return blockSize_; }
   // Marks the end of one unit (a record) at the current position.
   void EndUnit();
   // Hands the buffered bytes to the system; false once the writer has failed.

@@ -1,7 +1,10 @@
 #include "Forms.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -26,6 +29,35 @@ QMainWindow* NewWindow() {
   window->setPalette(palette);
   window->setAutoFillBackground(true);
   return window;
+}
+
+bool LabelFits(const QLabel* label) {
+  QRect area(label->pos(), label->sizeHint());
+  for (const QObject* object : label->parentWidget()->children()) {
+    auto* sibling = qobject_cast<const QWidget*>(object);
+    if (sibling != nullptr && sibling != label && qobject_cast<const QLabel*>(sibling) == nullptr &&
+        sibling->geometry().intersects(area))
+      return false;
+  }
+  return true;
+}
+
+// A check box needs room for its box and text; a push button for its text
+// and a small margin (its size hint has a style minimum width, not a need).
+bool ButtonFits(const QAbstractButton* button) {
+  constexpr int kPushButtonMargin = 8;
+  int needed = qobject_cast<const QCheckBox*>(button) != nullptr
+                   ? button->sizeHint().width()
+                   : button->fontMetrics().horizontalAdvance(button->text()) + kPushButtonMargin;
+  return needed <= button->width();
+}
+
+bool CaptionsFit(const QWidget* window) {
+  for (const QLabel* label : window->findChildren<QLabel*>())
+    if (label->isVisibleTo(window) && !LabelFits(label)) return false;
+  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    if (button->isVisibleTo(window) && !ButtonFits(button)) return false;
+  return true;
 }
 
 void CenterOnScreen(QWidget* window) {
@@ -65,6 +97,15 @@ void TForm::SetFont(const std::string& family, int pixels) {
                                                          : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setPixelSize(pixels);
   window_->setFont(font);
+}
+
+void TForm::FitFontToCaptions(int minPixels) {
+  QFont font = window_->font();
+  while (!CaptionsFit(window_) && font.pixelSize() > minPixels) {
+    font.setPixelSize(font.pixelSize() - 1);
+    window_->setFont(font);
+  }
+  for (QLabel* label : window_->findChildren<QLabel*>()) label->adjustSize();
 }
 
 QWidget* TForm::ClientWidget() const { return window_->centralWidget(); }

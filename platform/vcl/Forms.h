@@ -28,6 +28,12 @@ class TForm : public TWinControl {
   // desktop's default sans-serif otherwise; `pixels` is the character height.
   void SetFont(const std::string& family, int pixels);
 
+  // Makes the font smaller, a pixel at a time down to `minPixels`, until every
+  // caption shows whole: no label runs into a control beside it and no button
+  // or check box text is wider than the control. A substitute font that runs
+  // wider than the one the form was drawn for still leaves every word legible.
+  void FitFontToCaptions(int minPixels);
+
   void Show();
   void Close();
 

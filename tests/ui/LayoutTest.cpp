@@ -1,5 +1,6 @@
 // The window against its layout table: every control where it belongs, with
 // its caption, and the tab order and start state users rely on.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "FormFixture.h"
+#include "ZdStartup.h"
 
 namespace {
 
@@ -88,6 +90,21 @@ TEST_F(FormTest, EveryControlSitsWhereTheLayoutPutsIt) {
   }
 }
 
+TEST_F(FormTest, EveryCaptionShowsWhole) {
+  for (QLabel* label : form->Window()->findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    QRect text(label->pos(), label->sizeHint());
+    for (QWidget* control : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (qobject_cast<QLabel*>(control)) continue;
+      EXPECT_FALSE(control->geometry().intersects(text)) << control->objectName().toStdString();
+    }
+  }
+  auto* skip = qobject_cast<QCheckBox*>(form->cbSkip->Widget());
+  EXPECT_LE(skip->sizeHint().width(), skip->width());
+  for (QPushButton* button : form->Window()->findChildren<QPushButton*>())
+    EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width());
+}
+
 TEST_F(FormTest, TabOrderCountsWithinEachParent) {
   std::vector<std::string> chain;
   QWidget* window = form->Window();
@@ -102,6 +119,7 @@ TEST_F(FormTest, TabOrderCountsWithinEachParent) {
 }
 
 TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
+  EXPECT_NE(gFormatLib, nullptr);  // creating the window started the library
   QMainWindow* window = form->Window();
   EXPECT_EQ(window->windowTitle(), "ICD-O-2 to ICD-O-3 File Conversion");
   EXPECT_EQ(form->ClientWidget()->size(), QSize(521, 520));
@@ -109,7 +127,9 @@ TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
   EXPECT_EQ(window->findChildren<QLineEdit*>().size(), 12);
   EXPECT_FALSE(form->cbSkip->Checked());
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(form->ebSiteCol->Widget()->font().pixelSize(), 11);
+  int pixels = form->ebSiteCol->Widget()->font().pixelSize();  // 8 points, smaller if captions need it
+  EXPECT_LE(pixels, 11);
+  EXPECT_GE(pixels, 8);
 
   form->Show();
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
@@ -134,10 +154,13 @@ TEST_F(FormTest, CancelAndExitCloseTheWindow) {
       [&] { form->Exit->Action()->trigger(); },
   };
   for (auto& close : closers) {
+    ZdStartup();
     form->Show();
     ASSERT_TRUE(form->Window()->isVisible());
     close();
     EXPECT_FALSE(form->Window()->isVisible());
+    EXPECT_EQ(gFormatLib, nullptr);  // the library was shut down
+    EXPECT_EQ(gFlagTypeRegistry, nullptr);
   }
   EXPECT_TRUE(host.messages.empty());
 }

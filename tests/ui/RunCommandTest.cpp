@@ -184,19 +184,32 @@ TEST_F(RunTest, EngineErrorShowsItsCallPathUnderItsMessageAndIsPrinted) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// Runs the batch run refuses before touching any file: shown like any run
+// error, and the next click runs normally.
 TEST_F(RunTest, RefusedRunIsShownAndTheWindowStaysUsable) {
-  FillFields();
-  form->ebICD3HistCol->Text = "18";  // four characters from 18 do not fit in 20
-  ::testing::internal::CaptureStdout();
-  Run();
-  ::testing::internal::GetCapturedStdout();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_THAT(host.messages[0].text, ::testing::EndsWith("Wrapper() of Cwrapper\r\npbRunClick of TfrmMain"));
-  EXPECT_FALSE(Ran());
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-
+  struct Case {
+    const char* what;
+    vcl::TEdit* TfrmConvert::*field;
+    std::string text;
+  } cases[] = {
+      {"a folder passes the existence check but is no input", &TfrmConvert::ebInputFile, folder.Path().string()},
+      {"four characters from 18 do not fit in 20", &TfrmConvert::ebICD3HistCol, "18"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.messages.clear();
+    FillFields();
+    (form.get()->*c.field)->Text = c.text;
+    ::testing::internal::CaptureStdout();
+    Run();
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::StartsWith("ICD Conversion Exception: \n"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_THAT(host.messages[0].text, ::testing::EndsWith("Wrapper() of Cwrapper\r\npbRunClick of TfrmMain"));
+    EXPECT_FALSE(Ran());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
   host.messages.clear();
-  form->ebICD3HistCol->Text = "10";
+  FillFields();
   Run();
   EXPECT_EQ(host.Boxes(), kFinished);
 }
