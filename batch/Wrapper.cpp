@@ -1,5 +1,6 @@
 #include "batch/Wrapper.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr char kModule[] = "Cwrapper";
-static_assert(RunLayout::kMaxRecordLength + 2 <= TextWriter::kDefaultBlockSize,
-              "a record and its line end are built in one output block");
 constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
 
 // The working values of a run: NUL-terminated texts in fixed buffers.
@@ -130,6 +129,8 @@ int Wrapper(const char* inputFile, const char* outputFile, const char* reportFil
     const RunLayout layout = ReadRunLayout(inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol,
                                            conversionCol, flagsCol);
     CheckRunLayout(layout);
+    // Each record is built in place in the output's buffer, line end included.
+    files.output.SetBlockSize(std::max<std::size_t>(TextWriter::kDefaultBlockSize, layout.outLength + 2));
     files.Open(inputFile, outputFile, reportFile);
     RunCounts counts = ConvertRecords(files, layout, onlyIfBlank, observer);
     FinishRun(files, counts, inputFile, outputFile, reportFile);

@@ -29,23 +29,27 @@ char* DropCarriageReturns(char* begin, char* end) {
 }
 
 // Copies count bytes and returns true when any of them is a line feed, in one
-// pass (16 bytes at a time where the compiler offers vectors).
+// pass, 32 bytes at a time where the compiler offers vectors (with a clone
+// for processors that have 32-byte vector instructions).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
   std::size_t done = 0;
   bool seen = false;
 #if defined(__GNUC__)
-  typedef signed char Bytes16 __attribute__((vector_size(16)));
-  const Bytes16 lineFeeds = Bytes16{} + '\n';
-  Bytes16 found = {};
-  for (; done + 16 <= count; done += 16) {
-    Bytes16 chunk;
-    std::memcpy(&chunk, source + done, 16);
-    std::memcpy(destination + done, &chunk, 16);
+  typedef signed char Bytes32 __attribute__((vector_size(32)));
+  const Bytes32 lineFeeds = Bytes32{} + '\n';
+  Bytes32 found = {};
+  for (; done + 32 <= count; done += 32) {
+    Bytes32 chunk;
+    std::memcpy(&chunk, source + done, 32);
+    std::memcpy(destination + done, &chunk, 32);
     found |= (chunk == lineFeeds);
   }
-  std::uint64_t halves[2];
-  std::memcpy(halves, &found, 16);
-  seen = (halves[0] | halves[1]) != 0;
+  std::uint64_t quarters[4];
+  std::memcpy(quarters, &found, 32);
+  seen = (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
 #endif
   const std::size_t rest = count - done;
   if (rest > 0) {
@@ -77,12 +81,13 @@ bool TextReader::Open(const char* path) {
     return false;
   }
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(fd);
-    Fail(EISDIR);
+    Fail(reason);
     return false;
   }
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
+  if (S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
   if (!block_) block_ = std::make_unique<char[]>(blockSize_);
   fd_ = fd;
   next_ = end_ = block_.get();

@@ -19,7 +19,7 @@
 
 class TextReader {
  public:
-  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+  static constexpr std::size_t kDefaultBlockSize = 1 << 18;
 
   explicit TextReader(std::size_t blockSize = kDefaultBlockSize);
   ~TextReader();
