@@ -6,6 +6,8 @@
 // message box; the window stays usable afterwards.
 #pragma once
 
+#include <string>
+
 #include "ZdString.h"
 #include "vcl/Vcl.h"
 
@@ -82,6 +84,12 @@ class TfrmConvert : public vcl::TForm {
   // Shuts the foundation library down; Cancel and Exit call it before closing.
   void FormDestroy(vcl::TObject* Sender);
 
+  // Loads a settings file into the eleven settings boxes and makes it the
+  // current settings file, as File > Open... does with the name it is given.
+  // A file that cannot be read is shown in a message box (its message as the
+  // caption, its call path as the text) and changes nothing; returns false.
+  bool LoadSettingsFile(const std::string& FileName);
+
  private:
   void CreateControls();
 
@@ -93,6 +101,10 @@ class TfrmConvert : public vcl::TForm {
   // File choosers.
   void Browse(vcl::TOpenDialog* dialog, vcl::TOpenOption option, const char* title,
               vcl::TEdit* field);
+
+  // Settings-file commands.
+  void MySaveAs();
+  void WriteSettingsFile();
 
   // Adds the handler's call-path entry and shows the error: its call path as
   // the text, its message as the caption.
