@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, checks its control fields, installs it
+# into a fresh dpkg root and runs the installed program from there: --version,
+# --help and a conversion of the installed example, which must give the same
+# bytes as the program of the build tree. Removing the package leaves nothing.
+# Usage: check_deb.sh BUILD_DIR BUILT_PROGRAM VERSION
+source "$(dirname "$0")/lib.sh"
+build=$1 built_program=$2 version=$3
+make_scratch
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$SCRATCH/out" >"$SCRATCH/cpack.log" 2>&1 \
+  || fail "cpack failed: $(cat "$SCRATCH/cpack.log")"
+deb=$(only_file "$SCRATCH/out/icdconvert_${version}_*.deb")
+
+# Control fields: the library dependencies come from dpkg-shlibdeps, so the Qt
+# and C libraries the binary links appear with versions, and every package named
+# is a real one (this machine has them all, since it built the program).
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = icdconvert ] || fail "package name is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "package version is $(field Version)"
+depends=$(field Depends)
+names=$(sed -E 's/\([^)]*\)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
+for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins; do
+  grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
+done
+grep -qE 'libqt6widgets6 \(>= [0-9.]+\)' <<<"$depends" || fail "Qt dependency has no computed version: $depends"
+for pkg in $names; do
+  dpkg-query -W "$pkg" >/dev/null 2>&1 || fail "Depends names $pkg, which is not a known installed package"
+done
+
+# A fresh dpkg root: its own database, nothing else installed, so the package's
+# dependencies are satisfied by the host's libraries the program loads.
+root=$SCRATCH/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/usr/bin"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+dpkg_root() { dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null "$@"; }
+dpkg_root -i "$deb" >"$SCRATCH/dpkg.log" 2>&1 || fail "dpkg could not install the package: $(cat "$SCRATCH/dpkg.log")"
+dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' icdconvert | grep -q "install ok installed" \
+  || fail "the package is not recorded as installed"
+
+program=$root/usr/bin/icdconvert
+[ -x "$program" ] || fail "no program at /usr/bin/icdconvert"
+[ -f "$root/usr/share/man/man1/icdconvert.1.gz" ] || fail "no manual page in the package"
+
+out=$("$program" --version) || fail "--version failed"
+[ "$out" = "icdconvert $version" ] || fail "--version printed '$out'"
+out=$("$program" --help) || fail "--help failed"
+grep -q "icdconvert convert" <<<"$out" || fail "--help does not show the command line: $out"
+
+example=$root/usr/share/icdconvert/examples/sample.txt
+[ -f "$example" ] || fail "the example is not installed"
+convert() { # PROGRAM RESULT_DIR
+  mkdir -p "$2"
+  "$1" convert --input "$example" --output "$2/sample.out" --report "$2/sample.rpt" \
+    --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \
+    --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46 >"$2/stdout"
+}
+convert "$program" "$SCRATCH/installed" || fail "the installed program could not convert the example"
+convert "$built_program" "$SCRATCH/built" || fail "the built program could not convert the example"
+grep -q "Records read from input file: *[1-9]" "$SCRATCH/installed/sample.rpt" \
+  || fail "the report counts no records: $(cat "$SCRATCH/installed/sample.rpt")"
+diff -r "$SCRATCH/built" "$SCRATCH/installed" >/dev/null \
+  || fail "the installed program converts differently from the built one"
+
+dpkg_root --purge icdconvert >"$SCRATCH/dpkg.log" 2>&1 || fail "dpkg could not remove the package: $(cat "$SCRATCH/dpkg.log")"
+left=$(cd "$root" && find . -path ./var -prune -o -type f -print)
+[ -z "$left" ] || fail "files left after removal: $left"
