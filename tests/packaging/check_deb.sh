@@ -33,7 +33,7 @@ done
 root=$SCRATCH/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/usr/bin"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-dpkg_root() { dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null "$@"; }
+dpkg_root() { dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless --log=/dev/null "$@"; }
 dpkg_root -i "$deb" >"$SCRATCH/dpkg.log" 2>&1 || fail "dpkg could not install the package: $(cat "$SCRATCH/dpkg.log")"
 dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' icdconvert | grep -q "install ok installed" \
   || fail "the package is not recorded as installed"
