@@ -1,0 +1,63 @@
+#include "batch/ICDException.h"
+
+#include <cstdio>
+
+ICDException::ICDException() = default;
+
+ICDException::ICDException(va_list args, const char* format, const char* module, char level) {
+  if (format != nullptr) FormatInto(format, args);
+  if (module != nullptr) module_ = module;
+  level_ = static_cast<signed char>(level);
+}
+
+ICDException::~ICDException() = default;
+
+const char* ICDException::ErrorText() const { return GetMessage(); }
+
+void ICDException::FormatInto(const char* format, va_list args) {
+  char buffer[kMaxMessageLength + 1];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  message_ = buffer;
+}
+
+void ICDException::SetMessage(const char* format, ...) {
+  if (format == nullptr) {
+    message_.clear();
+    return;
+  }
+  va_list args;
+  va_start(args, format);
+  FormatInto(format, args);
+  va_end(args);
+}
+
+void ICDException::SetModule(const char* text) { module_ = text != nullptr ? text : ""; }
+
+void ICDException::SetCallPath(const char* text) { callPath_ = text != nullptr ? text : ""; }
+
+void ICDException::SetLevel(char level) { level_ = static_cast<signed char>(level); }
+
+void ICDException::AddCallPath(const char* function, const char* owner, const char* detail) {
+  std::string path = callPath_;
+  if (!path.empty()) path += "\r\n";
+  if (function != nullptr) path += function;
+  if (owner != nullptr) (path += " of ") += owner;
+  if (detail != nullptr) ((path += " (") += detail) += ")";
+  callPath_ = std::move(path);
+}
+
+void ICDException::Print() const {
+  std::printf("ICD Conversion Exception: \n");
+  std::printf("  Message:   %s\n", GetMessage());
+  std::printf("  Module:    %s\n", GetModule());
+  std::printf("  Call Path: %s\n", GetCallPath());
+  std::printf("  Level:     %d\n\n", static_cast<int>(static_cast<signed char>(GetLevel())));
+}
+
+void ThrowICDException(const char* format, const char* module, ...) {
+  va_list args;
+  va_start(args, module);
+  ICDException error(args, format, module, 0);
+  va_end(args);
+  throw error;
+}

@@ -1,0 +1,61 @@
+#include "batch/RunFiles.h"
+
+#include <cerrno>
+
+#include "batch/ICDException.h"
+
+namespace {
+
+constexpr char kModule[] = "Cwrapper";
+
+const char* CreateFailure(const TextWriter& writer) {
+  return writer.ErrorNumber() == ENOENT ? "the folder does not exist" : writer.Error().c_str();
+}
+
+bool SamePlainFile(const FileIdentity& a, const FileIdentity& b) { return a.regular && a.SameFileAs(b); }
+
+}  // namespace
+
+void RunFiles::Open(const char* inputName, const char* outputName, const char* reportName) {
+  if (!input.Open(inputName))
+    ThrowICDException("Input File \"%s\" cannot be opened: %s.", kModule, inputName, input.Error().c_str());
+  if (!output.Open(outputName))
+    ThrowICDException("Output File \"%s\" cannot be created: %s.", kModule, outputName, CreateFailure(output));
+  if (!report.Open(reportName)) {
+    output.Discard();
+    ThrowICDException("Report File \"%s\" cannot be created: %s.", kModule, reportName, CreateFailure(report));
+  }
+
+  const FileIdentity in = input.Identity(), out = output.Identity(), rep = report.Identity();
+  struct Refusal {
+    bool applies;
+    const char* field;
+    const char* name;
+    const char* reason;
+  };
+  const Refusal refusals[] = {
+      {SamePlainFile(out, in), "Output File", outputName, "is the Input File; the run would destroy its own input"},
+      {SamePlainFile(rep, in), "Report File", reportName, "is the Input File; the run would destroy its own input"},
+      {SamePlainFile(out, rep), "Output File", outputName,
+       "is also the Report File; the report would overwrite the output"},
+  };
+  for (const Refusal& refusal : refusals) {
+    if (!refusal.applies) continue;
+    report.Discard();
+    output.Discard();
+    ThrowICDException("%s \"%s\" %s.", kModule, refusal.field, refusal.name, refusal.reason);
+  }
+
+  if (!output.Empty()) {
+    report.Discard();
+    ThrowICDException("Output File \"%s\" cannot be emptied: %s.", kModule, outputName, output.Error().c_str());
+  }
+  if (!report.Empty())
+    ThrowICDException("Report File \"%s\" cannot be emptied: %s.", kModule, reportName, report.Error().c_str());
+}
+
+void RunFiles::CloseAll() {
+  input.Close();
+  output.Close();
+  report.Close();
+}

@@ -1,0 +1,26 @@
+// RunFiles: the three files of one run, opened so that a run that cannot be
+// sound is refused before any of them is changed.
+//
+// Open raises ICDException (naming the field, the file and the reason) when
+// the input cannot be opened, the output or report cannot be created, the
+// output or report is the input file itself, or output and report are the
+// same file, whatever the spelling of their paths. When it raises, no
+// existing file has been changed and any file it created is removed. Only
+// when all checks pass are output and report emptied.
+#ifndef ICD_BATCH_RUNFILES_H
+#define ICD_BATCH_RUNFILES_H
+
+#include "platform/text/TextReader.h"
+#include "platform/text/TextWriter.h"
+
+struct RunFiles {
+  TextReader input;
+  TextWriter output;
+  TextWriter report;
+
+  void Open(const char* inputName, const char* outputName, const char* reportName);
+  // Closes whichever files are open; what the output holds is kept.
+  void CloseAll();
+};
+
+#endif  // ICD_BATCH_RUNFILES_H

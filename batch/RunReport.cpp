@@ -1,0 +1,41 @@
+#include "batch/RunReport.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+void RunCounts::AddRecord(const char* newHistology, const char* flags) {
+  notConverted += std::strcmp(newHistology, "9999") == 0;
+  if (flags == nullptr) return;
+  handReview1 += flags[0] == '1';
+  handReview2 += flags[0] == '2';
+  siteOutOfRange += flags[1] == '1';
+  invalidHistology += flags[2] == '1';
+  invalidBehavior += flags[3] == '1';
+}
+
+std::string FormatReport(const RunCounts& counts) {
+  struct Line {
+    const char* label;
+    std::int64_t count;
+  };
+  const Line lines[] = {
+      {"Records read from input file:          ", counts.read},
+      {"Records written to converted file:     ", counts.written},
+      {"Records not converted:                 ", counts.notConverted},
+      {"Hand review = 1:                       ", counts.handReview1},
+      {"Hand review = 2:                       ", counts.handReview2},
+      {"ICD-O-2 Site code Out of Range:        ", counts.siteOutOfRange},
+      {"Invalid ICD-O-2 Histology codes:       ", counts.invalidHistology},
+      {"Invalid ICD-O-2 Behavior codes:        ", counts.invalidBehavior},
+  };
+  std::string report = "             Conversion Program Results\n";
+  int number = 0;
+  for (const Line& line : lines) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%10" PRId64 "\n", line.label, line.count);
+    report += text;
+    if (++number == 3) report += "\n";
+  }
+  return report;
+}

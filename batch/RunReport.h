@@ -1,0 +1,28 @@
+// RunCounts and the report of a run: a title and eight count lines, each a
+// label padded to 39 characters and the count right-aligned in 10, with an
+// empty line after the third. Lines end in LF here; the report file stores
+// them as CR LF.
+#ifndef ICD_BATCH_RUNREPORT_H
+#define ICD_BATCH_RUNREPORT_H
+
+#include <cstdint>
+#include <string>
+
+struct RunCounts {
+  std::int64_t read = 0;
+  std::int64_t written = 0;
+  std::int64_t notConverted = 0;
+  std::int64_t handReview1 = 0;
+  std::int64_t handReview2 = 0;
+  std::int64_t siteOutOfRange = 0;
+  std::int64_t invalidHistology = 0;
+  std::int64_t invalidBehavior = 0;
+
+  // Adds one record: its new histology, and its flags when it was converted
+  // (null when it was passed through unchanged).
+  void AddRecord(const char* newHistology, const char* flags);
+};
+
+std::string FormatReport(const RunCounts& counts);
+
+#endif  // ICD_BATCH_RUNREPORT_H

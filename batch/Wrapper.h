@@ -1,0 +1,45 @@
+// Wrapper: converts one whole input file of fixed-length ICD-O-2 records into
+// an output file and writes the eight-count report, in a single pass.
+//
+// It takes the window's field texts as they stand (numbers as decimal text,
+// 1-based columns, "0" for an optional column not wanted) and returns 0 when
+// the run completes. Files are read and written with Windows text-mode rules
+// on every OS (see platform/text).
+//
+// A run that cannot be sound is refused with ICDException before any output
+// or report file is created or emptied: the input cannot be opened, the
+// output or report cannot be created or is the input, output and report are
+// the same file, or the lengths and columns do not fit (see RunLayout.h).
+// A failure to read the input to its end or to write the output or report
+// never ends in success: the report is finished when it can be, then
+// ICDException says how many records were not written. An engine error
+// (a record whose ICD-O-3 histology field holds a NUL) leaves the records
+// written before it in the output and the report empty. Every ICDException
+// that leaves Wrapper carries the call-path entry "Wrapper() of Cwrapper".
+//
+// Memory is one record buffer and two file blocks per run, whatever the size
+// of the input; nothing is allocated per record.
+#ifndef ICD_BATCH_WRAPPER_H
+#define ICD_BATCH_WRAPPER_H
+
+#include <cstdint>
+
+#include "batch/RunReport.h"
+
+// Optional watcher of a run, for a caller that shows progress or the counts.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // Called now and then with the bytes of the input read so far and the input's
+  // size (0 when it is not a plain file).
+  virtual void Progress(std::uint64_t bytesRead, std::uint64_t bytesTotal) = 0;
+  // Called once the report has been written, when the run completes.
+  virtual void Finished(const RunCounts& counts) = 0;
+};
+
+int Wrapper(const char* inputFile, const char* outputFile, const char* reportFile, const char* inLength,
+            const char* outLength, const char* siteCol, const char* histCol, const char* behCol,
+            const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank, const char* conversionCol,
+            const char* flagsCol, RunObserver* observer = nullptr);
+
+#endif  // ICD_BATCH_WRAPPER_H

@@ -1,0 +1,108 @@
+#include "cli/CommandLine.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "batch/ICDException.h"
+#include "batch/RunReport.h"
+#include "batch/Wrapper.h"
+#include "cli/ConvertOptions.h"
+#include "cli/ProgressLine.h"
+#include "cli/Version.h"
+#include "platform/text/Console.h"
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kRunFailed = 1;
+constexpr int kBadUsage = 2;
+
+int BadUsage(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n\n%s", ICD_PROGRAM_NAME, why.c_str(), CommandLineUsage().c_str());
+  return kBadUsage;
+}
+
+// The call path on one line: entries joined by ", " instead of CR LF.
+std::string OneLine(const char* callPath) {
+  std::string line;
+  for (const char* p = callPath; *p != '\0'; ++p) {
+    if (p[0] == '\r' && p[1] == '\n') {
+      line += ", ";
+      ++p;
+    } else {
+      line += *p;
+    }
+  }
+  return line;
+}
+
+int Convert(const ConvertOptions& o) {
+  ReportBrokenPipesAsWriteErrors();
+  ProgressLine progress(stderr, StandardErrorIsTerminal());
+  try {
+    Wrapper(o.input.c_str(), o.output.c_str(), o.report.c_str(), o.inLength.c_str(), o.outLength.c_str(),
+            o.siteCol.c_str(), o.histCol.c_str(), o.behCol.c_str(), o.icd3HistCol.c_str(), o.icd3BehCol.c_str(),
+            o.onlyIfBlank, o.conversionCol.c_str(), o.flagsCol.c_str(), &progress);
+  } catch (ICDException& error) {
+    progress.Clear();
+    std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
+                 OneLine(error.GetCallPath()).c_str());
+    return kRunFailed;
+  }
+  const std::string report = FormatReport(progress.Counts());
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  return std::fflush(stdout) == 0 ? kSuccess : kRunFailed;
+}
+
+}  // namespace
+
+std::string CommandLineUsage() {
+  return std::string("Usage:\n") +
+         "  " ICD_PROGRAM_NAME "                  open the window\n"
+         "  " ICD_PROGRAM_NAME " FILE.cvt         open the window with a conversion settings file\n"
+         "  " ICD_PROGRAM_NAME " convert OPTIONS  convert a file without the window\n"
+         "  " ICD_PROGRAM_NAME " --help           show this help\n"
+         "  " ICD_PROGRAM_NAME " --version        show the version\n"
+         "\n"
+         "Options of convert (columns are 1-based, lengths in characters):\n" +
+         ConvertOptionsHelp() +
+         "\n"
+         "Example:\n"
+         "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
+         "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
+         "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
+         "\n"
+         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n";
+}
+
+bool IsCommandLineRequest(int argc, char** argv) {
+  if (argc < 2) return false;
+  const char* first = argv[1];
+  return std::strcmp(first, "convert") == 0 || std::strcmp(first, "--help") == 0 ||
+         std::strcmp(first, "-h") == 0 || std::strcmp(first, "--version") == 0;
+}
+
+int RunCommandLine(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) return BadUsage("no command given");
+  const std::string& command = arguments[0];
+  if (command == "--help" || command == "-h") {
+    std::fputs(CommandLineUsage().c_str(), stdout);
+    return kSuccess;
+  }
+  if (command == "--version") {
+    std::printf("%s %s\n", ICD_PROGRAM_NAME, ICD_PROGRAM_VERSION);
+    return kSuccess;
+  }
+  if (command != "convert") return BadUsage("unknown command '" + command + "'");
+
+  const ConvertOptionsResult parsed =
+      ParseConvertOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  if (!parsed.ok) return BadUsage(parsed.error);
+  if (parsed.options.help) {
+    std::fputs(CommandLineUsage().c_str(), stdout);
+    return kSuccess;
+  }
+  return Convert(parsed.options);
+}

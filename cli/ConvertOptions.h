@@ -1,0 +1,36 @@
+// ConvertOptions: the options of `icdconvert convert`, one per field of the
+// window, read from the command line.
+//
+// ParseConvertOptions accepts "--name value" and "--name=value". It fails
+// (with a one-line reason) on an unknown option, a missing value, an option
+// given twice, a missing required option, or a column or length that is not
+// a whole number written in digits. An optional column left out is passed to
+// the run as "0", as the window passes an empty optional field.
+#ifndef ICD_CLI_CONVERTOPTIONS_H
+#define ICD_CLI_CONVERTOPTIONS_H
+
+#include <string>
+#include <vector>
+
+struct ConvertOptions {
+  std::string input, output, report;
+  std::string inLength, outLength;
+  std::string siteCol, histCol, behCol;
+  std::string icd3HistCol, icd3BehCol;
+  std::string flagsCol = "0", conversionCol = "0";
+  bool onlyIfBlank = false;
+  bool help = false;
+};
+
+struct ConvertOptionsResult {
+  bool ok = false;
+  std::string error;  // why the command line was refused, when not ok
+  ConvertOptions options;
+};
+
+ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& arguments);
+
+// One line per option: "  --name VALUE   what it is".
+std::string ConvertOptionsHelp();
+
+#endif  // ICD_CLI_CONVERTOPTIONS_H

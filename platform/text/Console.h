@@ -1,0 +1,13 @@
+// Console: the few facts about the process's standard streams that a
+// command-line front end needs.
+#ifndef ICD_PLATFORM_TEXT_CONSOLE_H
+#define ICD_PLATFORM_TEXT_CONSOLE_H
+
+// True when standard error is a terminal (so a progress line can be drawn).
+bool StandardErrorIsTerminal();
+
+// Makes a write to a pipe whose reader has gone fail with an error the
+// caller can report, instead of ending the process silently.
+void ReportBrokenPipesAsWriteErrors();
+
+#endif  // ICD_PLATFORM_TEXT_CONSOLE_H

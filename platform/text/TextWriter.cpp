@@ -1,0 +1,135 @@
+#include "platform/text/TextWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int kCreateMode = 0666;  // narrowed by the umask, as for any new file
+
+int OpenRetrying(const char* path, int flags) {
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, kCreateMode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+TextWriter::TextWriter(std::size_t blockSize, std::size_t unitMarks)
+    : blockSize_(std::clamp<std::size_t>(blockSize, 2, UINT32_MAX)),
+      unitMarkCapacity_(std::max<std::size_t>(unitMarks, 1)) {}
+
+TextWriter::~TextWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextWriter::Open(const char* path) {
+  if (fd_ >= 0) ::close(fd_);
+  failed_ = false;
+  errorNumber_ = 0;
+  error_.clear();
+  used_ = unitMarks_ = 0;
+  unitsWritten_ = 0;
+  path_ = path;
+  created_ = false;
+  fd_ = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL);
+  if (fd_ >= 0) {
+    created_ = true;
+  } else if (errno == EEXIST) {
+    fd_ = OpenRetrying(path, O_WRONLY);
+    // A name that exists but leads nowhere (a dangling link): create its target.
+    if (fd_ < 0 && errno == ENOENT) fd_ = OpenRetrying(path, O_WRONLY | O_CREAT);
+  }
+  if (fd_ < 0) {
+    Fail(errno);
+    return false;
+  }
+  if (!block_) {
+    block_ = std::make_unique<char[]>(blockSize_);
+    unitEnds_ = std::make_unique<std::uint32_t[]>(unitMarkCapacity_);
+  }
+  return true;
+}
+
+bool TextWriter::Empty() {
+  const FileIdentity identity = Identity();
+  if (failed_ || !identity.regular) return !failed_;
+  if (::ftruncate(fd_, 0) != 0) Fail(errno);
+  return !failed_;
+}
+
+void TextWriter::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (created_) ::unlink(path_.c_str());
+  created_ = false;
+  used_ = unitMarks_ = 0;
+}
+
+bool TextWriter::Close() {
+  if (fd_ < 0) return !failed_;
+  Flush();
+  if (::close(fd_) != 0 && !failed_) Fail(errno);
+  fd_ = -1;
+  return !failed_;
+}
+
+void TextWriter::Fail(int errorNumber) {
+  if (failed_) return;
+  failed_ = true;
+  errorNumber_ = errorNumber;
+  error_ = std::strerror(errorNumber);
+}
+
+void TextWriter::Append(const char* data, std::size_t count) {
+  while (count > 0 && !failed_) {
+    if (used_ == blockSize_) Flush();
+    const std::size_t take = std::min(count, blockSize_ - used_);
+    std::memcpy(block_.get() + used_, data, take);
+    used_ += take;
+    data += take;
+    count -= take;
+  }
+}
+
+void TextWriter::Write(const char* data, std::size_t count) {
+  while (count > 0) {
+    const char* lineFeed = static_cast<const char*>(std::memchr(data, '\n', count));
+    const std::size_t plain = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - data) : count;
+    Append(data, plain);
+    if (lineFeed == nullptr) return;
+    Append("\r\n", 2);
+    data += plain + 1;
+    count -= plain + 1;
+  }
+}
+
+void TextWriter::EndUnit() {
+  if (failed_) return;
+  unitEnds_[unitMarks_++] = static_cast<std::uint32_t>(used_);
+  if (unitMarks_ == unitMarkCapacity_) Flush();
+}
+
+bool TextWriter::Flush() {
+  std::size_t done = 0;
+  while (done < used_ && !failed_) {
+    const ssize_t wrote = ::write(fd_, block_.get() + done, used_ - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      Fail(wrote < 0 ? errno : ENOSPC);
+      break;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  // Units that end within what reached the file are complete.
+  const std::uint32_t* ends = unitEnds_.get();
+  unitsWritten_ += static_cast<std::uint64_t>(std::upper_bound(ends, ends + unitMarks_, done) - ends);
+  used_ = unitMarks_ = 0;
+  return !failed_;
+}

@@ -1,0 +1,81 @@
+// TextWriter: writes a file with the rules of Windows text mode, on every OS:
+// every line feed (byte 10) written is stored as CR LF.
+//
+// Output is gathered in one large buffer allocated at Open and handed to the
+// system in blocks; no system call per character, no allocation per call.
+//
+// Opening is split from emptying so that a caller can open all its files,
+// check them, and only then change anything: Open creates a missing file but
+// leaves an existing one as it is; Empty truncates it; Discard closes and
+// removes a file that Open created.
+//
+// Failures are never silent. The first failed system write (a full disk, a
+// closed pipe) makes the writer fail for good: later data is dropped, Failed
+// and Error tell why, and Flush and Close return false. The caller marks the
+// end of each unit it writes (EndUnit); UnitsWritten counts the units whose
+// every byte reached the file, so a caller can say exactly how many records
+// were lost.
+#ifndef ICD_PLATFORM_TEXT_TEXTWRITER_H
+#define ICD_PLATFORM_TEXT_TEXTWRITER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/text/FileIdentity.h"
+
+class TextWriter {
+ public:
+  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+  static constexpr std::size_t kDefaultUnitMarks = 1 << 14;
+
+  explicit TextWriter(std::size_t blockSize = kDefaultBlockSize, std::size_t unitMarks = kDefaultUnitMarks);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Opens path for writing, creating it when missing; an existing file is not
+  // changed. False (with Error set) when it cannot be opened or created.
+  bool Open(const char* path);
+  // Makes the open file empty (a plain file is truncated; a device is left).
+  bool Empty();
+  // Closes without writing and removes the file when Open created it.
+  void Discard();
+  // Writes what is buffered and closes; false when any write or the close failed.
+  bool Close();
+
+  // Buffers count characters, each line feed as CR LF.
+  void Write(const char* data, std::size_t count);
+  // Marks the end of one unit (a record) at the current position.
+  void EndUnit();
+  // Hands the buffered bytes to the system; false once the writer has failed.
+  bool Flush();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  int ErrorNumber() const { return errorNumber_; }  // errno of the failure, 0 if none
+  std::uint64_t UnitsWritten() const { return unitsWritten_; }
+  FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
+
+ private:
+  void Append(const char* data, std::size_t count);
+  void Fail(int errorNumber);
+
+  std::size_t blockSize_;
+  std::size_t unitMarkCapacity_;
+  std::unique_ptr<char[]> block_;
+  std::unique_ptr<std::uint32_t[]> unitEnds_;  // end offsets of units in the block
+  std::size_t used_ = 0;
+  std::size_t unitMarks_ = 0;
+  std::uint64_t unitsWritten_ = 0;
+  int fd_ = -1;
+  bool created_ = false;
+  bool failed_ = false;
+  std::string error_;
+  int errorNumber_ = 0;
+  std::string path_;
+};
+
+#endif  // ICD_PLATFORM_TEXT_TEXTWRITER_H

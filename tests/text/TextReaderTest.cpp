@@ -1,0 +1,72 @@
+#include "platform/text/TextReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/TempFolder.h"
+
+namespace {
+
+// Reads the whole file in pieces of the given size through a reader whose
+// block is blockSize bytes, so that every rule also meets a block boundary.
+std::string ReadAll(const std::string& path, std::size_t blockSize, std::size_t piece) {
+  TextReader reader(blockSize);
+  EXPECT_TRUE(reader.Open(path.c_str())) << reader.Error();
+  std::string all, buffer(piece, '\0');
+  while (std::size_t got = reader.Read(buffer.data(), piece)) all.append(buffer, 0, got);
+  EXPECT_FALSE(reader.Failed());
+  return all;
+}
+
+TEST(TextReader, DropsEveryCarriageReturnAndStopsAtCtrlZ) {
+  struct Case {
+    std::string bytes, text;
+  } cases[] = {
+      {"", ""},
+      {"ab\r\ncd\n", "ab\ncd\n"},
+      {"\r\r\r", ""},
+      {"a\rb\r\rc\r", "abc"},
+      {"abc\x1a" "def\r\n", "abc"},
+      {"\x1a" "abc", ""},
+      {"ab\r\x1a\r\n", "ab"},
+      {std::string("a\0b\n", 4), std::string("a\0b\n", 4)},
+  };
+  TempFolder folder;
+  const std::string path = folder / "in.txt";
+  for (const Case& c : cases) {
+    PutFile(path, c.bytes);
+    for (std::size_t block : {1, 2, 3, 1 << 16})
+      for (std::size_t piece : {1, 2, 7})
+        EXPECT_EQ(ReadAll(path, block, piece), c.text) << "block " << block << " piece " << piece;
+  }
+}
+
+TEST(TextReader, TakeIfConsumesOnlyAMatchingCharacter) {
+  TempFolder folder;
+  const std::string path = folder / "in.txt";
+  PutFile(path, "ab\r\nc");
+  TextReader reader(2);
+  ASSERT_TRUE(reader.Open(path.c_str()));
+  char two[2];
+  ASSERT_EQ(reader.Read(two, 2), 2u);
+  EXPECT_FALSE(reader.TakeIf('x'));
+  EXPECT_TRUE(reader.TakeIf('\n'));
+  EXPECT_FALSE(reader.TakeIf('\n'));
+  EXPECT_EQ(reader.Read(two, 2), 1u);
+  EXPECT_EQ(two[0], 'c');
+  EXPECT_FALSE(reader.TakeIf('c'));
+  EXPECT_EQ(reader.BytesRead(), 5u);
+  EXPECT_EQ(reader.Size(), 5u);
+}
+
+TEST(TextReader, RefusesMissingFilesAndFolders) {
+  TempFolder folder;
+  TextReader reader;
+  EXPECT_FALSE(reader.Open((folder / "missing").c_str()));
+  EXPECT_EQ(reader.Error(), "No such file or directory");
+  EXPECT_FALSE(reader.Open(folder.Path().c_str()));
+  EXPECT_EQ(reader.Error(), "Is a directory");
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "platform/text/TextWriter.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+
+#include "../support/TempFolder.h"
+
+namespace {
+
+TEST(TextWriter, StoresEveryLineFeedAsCarriageReturnLineFeed) {
+  TempFolder folder;
+  const std::string path = folder / "out.txt";
+  for (std::size_t block : {2, 3, 1 << 16}) {
+    TextWriter writer(block);
+    ASSERT_TRUE(writer.Open(path.c_str()));
+    ASSERT_TRUE(writer.Empty());
+    writer.Write("ab\ncd", 5);
+    writer.Write("\n", 1);
+    writer.Write("\n\nx\r", 4);
+    ASSERT_TRUE(writer.Close()) << writer.Error();
+    EXPECT_EQ(GetFile(path), "ab\r\ncd\r\n\r\n\r\nx\r") << "block " << block;
+  }
+}
+
+TEST(TextWriter, OpenLeavesAnExistingFileUntilEmptied) {
+  TempFolder folder;
+  const std::string path = folder / "out.txt";
+  PutFile(path, "keep");
+  {
+    TextWriter writer;
+    ASSERT_TRUE(writer.Open(path.c_str()));
+    writer.Discard();
+  }
+  EXPECT_EQ(GetFile(path), "keep");  // existing file: Discard does not remove it
+  TextWriter writer;
+  ASSERT_TRUE(writer.Open(path.c_str()));
+  EXPECT_EQ(GetFile(path), "keep");
+  ASSERT_TRUE(writer.Empty());
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(GetFile(path), "");
+}
+
+TEST(TextWriter, DiscardRemovesOnlyAFileItCreated) {
+  TempFolder folder;
+  const std::string path = folder / "new.txt";
+  TextWriter writer;
+  ASSERT_TRUE(writer.Open(path.c_str()));
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0);
+  writer.Discard();
+  EXPECT_NE(::stat(path.c_str(), &status), 0);
+}
+
+TEST(TextWriter, RefusesAFileInAMissingFolder) {
+  TempFolder folder;
+  TextWriter writer;
+  EXPECT_FALSE(writer.Open((folder / "no/such/out.txt").c_str()));
+  EXPECT_EQ(writer.Error(), "No such file or directory");
+  EXPECT_FALSE(writer.Open(folder.Path().c_str()));
+  EXPECT_EQ(writer.Error(), "Is a directory");
+}
+
+TEST(TextWriter, FullDeviceFailsAndCountsNoUnit) {
+  TextWriter writer(8);
+  ASSERT_TRUE(writer.Open("/dev/full"));
+  for (int unit = 0; unit < 5; ++unit) {
+    writer.Write("abcd\n", 5);
+    writer.EndUnit();
+  }
+  EXPECT_FALSE(writer.Close());
+  EXPECT_EQ(writer.Error(), "No space left on device");
+  EXPECT_EQ(writer.UnitsWritten(), 0u);
+}
+
+// A file-size limit makes the system accept only part of a block: units that
+// reached the file in full are counted, the one cut in two and later ones not.
+TEST(TextWriter, CountsOnlyUnitsThatReachedTheFileInFull) {
+  TempFolder folder;
+  const std::string path = folder / "out.txt";
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  TextWriter writer(64, 3);  // a flush after every third unit
+  ASSERT_TRUE(writer.Open(path.c_str()));
+  for (int unit = 0; unit < 7; ++unit) {
+    writer.Write("abc\n", 4);  // 5 bytes each once stored
+    writer.EndUnit();
+  }
+  const bool closed = writer.Close();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(writer.UnitsWritten(), 4u);
+  EXPECT_EQ(GetFile(path).size(), 20u);
+}
+
+}  // namespace
