@@ -12,18 +12,36 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$SCRATCH/out" >"$SCRATCH/cp
   || fail "cpack failed: $(cat "$SCRATCH/cpack.log")"
 deb=$(only_file "$SCRATCH/out/icdconvert_${version}_*.deb")
 
-# Control fields: the library dependencies come from dpkg-shlibdeps, so the Qt
-# and C libraries the binary links appear with versions, and every package named
-# is a real one (this machine has them all, since it built the program).
+# Control fields. The library dependencies must be dpkg-shlibdeps' work: every
+# library the binary loads is named through the package that ships it, with a
+# minimum version, and a program that opens a Qt window also needs Qt's platform
+# plugins, which no linker sees.
 field() { dpkg-deb --field "$deb" "$1"; }
+# The package that ships a library file, under any of the names a merged /usr gives it.
+package_of() {
+  local real candidate
+  real=$(readlink -f "$1")
+  for candidate in "$1" "$real" "${1#/usr}" "/usr$1" "${real#/usr}" "/usr$real"; do
+    dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1 | grep . && return 0
+  done
+  return 1
+}
 [ "$(field Package)" = icdconvert ] || fail "package name is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "package version is $(field Version)"
 depends=$(field Depends)
 names=$(sed -E 's/\([^)]*\)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
-for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins; do
-  grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
+needed=$(readelf -d "$built_program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$needed" ] || fail "the program loads no libraries?"
+for lib in $needed; do
+  path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|64bit/ { print $NF; exit }')
+  [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+  owner=$(package_of "$path") || fail "no package ships $lib ($path)"
+  grep -qE "(^|, )${owner//+/\\+} \(>= [^)]+\)" <<<"$depends" \
+    || fail "Depends does not name $owner (for $lib) with a version: $depends"
 done
-grep -qE 'libqt6widgets6 \(>= [0-9.]+\)' <<<"$depends" || fail "Qt dependency has no computed version: $depends"
+if grep -qE '^libQt6(Gui|Widgets)' <<<"$needed"; then
+  grep -qxF qt6-qpa-plugins <<<"$names" || fail "a Qt window needs qt6-qpa-plugins: $depends"
+fi
 for pkg in $names; do
   dpkg-query -W "$pkg" >/dev/null 2>&1 || fail "Depends names $pkg, which is not a known installed package"
 done
