@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, checks its control fields, installs it
 # into a fresh dpkg root and runs the installed program from there: --version,
-# --help and a conversion of the installed example, which must give the same
-# bytes as the program of the build tree. Removing the package leaves nothing.
+# --help, a conversion of the installed example, which must give the same bytes
+# as the program of the build tree, and the window. Removing the package leaves
+# nothing.
 # Usage: check_deb.sh BUILD_DIR BUILT_PROGRAM VERSION
 source "$(dirname "$0")/lib.sh"
 build=$1 built_program=$2 version=$3
@@ -79,6 +80,16 @@ grep -q "Records read from input file: *[1-9]" "$SCRATCH/installed/sample.rpt" \
   || fail "the report counts no records: $(cat "$SCRATCH/installed/sample.rpt")"
 diff -r "$SCRATCH/built" "$SCRATCH/installed" >/dev/null \
   || fail "the installed program converts differently from the built one"
+
+# The window starts from the installed files and stays open, empty and with the
+# installed example settings file (Qt's offscreen platform: no display needed).
+if grep -qE '^libQt6Widgets' <<<"$needed"; then
+  for settings in "" "$root/usr/share/icdconvert/examples/sample.cvt"; do
+    status=0
+    QT_QPA_PLATFORM=offscreen timeout 5 "$program" $settings >/dev/null 2>&1 || status=$?
+    [ $status -eq 124 ] || fail "the installed window ${settings:+with $settings }closed by itself (exit $status)"
+  done
+fi
 
 dpkg_root --purge icdconvert >"$SCRATCH/dpkg.log" 2>&1 || fail "dpkg could not remove the package: $(cat "$SCRATCH/dpkg.log")"
 left=$(cd "$root" && find . -path ./var -prune -o -type f -print)
