@@ -26,4 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 
+# Debian's copyright and changelog files, made from the licence and the releases.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-docs.cmake)
+set(CPACK_ICD_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_ICD_METAINFO ${CMAKE_CURRENT_BINARY_DIR}/${ICD_APP_ID}.metainfo.xml)
+
 include(CPack)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields, installs it
+# Builds the Debian package with CPack, checks its control fields and its copyright
+# and changelog files, installs it
 # into a fresh dpkg root and runs the installed program from there: --version,
 # --help, a conversion of the installed example, which must give the same bytes
 # as the program of the build tree, and the window. Removing the package leaves
@@ -60,6 +61,11 @@ dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' icdconvert | grep -
 program=$root/usr/bin/icdconvert
 [ -x "$program" ] || fail "no program at /usr/bin/icdconvert"
 [ -f "$root/usr/share/man/man1/icdconvert.1.gz" ] || fail "no manual page in the package"
+doc=$root/usr/share/doc/icdconvert
+cmp -s "$doc/copyright" "$doc/LICENSE" || fail "the package's copyright file is not the licence"
+zcat "$doc/changelog.gz" >"$SCRATCH/changelog" || fail "no changelog.gz in the package"
+[ "$(dpkg-parsechangelog -l "$SCRATCH/changelog" -S Version)" = "$version" ] \
+  || fail "the package's changelog does not start at $version: $(head -3 "$SCRATCH/changelog")"
 
 out=$("$program" --version) || fail "--version failed"
 [ "$out" = "icdconvert $version" ] || fail "--version printed '$out'"
