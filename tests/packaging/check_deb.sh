@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields and its copyright
-# and changelog files, installs it
-# into a fresh dpkg root and runs the installed program from there: --version,
-# --help, a conversion of the installed example, which must give the same bytes
-# as the program of the build tree, and the window. Removing the package leaves
-# nothing.
+# Builds the Debian package with CPack, checks its control fields and its
+# copyright and changelog files, installs it into a fresh dpkg root and runs the
+# installed program from there: --version, --help, a conversion of the installed
+# example, which must give the same bytes as the program of the build tree, and
+# the window. Removing the package leaves nothing.
 # Usage: check_deb.sh BUILD_DIR BUILT_PROGRAM VERSION
 source "$(dirname "$0")/lib.sh"
 build=$1 built_program=$2 version=$3
