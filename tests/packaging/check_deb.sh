@@ -34,8 +34,7 @@ names=$(sed -E 's/\([^)]*\)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
 needed=$(readelf -d "$built_program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the program loads no libraries?"
 for lib in $needed; do
-  path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|64bit/ { print $NF; exit }')
-  [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+  path=$(ldd "$built_program" | awk -v l="$lib" '$1 == l { print $3; exit }')
   owner=$(package_of "$path") || fail "no package ships $lib ($path)"
   grep -qE "(^|, )${owner//+/\\+} \(>= [^)]+\)" <<<"$depends" \
     || fail "Depends does not name $owner (for $lib) with a version: $depends"
@@ -91,7 +90,7 @@ diff -r "$SCRATCH/built" "$SCRATCH/installed" >/dev/null \
 if grep -qE '^libQt6Widgets' <<<"$needed"; then
   for settings in "" "$root/usr/share/icdconvert/examples/sample.cvt"; do
     status=0
-    QT_QPA_PLATFORM=offscreen timeout 5 "$program" $settings >/dev/null 2>&1 || status=$?
+    QT_QPA_PLATFORM=offscreen timeout 5 "$program" ${settings:+"$settings"} >/dev/null 2>&1 || status=$?
     [ $status -eq 124 ] || fail "the installed window ${settings:+with $settings }closed by itself (exit $status)"
   done
 fi
