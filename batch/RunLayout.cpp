@@ -44,11 +44,6 @@ void RequireInside(const Field& field, bool inputRecord, std::int64_t length) {
 
 }  // namespace
 
-bool RunLayout::WritesBeyondInput() const {
-  return icd3Histology + 4 > inLength || icd3Behavior + 1 > inLength || (FlagsEnabled() && flags + 4 > inLength) ||
-         (ConversionMarkEnabled() && conversionMark + 1 > inLength);
-}
-
 RunLayout ReadRunLayout(const char* inLength, const char* outLength, const char* siteCol, const char* histCol,
                         const char* behCol, const char* icd3HistCol, const char* icd3BehCol,
                         const char* conversionCol, const char* flagsCol) {

@@ -15,8 +15,9 @@
 #include <cstdint>
 
 struct RunLayout {
-  // The longest record a run accepts; one record is held in memory.
-  static constexpr std::int64_t kMaxRecordLength = 1 << 20;
+  // The longest record a run accepts (a record is held in memory, and with
+  // its line end it fits in one block of the output).
+  static constexpr std::int64_t kMaxRecordLength = 1000000;
   static constexpr std::int64_t kDisabled = -1;
 
   std::int64_t inLength = 0;
@@ -31,8 +32,6 @@ struct RunLayout {
 
   bool ConversionMarkEnabled() const { return conversionMark >= 0; }
   bool FlagsEnabled() const { return flags >= 0; }
-  // True when a field written into the output lies (partly) beyond the input record.
-  bool WritesBeyondInput() const;
 };
 
 RunLayout ReadRunLayout(const char* inLength, const char* outLength, const char* siteCol,

@@ -4,16 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-void RunCounts::AddRecord(const char* newHistology, const char* flags) {
-  notConverted += std::strcmp(newHistology, "9999") == 0;
-  if (flags == nullptr) return;
-  handReview1 += flags[0] == '1';
-  handReview2 += flags[0] == '2';
-  siteOutOfRange += flags[1] == '1';
-  invalidHistology += flags[2] == '1';
-  invalidBehavior += flags[3] == '1';
-}
-
 std::string FormatReport(const RunCounts& counts) {
   struct Line {
     const char* label;

@@ -6,6 +6,7 @@
 #define ICD_BATCH_RUNREPORT_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 struct RunCounts {
@@ -18,9 +19,17 @@ struct RunCounts {
   std::int64_t invalidHistology = 0;
   std::int64_t invalidBehavior = 0;
 
-  // Adds one record: its new histology, and its flags when it was converted
-  // (null when it was passed through unchanged).
-  void AddRecord(const char* newHistology, const char* flags);
+  // Adds one record: its new histology (a 5-byte buffer), and its flags when
+  // it was converted (null when it was passed through unchanged).
+  void AddRecord(const char* newHistology, const char* flags) {
+    notConverted += std::memcmp(newHistology, "9999", 5) == 0;
+    if (flags == nullptr) return;
+    handReview1 += flags[0] == '1';
+    handReview2 += flags[0] == '2';
+    siteOutOfRange += flags[1] == '1';
+    invalidHistology += flags[2] == '1';
+    invalidBehavior += flags[3] == '1';
+  }
 };
 
 std::string FormatReport(const RunCounts& counts);

@@ -1,13 +1,14 @@
 #include "batch/Wrapper.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "batch/ConversionCache.h"
 #include "batch/ICDException.h"
 #include "batch/LenientNumber.h"
 #include "batch/RunFiles.h"
 #include "batch/RunLayout.h"
-#include "engine/TConvert.h"
 
 namespace {
 
@@ -28,22 +29,37 @@ struct RecordCodes {
 // not start with the digit "0" (so "    ", "abcd" and " 0  " are blank, "0000" is not).
 bool IsBlankField(const char* field) { return ReadLenientNumber(field) == 0 && field[0] != '0'; }
 
+// Places the new codes, flags and conversion mark over a record being recoded.
+void PlaceNewFields(char* record, const RunLayout& layout, const RecordCodes& codes) {
+  std::memcpy(record + layout.icd3Histology, codes.newHistology, 4);
+  record[layout.icd3Behavior] = codes.newBehavior[0];
+  if (layout.FlagsEnabled()) std::memcpy(record + layout.flags, codes.flags, 4);
+  if (layout.ConversionMarkEnabled()) record[layout.conversionMark] = '1';
+}
+
 // Converts every complete record; returns the counts of the records read.
+//
+// Each record is read straight into the output's buffer and built there in
+// place. A record whose input holds a line feed (which the output must store
+// as CR LF) takes the slower way through the translating Write.
 RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBlank, RunObserver* observer) {
   const std::size_t inLength = static_cast<std::size_t>(layout.inLength);
   const std::size_t outLength = static_cast<std::size_t>(layout.outLength);
   const std::size_t tail = outLength - inLength;
-  const bool refillTail = tail > 0 && layout.WritesBeyondInput();
-  std::unique_ptr<char[]> record(new char[outLength]);
-  std::memset(record.get() + inLength, ' ', tail);
-
+  std::unique_ptr<char[]> spare(new char[outLength]);  // for records that hold a line feed
+  ConversionCache engine;
   RecordCodes codes;
   RunCounts counts;
   std::uint64_t nextProgress = kProgressStep;
-  char* const r = record.get();
-  while (files.input.Read(r, inLength) == inLength) {
-    const bool lineEnd = files.input.TakeIf('\n');
+  TextReader& input = files.input;
+  TextWriter& output = files.output;
+  for (;;) {
+    char* const r = output.Reserve(outLength + 2);
+    bool lineFeedInRecord;
+    if (input.ReadNotingLineFeeds(r, inLength, lineFeedInRecord) != inLength) break;
+    const bool lineEnd = input.TakeIf('\n');
     ++counts.read;
+    if (tail > 0) std::memset(r + inLength, ' ', tail);  // before any field is read: beyond the input is blank
     std::memcpy(codes.site, r + layout.site, 4);
     std::memcpy(codes.histology, r + layout.histology, 4);
     codes.behavior[0] = r[layout.behavior];
@@ -51,24 +67,29 @@ RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBl
 
     const bool convert = !onlyIfBlank || IsBlankField(codes.newHistology);
     if (convert) {
-      TConvert::Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
-                        codes.flags);
-      std::memcpy(r + layout.icd3Histology, codes.newHistology, 4);
-      r[layout.icd3Behavior] = codes.newBehavior[0];
-      if (layout.FlagsEnabled()) std::memcpy(r + layout.flags, codes.flags, 4);
-      if (layout.ConversionMarkEnabled()) r[layout.conversionMark] = '1';
+      engine.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior, codes.flags);
+      PlaceNewFields(r, layout, codes);
     }
     // A record passed through unchanged keeps every byte it had, flags included.
 
-    files.output.Write(r, outLength);
-    if (lineEnd) files.output.Write("\n", 1);
-    files.output.EndUnit();
+    if (!lineFeedInRecord) {  // the fields placed are digits and blanks: no line feed
+      std::size_t length = outLength;
+      if (lineEnd) {
+        r[length++] = '\r';
+        r[length++] = '\n';
+      }
+      output.Commit(length);
+    } else {
+      std::memcpy(spare.get(), r, outLength);
+      output.Write(spare.get(), outLength);
+      if (lineEnd) output.Write("\n", 1);
+    }
+    output.EndUnit();
     counts.AddRecord(codes.newHistology, convert ? codes.flags : nullptr);
 
-    if (convert && refillTail) std::memset(r + inLength, ' ', tail);
-    if (observer != nullptr && files.input.BytesRead() >= nextProgress) {
-      observer->Progress(files.input.BytesRead(), files.input.Size());
-      nextProgress = files.input.BytesRead() + kProgressStep;
+    if (observer != nullptr && input.BytesRead() >= nextProgress) {
+      observer->Progress(input.BytesRead(), input.Size());
+      nextProgress = input.BytesRead() + kProgressStep;
     }
   }
   return counts;
@@ -108,6 +129,8 @@ int Wrapper(const char* inputFile, const char* outputFile, const char* reportFil
     const RunLayout layout = ReadRunLayout(inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol,
                                            conversionCol, flagsCol);
     CheckRunLayout(layout);
+    // Each record is built in place in the output's buffer, line end included.
+    files.output.SetBlockSize(std::max<std::size_t>(TextWriter::kDefaultBlockSize, layout.outLength + 2));
     files.Open(inputFile, outputFile, reportFile);
     RunCounts counts = ConvertRecords(files, layout, onlyIfBlank, observer);
     FinishRun(files, counts, inputFile, outputFile, reportFile);

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -52,7 +53,12 @@ int Convert(const ConvertOptions& o) {
   }
   const std::string report = FormatReport(progress.Counts());
   std::fwrite(report.data(), 1, report.size(), stdout);
-  return std::fflush(stdout) == 0 ? kSuccess : kRunFailed;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
+                 std::strerror(errno));
+    return kRunFailed;
+  }
+  return kSuccess;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ constexpr bool HandByBehListsExpectedCodes() {
   int listed = 0;
   for (int h = kMorph1First; h <= kMorph1Last; ++h) {
     const bool expected = Morph1Status(h) == 'B' || h == 8400 || h == 8640 || h == 8720 || h == 8726 || h == 8890;
-    if (expected != (FindHandByBehRow(h) != nullptr)) return false;
+    if (expected != (HandByBehIndex(h) >= 0)) return false;
     listed += expected;
   }
   return listed == static_cast<int>(HandByBehTable.size());

@@ -250,10 +250,15 @@ constexpr const char* FindMorph1ConvRow(int histology, char key, char behavior) 
 
 // The behaviors that need no review with histology, or null when the code is
 // not listed.
+constexpr int HandByBehIndex(int histology) {
+  for (std::size_t i = 0; i < HandByBehTable.size(); ++i)
+    if (HandByBehTable[i].histology == histology) return static_cast<int>(i);
+  return -1;
+}
+
 constexpr const HandByBehRow* FindHandByBehRow(int histology) {
-  for (const HandByBehRow& row : HandByBehTable)
-    if (row.histology == histology) return &row;
-  return nullptr;
+  const int index = HandByBehIndex(histology);
+  return index < 0 ? nullptr : &HandByBehTable[static_cast<std::size_t>(index)];
 }
 
 // The Morph2Table row of a code, kMorph2First <= histology <= kMorph2Last.

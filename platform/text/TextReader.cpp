@@ -28,6 +28,37 @@ char* DropCarriageReturns(char* begin, char* end) {
   return out;
 }
 
+// Copies count bytes and returns true when any of them is a line feed, in one
+// pass, 32 bytes at a time where the compiler offers vectors (with a clone
+// for processors that have 32-byte vector instructions).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
+  std::size_t done = 0;
+  bool seen = false;
+#if defined(__GNUC__)
+  typedef signed char Bytes32 __attribute__((vector_size(32)));
+  const Bytes32 lineFeeds = Bytes32{} + '\n';
+  Bytes32 found = {};
+  for (; done + 32 <= count; done += 32) {
+    Bytes32 chunk;
+    std::memcpy(&chunk, source + done, 32);
+    std::memcpy(destination + done, &chunk, 32);
+    found |= (chunk == lineFeeds);
+  }
+  std::uint64_t quarters[4];
+  std::memcpy(quarters, &found, 32);
+  seen = (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
+#endif
+  const std::size_t rest = count - done;
+  if (rest > 0) {
+    std::memcpy(destination + done, source + done, rest);
+    seen = seen || std::memchr(source + done, '\n', rest) != nullptr;
+  }
+  return seen;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
@@ -50,12 +81,13 @@ bool TextReader::Open(const char* path) {
     return false;
   }
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(fd);
-    Fail(EISDIR);
+    Fail(reason);
     return false;
   }
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
+  if (S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
   if (!block_) block_ = std::make_unique<char[]>(blockSize_);
   fd_ = fd;
   next_ = end_ = block_.get();
@@ -102,7 +134,7 @@ bool TextReader::Fill() {
   return false;
 }
 
-std::size_t TextReader::Read(char* destination, std::size_t count) {
+std::size_t TextReader::ReadAcrossBlocks(char* destination, std::size_t count) {
   std::size_t copied = 0;
   while (copied < count) {
     if (next_ == end_ && !Fill()) break;
@@ -114,9 +146,15 @@ std::size_t TextReader::Read(char* destination, std::size_t count) {
   return copied;
 }
 
-bool TextReader::TakeIf(char c) {
-  if (next_ == end_ && !Fill()) return false;
-  if (*next_ != c) return false;
-  ++next_;
-  return true;
+std::size_t TextReader::ReadNotingLineFeeds(char* destination, std::size_t count, bool& lineFeedSeen) {
+  lineFeedSeen = false;
+  std::size_t copied = 0;
+  while (copied < count) {
+    if (next_ == end_ && !Fill()) break;
+    const std::size_t take = std::min(count - copied, static_cast<std::size_t>(end_ - next_));
+    lineFeedSeen = CopyNotingLineFeeds(destination + copied, next_, take) || lineFeedSeen;
+    next_ += take;
+    copied += take;
+  }
+  return copied;
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@
 
 class TextReader {
  public:
-  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+  static constexpr std::size_t kDefaultBlockSize = 1 << 18;
 
   explicit TextReader(std::size_t blockSize = kDefaultBlockSize);
   ~TextReader();
@@ -32,11 +33,25 @@ class TextReader {
 
   // Copies up to count characters to destination; fewer only at the end of
   // the input (or after a read error). Returns the number copied.
-  std::size_t Read(char* destination, std::size_t count);
+  std::size_t Read(char* destination, std::size_t count) {
+    if (static_cast<std::size_t>(end_ - next_) < count) return ReadAcrossBlocks(destination, count);
+    std::memcpy(destination, next_, count);
+    next_ += count;
+    return count;
+  }
+
+  // As Read, and also tells whether any of the characters copied was a line
+  // feed (for a caller that must treat those specially), at no extra pass.
+  std::size_t ReadNotingLineFeeds(char* destination, std::size_t count, bool& lineFeedSeen);
 
   // Consumes the next character when it equals c; otherwise leaves it for the
   // next read. False at the end of the input.
-  bool TakeIf(char c);
+  bool TakeIf(char c) {
+    if (next_ == end_ && !Fill()) return false;
+    if (*next_ != c) return false;
+    ++next_;
+    return true;
+  }
 
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
@@ -49,6 +64,7 @@ class TextReader {
 
  private:
   bool Fill();
+  std::size_t ReadAcrossBlocks(char* destination, std::size_t count);
   void Fail(int errorNumber);
 
   std::size_t blockSize_;

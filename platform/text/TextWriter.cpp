@@ -25,6 +25,11 @@ TextWriter::TextWriter(std::size_t blockSize, std::size_t unitMarks)
     : blockSize_(std::clamp<std::size_t>(blockSize, 2, UINT32_MAX)),
       unitMarkCapacity_(std::max<std::size_t>(unitMarks, 1)) {}
 
+void TextWriter::SetBlockSize(std::size_t blockSize) {
+  blockSize_ = std::clamp<std::size_t>(blockSize, 2, UINT32_MAX);
+  block_.reset();
+}
+
 TextWriter::~TextWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -50,17 +55,22 @@ bool TextWriter::Open(const char* path) {
     Fail(errno);
     return false;
   }
-  if (!block_) {
-    block_ = std::make_unique<char[]>(blockSize_);
-    unitEnds_ = std::make_unique<std::uint32_t[]>(unitMarkCapacity_);
-  }
+  if (!block_) block_ = std::make_unique<char[]>(blockSize_);
+  if (!unitEnds_) unitEnds_ = std::make_unique<std::uint32_t[]>(unitMarkCapacity_);
   return true;
 }
 
 bool TextWriter::Empty() {
-  const FileIdentity identity = Identity();
-  if (failed_ || !identity.regular) return !failed_;
-  if (::ftruncate(fd_, 0) != 0) Fail(errno);
+  if (failed_) return false;
+  // Only a plain file with content is truncated: a new or empty file needs
+  // nothing (and truncating one would make some file systems write it out in
+  // full at close), and a device cannot be emptied.
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) {
+    Fail(errno);
+    return false;
+  }
+  if (S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(fd_, 0) != 0) Fail(errno);
   return !failed_;
 }
 
@@ -108,12 +118,6 @@ void TextWriter::Write(const char* data, std::size_t count) {
     data += plain + 1;
     count -= plain + 1;
   }
-}
-
-void TextWriter::EndUnit() {
-  if (failed_) return;
-  unitEnds_[unitMarks_++] = static_cast<std::uint32_t>(used_);
-  if (unitMarks_ == unitMarkCapacity_) Flush();
 }
 
 bool TextWriter::Flush() {

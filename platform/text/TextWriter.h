@@ -27,13 +27,16 @@
 
 class TextWriter {
  public:
-  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+  static constexpr std::size_t kDefaultBlockSize = 1 << 18;
   static constexpr std::size_t kDefaultUnitMarks = 1 << 14;
 
   explicit TextWriter(std::size_t blockSize = kDefaultBlockSize, std::size_t unitMarks = kDefaultUnitMarks);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
+
+  // Sets the size of the buffer (at least 2 bytes); takes effect at the next Open.
+  void SetBlockSize(std::size_t blockSize);
 
   // Opens path for writing, creating it when missing; an existing file is not
   // changed. False (with Error set) when it cannot be opened or created.
@@ -47,8 +50,24 @@ class TextWriter {
 
   // Buffers count characters, each line feed as CR LF.
   void Write(const char* data, std::size_t count);
+  // Room for count bytes (at most the block size) at the end of the buffer,
+  // for a caller that builds its data in place; valid until the next call.
+  char* Reserve(std::size_t count) {
+    if (blockSize_ - used_ < count) Flush();
+    return block_.get() + used_;
+  }
+  // Adds count bytes written at Reserve()'s pointer, stored as they stand: the
+  // caller has already written each line end as CR LF.
+  void Commit(std::size_t count) {
+    if (!failed_) used_ += count;
+  }
+  std::size_t BlockSize() const { return blockSize_; }
   // Marks the end of one unit (a record) at the current position.
-  void EndUnit();
+  void EndUnit() {
+    if (failed_) return;
+    unitEnds_[unitMarks_++] = static_cast<std::uint32_t>(used_);
+    if (unitMarks_ == unitMarkCapacity_) Flush();
+  }
   // Hands the buffered bytes to the system; false once the writer has failed.
   bool Flush();
 

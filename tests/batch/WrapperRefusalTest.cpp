@@ -72,7 +72,7 @@ TEST(WrapperRefusal, RefusesBeforeTouchingAnyFile) {
          r.fields.inLength = "2000000000";
          r.fields.outLength = "2000000000";
        },
-       "Length of Input Record is 2000000000; the longest record this program handles is 1048576 characters."},
+       "Length of Input Record is 2000000000; the longest record this program handles is 1000000 characters."},
       {"site column 0", [](RunHarness& r) { r.fields.site = "0"; },
        "ICD-O-2 Topology Start Column must be at least 1 (it is 0)."},
       {"histology column empty", [](RunHarness& r) { r.fields.histology = ""; },

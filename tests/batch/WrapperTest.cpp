@@ -99,6 +99,21 @@ TEST(Wrapper, LongerOutputRecordIsPaddedWithSpacesAndOptionalColumnsCanBeOff) {
   }
 }
 
+// Records longer than the blocks files are read and written in.
+TEST(Wrapper, LongRecordsCrossBlocks) {
+  RunHarness run;
+  run.fields.inLength = "600000";
+  run.fields.outLength = "1000000";
+  const std::string record = kValid + std::string(600000 - 20, 'y');
+  PutFile(run.fields.input, record + "\n" + record + "\r\n" + record);
+  EXPECT_EQ(run.Run(), 0);
+  const std::string converted = kValidOut + std::string(600000 - 20, 'y') + std::string(400000, ' ');
+  EXPECT_TRUE(run.Output() == converted + "\r\n" + converted + "\r\n" + converted);
+  RunCounts counts;
+  counts.read = counts.written = 3;
+  EXPECT_EQ(run.Report(), ReportOf(counts));
+}
+
 // Only-if-blank: a record is recoded when its ICD-O-3 histology field reads as
 // 0 and does not start with "0"; any other record passes through unchanged,
 // flags field included, with no mark, and adds only to "Records not converted"

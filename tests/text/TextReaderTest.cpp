@@ -60,6 +60,26 @@ TEST(TextReader, TakeIfConsumesOnlyAMatchingCharacter) {
   EXPECT_EQ(reader.Size(), 5u);
 }
 
+TEST(TextReader, ReadNotingLineFeedsTellsWhetherALineFeedWasCopied) {
+  TempFolder folder;
+  const std::string path = folder / "in.txt";
+  const std::string text = std::string(40, 'a') + "\n" + std::string(40, 'b') + "\r\n";
+  PutFile(path, text);
+  for (std::size_t block : {7, 1 << 16}) {
+    TextReader reader(block);
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    char buffer[64];
+    bool seen = true;
+    EXPECT_EQ(reader.ReadNotingLineFeeds(buffer, 40, seen), 40u);
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(reader.ReadNotingLineFeeds(buffer, 20, seen), 20u);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(std::string(buffer, 20), "\n" + std::string(19, 'b'));
+    EXPECT_EQ(reader.ReadNotingLineFeeds(buffer, 64, seen), 22u);
+    EXPECT_TRUE(seen);
+  }
+}
+
 TEST(TextReader, RefusesMissingFilesAndFolders) {
   TempFolder folder;
   TextReader reader;

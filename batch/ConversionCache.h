@@ -1,0 +1,73 @@
+// ConversionCache: gives the same answers as TConvert::Convert, remembering
+// them per distinct code combination.
+//
+// The engine is a pure function of the site's four characters, the
+// histology's four and the behavior's first character (it keeps no state and
+// reads only those and its constant tables), and registry files repeat the
+// same few thousand combinations millions of times. Each answer is therefore
+// computed once by the engine and then copied. A call whose output buffers
+// do not hold texts of the required lengths always goes to the engine, so its
+// error is raised exactly as the engine raises it.
+#ifndef ICD_BATCH_CONVERSIONCACHE_H
+#define ICD_BATCH_CONVERSIONCACHE_H
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+class ConversionCache {
+ public:
+  ConversionCache();
+
+  // site and histology are buffers of 5 bytes and behavior one of 2, each
+  // ending in a terminator (a NUL earlier in them makes a shorter text, as the
+  // engine sees it). The outputs are the engine's: texts of 4, 1 and 4
+  // characters on entry, in buffers one byte longer.
+  void Convert(const char* site, const char* histology, const char* behavior, char* newHistology,
+               char* newBehavior, char* flags) {
+    std::uint64_t codes;
+    std::memcpy(&codes, site, 4);
+    std::memcpy(reinterpret_cast<char*>(&codes) + 4, histology, 4);
+    const Slot& slot = slots_[SlotOf(codes, behavior[0])];
+    if (slot.used && slot.codes == codes && slot.behavior == behavior[0] && HoldsLength<4>(newHistology) &&
+        HoldsLength<1>(newBehavior) && HoldsLength<4>(flags)) {
+      std::memcpy(newHistology, slot.answer, 4);
+      newBehavior[0] = slot.answer[4];
+      std::memcpy(flags, slot.answer + 5, 4);
+      return;
+    }
+    AskEngine(codes, site, histology, behavior, newHistology, newBehavior, flags);
+  }
+
+ private:
+  // True when text is exactly length characters long.
+  template <std::size_t length>
+  static bool HoldsLength(const char* text) {
+    for (std::size_t i = 0; i < length; ++i)
+      if (text[i] == '\0') return false;
+    return text[length] == '\0';
+  }
+
+  static std::size_t SlotOf(std::uint64_t codes, char behavior) {
+    return static_cast<std::size_t>(((codes ^ static_cast<unsigned char>(behavior)) * 0x9E3779B97F4A7C15ull) >>
+                                    (64 - kSlotBits));
+  }
+
+  // Calls the engine (which raises on outputs of wrong lengths) and remembers its answer.
+  void AskEngine(std::uint64_t codes, const char* site, const char* histology, const char* behavior,
+                 char* newHistology, char* newBehavior, char* flags);
+
+  static constexpr int kSlotBits = 12;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+
+  struct Slot {
+    std::uint64_t codes = 0;  // site and histology bytes
+    char behavior = 0;
+    bool used = false;
+    char answer[9] = {};  // new histology, new behavior, flags
+  };
+
+  std::unique_ptr<Slot[]> slots_;
+};
+
+#endif  // ICD_BATCH_CONVERSIONCACHE_H

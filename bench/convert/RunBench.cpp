@@ -1,0 +1,160 @@
+// Times whole conversions against `cat IN > OUT` on the same generated file
+// and reports the conversion's peak memory (maximum resident set size).
+//
+//   convert_run_bench ICDCONVERT WORK_FOLDER [RECORDS...]   (default 1000000 4000000)
+//
+// For each record count it writes an input of that many 200-character records
+// with LF line ends, then runs cat, dd (a plain read/write copy, for
+// reference: cat copies inside the kernel) and the conversion in turn, several
+// times each, and prints the best wall time of each and their ratio, the same
+// for processor time (user + system, less disturbed by other load on the
+// machine), and the conversion's peak memory. The peak includes the few
+// pages the child holds between fork and exec, so it is an upper bound. The
+// files are removed at the end.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRecordLength = 200;
+constexpr int kRepeats = 5;
+
+// Site, histology and behavior of the generated records: valid codes, both
+// hand-review kinds and invalid codes, in turn.
+const char* const kCodes[] = {"C50085003", "C18081403", "C61981403", "C34180703", "C50081200", "C16089303",
+                              "C50085801", "C44188320", "D50080003", "C50080053", "C50080004", "C42196853",
+                              "C42199811", "C73985103", "C50080009", "C77096803"};
+
+void Generate(const std::string& path, long records) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  std::vector<char> block;
+  char record[kRecordLength + 1];
+  for (long i = 0; i < records; ++i) {
+    std::snprintf(record, sizeof record, "%010ld", i);
+    std::fill(record + 10, record + kRecordLength, ' ');
+    const char* codes = kCodes[i % (sizeof kCodes / sizeof kCodes[0])];
+    std::copy(codes, codes + 4, record + 10);      // site at column 11
+    std::copy(codes + 4, codes + 9, record + 20);  // histology at 21, behavior at 25
+    for (int k = 50; k < kRecordLength; ++k) record[k] = static_cast<char>('A' + (i + k) % 26);
+    record[kRecordLength] = '\n';
+    block.insert(block.end(), record, record + kRecordLength + 1);
+    if (block.size() > (1 << 20)) {
+      std::fwrite(block.data(), 1, block.size(), file);
+      block.clear();
+    }
+  }
+  std::fwrite(block.data(), 1, block.size(), file);
+  std::fclose(file);
+}
+
+struct Measure {
+  double seconds;     // wall time
+  double cpuSeconds;  // user + system time
+  long maxRssKilobytes;
+  int status;
+};
+
+// Runs argv with standard output sent to stdoutPath.
+Measure RunChild(const std::vector<std::string>& argv, const std::string& stdoutPath) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, STDOUT_FILENO);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    std::_Exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return {seconds, cpu, usage.ru_maxrss, status};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s ICDCONVERT WORK_FOLDER [RECORDS...]\n", argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1], folder = argv[2];
+  std::vector<long> counts;
+  for (int i = 3; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+  if (counts.empty()) counts = {1000000, 4000000};
+
+  const std::string in = folder + "/bench-in.txt", out = folder + "/bench-out.txt", report = folder + "/bench-report.txt";
+  std::printf("%10s %9s | %7s %9s %6s | %7s %9s %6s | %14s\n", "records", "input MB", "cat s", "convert s", "ratio",
+              "cat cpu", "conv. cpu", "ratio", "convert RSS MB");
+  std::vector<double> rss;
+  bool ratioOk = true;
+  for (long records : counts) {
+    Generate(in, records);
+    const std::vector<std::string> cat = {"cat", in};
+    const std::vector<std::string> ddCopy = {"dd", "if=" + in, "of=" + out, "bs=256K", "status=none"};
+    const std::vector<std::string> convert = {
+        program, "convert", "--input", in, "--output", out, "--report", report, "--in-length", "200",
+        "--out-length", "200", "--site-col", "11", "--hist-col", "21", "--beh-col", "25", "--icdo3-hist-col", "31",
+        "--icdo3-beh-col", "35", "--flags-col", "41", "--conversion-col", "46"};
+    RunChild(cat, out);  // warm the page cache
+    double bestCat = 1e9, bestConvert = 1e9, cpuCat = 1e9, cpuConvert = 1e9, bestCopy = 1e9, cpuCopy = 1e9;
+    long maxRss = 0;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      ::unlink(out.c_str());
+      const Measure copy = RunChild(cat, out);  // cat IN > OUT
+      bestCat = std::min(bestCat, copy.seconds);
+      cpuCat = std::min(cpuCat, copy.cpuSeconds);
+      ::unlink(out.c_str());
+      const Measure plain = RunChild(ddCopy, "/dev/null");
+      bestCopy = std::min(bestCopy, plain.seconds);
+      cpuCopy = std::min(cpuCopy, plain.cpuSeconds);
+      ::unlink(out.c_str());
+      const Measure run = RunChild(convert, "/dev/null");
+      if (run.status != 0) {
+        std::fprintf(stderr, "conversion failed (status %d)\n", run.status);
+        return 1;
+      }
+      bestConvert = std::min(bestConvert, run.seconds);
+      cpuConvert = std::min(cpuConvert, run.cpuSeconds);
+      maxRss = std::max(maxRss, run.maxRssKilobytes);
+    }
+    const double ratio = bestConvert / bestCat;
+    ratioOk = ratioOk && ratio <= 1.5;
+    rss.push_back(maxRss / 1024.0);
+    std::printf("%10ld %9.1f | %7.3f %9.3f %6.2f | %7.3f %9.3f %6.2f | %14.1f\n", records,
+                records * (kRecordLength + 1) / 1e6, bestCat, bestConvert, ratio, cpuCat, cpuConvert,
+                cpuConvert / cpuCat, maxRss / 1024.0);
+    std::printf("%10s %9s | %7.3f %9s %6s | %7.3f %9s %6s |   (dd bs=256K: a plain read/write copy)\n", "", "",
+                bestCopy, "", "", cpuCopy, "", "");
+    std::fflush(stdout);
+  }
+  ::unlink(in.c_str());
+  ::unlink(out.c_str());
+  ::unlink(report.c_str());
+
+  const double highest = *std::max_element(rss.begin(), rss.end());
+  const double spread = highest - *std::min_element(rss.begin(), rss.end());
+  std::printf("\nwall time at most 1.5 x cat: %s\n", ratioOk ? "yes" : "NO");
+  std::printf("peak memory below 16 MB: %s (highest %.1f MB)\n", highest < 16 ? "yes" : "NO", highest);
+  std::printf("peak memory the same within 2 MB across sizes: %s (spread %.1f MB)\n", spread <= 2 ? "yes" : "NO",
+              spread);
+  return 0;
+}
