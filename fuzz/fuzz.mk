@@ -1,0 +1,20 @@
+# Fuzzing with libFuzzer (needs clang): `make fuzz` runs each target for
+# FUZZ_SECONDS, `make fuzz-ci` for FUZZ_CI_SECONDS. Both build the targets in
+# their own folder with the address and undefined-behaviour sanitizers.
+FUZZ_BUILD      ?= build-fuzz
+FUZZ_SECONDS    ?= 60
+FUZZ_CI_SECONDS ?= 15
+FUZZ_TARGETS    := ini readline convert filename wrapper
+
+.PHONY: fuzz fuzz-ci fuzz-build
+
+fuzz-build: deps
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DICD_FUZZ=ON -DICD_SANITIZE=ON -DICD_BUILD_TESTS=OFF -DICD_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do bash fuzz/run-fuzzer.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) || exit 1; done
+
+fuzz-ci: fuzz-build
+	@for t in $(FUZZ_TARGETS); do bash fuzz/run-fuzzer.sh $(FUZZ_BUILD) $$t $(FUZZ_CI_SECONDS) || exit 1; done
