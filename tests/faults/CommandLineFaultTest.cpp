@@ -102,6 +102,12 @@ TEST(CommandLineFault, FailedRunsSayWhyAndLoseNoData) {
          t.options["--output"] = "link.txt";
        },
        1, "is the Input File"},
+      {"output is a hard link to the input",
+       [](auto& t) {
+         ASSERT_EQ(::link((t.folder / "in.txt").c_str(), (t.folder / "hard.txt").c_str()), 0);
+         t.options["--output"] = "hard.txt";
+       },
+       1, "is the Input File"},
       {"report is a hard link to the input",
        [](auto& t) {
          ASSERT_EQ(::link((t.folder / "in.txt").c_str(), (t.folder / "hard.txt").c_str()), 0);
