@@ -4,7 +4,7 @@
 FUZZ_BUILD      ?= build-fuzz
 FUZZ_SECONDS    ?= 60
 FUZZ_CI_SECONDS ?= 15
-FUZZ_TARGETS    := ini readline convert filename wrapper
+FUZZ_TARGETS    := ini readline convert filename wrapper textmode
 
 .PHONY: fuzz fuzz-ci fuzz-build
 
