@@ -35,28 +35,27 @@ char* DropCarriageReturns(char* begin, char* end) {
 __attribute__((target_clones("avx2", "default")))
 #endif
 bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
-  std::size_t done = 0;
-  bool seen = false;
 #if defined(__GNUC__)
   typedef signed char Bytes32 __attribute__((vector_size(32)));
-  const Bytes32 lineFeeds = Bytes32{} + '\n';
-  Bytes32 found = {};
-  for (; done + 32 <= count; done += 32) {
-    Bytes32 chunk;
-    std::memcpy(&chunk, source + done, 32);
-    std::memcpy(destination + done, &chunk, 32);
-    found |= (chunk == lineFeeds);
+  if (count >= 32) {
+    const Bytes32 lineFeeds = Bytes32{} + '\n';
+    Bytes32 found = {};
+    auto step = [&](std::size_t at) {
+      Bytes32 chunk;
+      std::memcpy(&chunk, source + at, 32);
+      std::memcpy(destination + at, &chunk, 32);
+      found |= (chunk == lineFeeds);
+    };
+    std::size_t done = 0;
+    for (; done + 32 <= count; done += 32) step(done);
+    if (done < count) step(count - 32);  // the last 32 bytes, partly again
+    std::uint64_t quarters[4];
+    std::memcpy(quarters, &found, 32);
+    return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
   }
-  std::uint64_t quarters[4];
-  std::memcpy(quarters, &found, 32);
-  seen = (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
 #endif
-  const std::size_t rest = count - done;
-  if (rest > 0) {
-    std::memcpy(destination + done, source + done, rest);
-    seen = seen || std::memchr(source + done, '\n', rest) != nullptr;
-  }
-  return seen;
+  std::memcpy(destination, source, count);
+  return std::memchr(source, '\n', count) != nullptr;
 }
 
 }  // namespace

@@ -80,6 +80,27 @@ TEST(TextReader, ReadNotingLineFeedsTellsWhetherALineFeedWasCopied) {
   }
 }
 
+// Every length around the 32-byte steps of the copy, with a line feed first,
+// in the middle, last, or nowhere.
+TEST(TextReader, ReadNotingLineFeedsFindsALineFeedAnywhere) {
+  TempFolder folder;
+  const std::string path = folder / "in.txt";
+  for (std::size_t length : {1, 2, 31, 32, 33, 40, 63, 64, 65, 200}) {
+    for (std::size_t at : {length, std::size_t{0}, length / 2, length - 1}) {
+      std::string text(length, 'a');
+      if (at < length) text[at] = '\n';
+      PutFile(path, text + "zz");
+      TextReader reader;
+      ASSERT_TRUE(reader.Open(path.c_str()));
+      std::string copy(length, '\0');
+      bool seen = false;
+      ASSERT_EQ(reader.ReadNotingLineFeeds(copy.data(), length, seen), length);
+      EXPECT_EQ(seen, at < length) << "length " << length << " at " << at;
+      EXPECT_EQ(copy, text);
+    }
+  }
+}
+
 TEST(TextReader, RefusesMissingFilesAndFolders) {
   TempFolder folder;
   TextReader reader;
