@@ -181,12 +181,19 @@ std::size_t TextReader::ReadAcrossBlocks(char* destination, std::size_t count, b
   std::size_t copied = 0;
   while (copied < count) {
     if (next_ == end_ && !Fill()) break;
-    Clean();
     const std::size_t take = std::min(count - copied, static_cast<std::size_t>(end_ - next_));
-    if (lineFeedSeen != nullptr)
-      *lineFeedSeen = CopyNotingLineFeeds(destination + copied, next_, take) || *lineFeedSeen;
-    else
-      std::memcpy(destination + copied, next_, take);
+    bool lineFeed;
+    if (blockClean_) {
+      lineFeed = CopyNotingLineFeeds(destination + copied, next_, take);
+    } else {
+      const unsigned found = CopyNotingSpecials(destination + copied, next_, take);
+      if ((found & kControl) != 0) {
+        Clean();  // then copy this piece again from the cleaned block
+        continue;
+      }
+      lineFeed = (found & kLineFeed) != 0;
+    }
+    if (lineFeedSeen != nullptr) *lineFeedSeen = *lineFeedSeen || lineFeed;
     next_ += take;
     copied += take;
   }
