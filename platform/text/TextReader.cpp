@@ -125,7 +125,7 @@ bool TextReader::Open(const char* path) {
     return false;
   }
   if (S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
-  if (!block_) block_ = std::make_unique<char[]>(blockSize_);
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
   fd_ = fd;
   next_ = end_ = block_.get();
   blockClean_ = true;
