@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "batch/ICDException.h"
@@ -10,8 +11,11 @@
 #include "batch/Wrapper.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ProgressLine.h"
+#include "cli/SettingsOptions.h"
 #include "cli/Version.h"
 #include "platform/text/Console.h"
+#include "settings/SettingsReader.h"
+#include "ZdException.h"
 
 namespace {
 
@@ -36,6 +40,23 @@ std::string OneLine(const char* callPath) {
     }
   }
   return line;
+}
+
+// Takes the values the command line left out from the --settings file. A file
+// that cannot be read ends the command as bad usage, before any file is
+// touched. Returns the exit code when the command ends here.
+std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
+  cvt::ConversionSettings file;
+  try {
+    file = cvt::ReadSettings(parsed.options.settings);
+  } catch (ZdException& error) {
+    std::fprintf(stderr, "%s: cannot read the settings file: %s (call path: %s)\n", ICD_PROGRAM_NAME,
+                 error.GetMessage(), OneLine(error.GetCallPath()).c_str());
+    return kBadUsage;
+  }
+  const std::string missing = TakeSettings(file, parsed);
+  if (!missing.empty()) return BadUsage(missing);
+  return std::nullopt;
 }
 
 int Convert(const ConvertOptions& o) {
@@ -74,10 +95,16 @@ std::string CommandLineUsage() {
          "Options of convert (columns are 1-based, lengths in characters):\n" +
          ConvertOptionsHelp() +
          "\n"
-         "Example:\n"
+         "Examples:\n"
          "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
          "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
          "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
+         "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
+         "\n"
+         "With --settings, every value a settings file keeps (the three file names, the\n"
+         "columns and the lengths) is taken from the file unless given here; relative\n"
+         "file names are used against the current folder, as the window uses them.\n"
+         "--conversion-col and --only-if-blank are never kept in a settings file.\n"
          "\n"
          "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n";
 }
@@ -103,12 +130,13 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (command != "convert") return BadUsage("unknown command '" + command + "'");
 
-  const ConvertOptionsResult parsed =
-      ParseConvertOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  ConvertOptionsResult parsed = ParseConvertOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   if (!parsed.ok) return BadUsage(parsed.error);
   if (parsed.options.help) {
     std::fputs(CommandLineUsage().c_str(), stdout);
     return kSuccess;
   }
+  if (!parsed.options.settings.empty())
+    if (const std::optional<int> ended = TakeSettingsFile(parsed)) return *ended;
   return Convert(parsed.options);
 }

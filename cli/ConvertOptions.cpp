@@ -16,6 +16,8 @@ struct OptionSpec {
 };
 
 const OptionSpec kOptions[] = {
+    {"--settings", Kind::kFileName, false, &ConvertOptions::settings,
+     "conversion settings file (.cvt) giving the values left out here (see below)"},
     {"--input", Kind::kFileName, true, &ConvertOptions::input, "input file of ICD-O-2 records"},
     {"--output", Kind::kFileName, true, &ConvertOptions::output, "converted file to write (created or emptied)"},
     {"--report", Kind::kFileName, true, &ConvertOptions::report, "report file to write (created or emptied)"},
@@ -66,6 +68,7 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
     if (spec == nullptr) return fail("unknown option '" + argument + "'");
     if (std::find(seen.begin(), seen.end(), spec) != seen.end()) return fail(name + " is given twice");
     seen.push_back(spec);
+    result.given.push_back(name);
 
     if (spec->kind == Kind::kSwitch) {
       if (equals != std::string::npos) return fail(name + " takes no value");
@@ -90,8 +93,9 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
     result.ok = true;
     return result;
   }
+  const bool fromSettings = !result.options.settings.empty();
   for (const OptionSpec& spec : kOptions)
-    if (spec.required && std::find(seen.begin(), seen.end(), &spec) == seen.end())
+    if (spec.required && !fromSettings && std::find(seen.begin(), seen.end(), &spec) == seen.end())
       return fail(std::string(spec.name) + " is required");
   result.ok = true;
   return result;

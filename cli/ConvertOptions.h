@@ -5,7 +5,9 @@
 // (with a one-line reason) on an unknown option, a missing value, an option
 // given twice, a missing required option, or a column or length that is not
 // a whole number written in digits. An optional column left out is passed to
-// the run as "0", as the window passes an empty optional field.
+// the run as "0", as the window passes an empty optional field. With
+// --settings FILE the required options may be left out: they are taken from
+// the settings file afterwards (cli/SettingsOptions.h).
 #ifndef ICD_CLI_CONVERTOPTIONS_H
 #define ICD_CLI_CONVERTOPTIONS_H
 
@@ -18,6 +20,7 @@ struct ConvertOptions {
   std::string siteCol, histCol, behCol;
   std::string icd3HistCol, icd3BehCol;
   std::string flagsCol = "0", conversionCol = "0";
+  std::string settings;  // --settings: a conversion settings file, empty when none
   bool onlyIfBlank = false;
   bool help = false;
 };
@@ -26,6 +29,7 @@ struct ConvertOptionsResult {
   bool ok = false;
   std::string error;  // why the command line was refused, when not ok
   ConvertOptions options;
+  std::vector<std::string> given;  // the names of the options on the command line
 };
 
 ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& arguments);

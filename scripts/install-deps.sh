@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   dpkg-dev fakeroot file desktop-file-utils appstream shared-mime-info
+  libxml2-utils man-db groff-base qt6-qpa-plugins
 )
 
 missing=()

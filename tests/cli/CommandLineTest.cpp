@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,13 +118,49 @@ TEST(CommandLine, HelpListsEveryOptionAndTheWindowForms) {
     EXPECT_EQ(outcome.exitCode, 0);
     for (const char* option : {"--input FILE", "--output FILE", "--report FILE", "--in-length N", "--out-length N",
                                "--site-col N", "--hist-col N", "--beh-col N", "--icdo3-hist-col N", "--icdo3-beh-col N",
-                               "--flags-col N", "--conversion-col N", "--only-if-blank"})
+                               "--flags-col N", "--conversion-col N", "--only-if-blank", "--settings FILE"})
       EXPECT_NE(outcome.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(outcome.out.find("icdconvert                  open the window"), std::string::npos);
     EXPECT_NE(outcome.out.find("icdconvert FILE.cvt         open the window with a conversion settings file"),
               std::string::npos);
   }
   EXPECT_EQ(Invoke({"convert", "--help"}).exitCode, 0);
+}
+
+// The bundled settings file names its files relative to its own folder, so the
+// command runs there; the output files are overridden into the test's folder.
+TEST(CommandLine, SettingsFileSuppliesTheValuesLeftOut) {
+  TempFolder folder;
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(kExamples);
+  const Outcome outcome = Invoke({"convert", "--settings", "sample.cvt", "--output", folder / "out.txt",
+                                  "--report=" + (folder / "report.txt"), "--conversion-col", "46"});
+  std::filesystem::current_path(home);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(GetFile(folder / "out.txt"), GetFile(kExamples + "/expected/sample-converted.txt"));
+  EXPECT_EQ(GetFile(folder / "report.txt"), GetFile(kExamples + "/expected/sample-report.txt"));
+}
+
+// A settings file that cannot be read, or that lacks a file name the command
+// line does not give either, ends the command as bad usage; nothing is created.
+TEST(CommandLine, UnusableSettingsFileIsBadUsage) {
+  TempFolder folder;
+  PutFile(folder / "no-input.cvt", "[Conversion Information]\r\nOutput File Name = out.txt\r\n");
+  struct Case {
+    std::string settings;
+    std::string firstLine;
+  } const cases[] = {
+      {folder / "missing.cvt", "icdconvert: cannot read the settings file: \"" + (folder / "missing.cvt") +
+                                   "\" does not exist. (call path: SetName() of ZdIniFile, Constructor() of ZdIniFile)"},
+      {folder / "no-input.cvt", "icdconvert: --input is required: the settings file has no \"Input File Name\""},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Invoke({"convert", "--settings", c.settings, "--report", folder / "report.txt"});
+    EXPECT_EQ(outcome.exitCode, 2) << c.settings;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.firstLine);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing.cvt"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
 }
 
 TEST(CommandLine, VersionComesFromTheProject) {

@@ -1,0 +1,47 @@
+// Low-level file descriptors, the POSIX stand-in for the C run-time's
+// descriptor calls and the Win32 positioned-read and end-of-file calls.
+//
+// Guarantees: thin, retrying (EINTR) wrappers; every failure returns -1 (or
+// false) with errno set, so that callers can build their own message.
+// Offsets are 64-bit: there is no 2 GB limit on POSIX.
+#pragma once
+
+#include <cstdint>
+
+namespace os {
+
+struct OpenMode {
+  bool write = false;     // read-write; otherwise read-only
+  bool create = false;    // create a missing file
+  bool truncate = false;  // empty the file at open
+  bool append = false;    // every write goes to the end
+};
+
+// Opens `name`; a new file gets read and write permission when `mode.write`
+// is set, read-only permission otherwise.  Returns the descriptor or -1.
+int OpenFile(const char* name, const OpenMode& mode);
+bool CloseFile(int fd);
+
+// Reads up to `count` bytes (fewer only at the end of the file); -1 on error.
+int64_t ReadFile(int fd, void* buffer, int64_t count);
+// Writes `count` bytes unless an error stops it; returns the number written,
+// -1 when nothing could be written.
+int64_t WriteFile(int fd, const void* buffer, int64_t count);
+// origin 0 start, 1 current, 2 end; returns the new position or -1.
+int64_t SeekFile(int fd, int64_t offset, int origin);
+int64_t ReadFileAt(int fd, int64_t offset, void* buffer, int64_t count);
+int64_t WriteFileAt(int fd, int64_t offset, const void* buffer, int64_t count);
+bool SetFileLength(int fd, int64_t length);
+// Writes the file's data through to the device.
+bool SyncFile(int fd);
+
+// Size from the file status; -1 when it cannot be read.
+int64_t FileSize(int fd);
+int64_t FileSizeByName(const char* name);
+bool FileExists(const char* name);
+// True when both names lead to the same file (same device and inode).
+bool SameFile(const char* first, const char* second);
+bool RemoveFile(const char* name);
+bool RenameFile(const char* old_name, const char* new_name);
+
+}  // namespace os

@@ -1,0 +1,32 @@
+// Region locks on an open file, the POSIX stand-in for LockFileEx /
+// UnlockFileEx and LockFile / UnlockFile, and the OS version query.
+//
+// Guarantees: locks are open-file-description locks (fcntl F_OFD_*): they
+// belong to the open file, as Windows locks do, so two descriptors opened
+// separately on one file conflict even inside one process, and closing one
+// descriptor never drops the locks of another.  Shared locks stand for READ,
+// exclusive locks for WRITE.  A length of 0 means from the offset to the end
+// of any possible file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace os {
+
+enum class LockResult { kLocked, kBusy, kFailed };
+
+// Takes the lock; with `wait` blocks until it is granted, otherwise returns
+// kBusy at once when another open file holds a conflicting lock.  kFailed
+// leaves errno set.
+LockResult LockRegion(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait);
+bool UnlockRegion(int fd, uint64_t offset, uint64_t length);
+
+// Whether the descriptor is open for writing: POSIX grants exclusive locks
+// only on such descriptors.
+bool IsOpenForWriting(int fd);
+
+// The operating system's name and release, as "<name> <release>".
+bool OsVersion(std::string& version);
+
+}  // namespace os

@@ -1,0 +1,72 @@
+// The application object: starts Qt, creates and owns the forms, runs the
+// message loop, and is the one road by which the program talks to the user
+// in a modal way (message boxes) or reports an exception that escaped an
+// event handler. No exception ever propagates into Qt's event dispatch.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Classes.h"
+
+class QApplication;
+
+namespace vcl {
+
+class TForm;
+
+using TExceptionEvent = std::function<void(TObject* Sender, std::exception_ptr E)>;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Starts Qt's GUI application unless one is already running.
+  void Initialize(int& argc, char** argv);
+
+  // Creates a form owned by the application; the first becomes MainForm.
+  template <class F>
+  void CreateForm(F*& reference) {
+    reference = new F(this);
+    if (MainForm == nullptr) MainForm = reference;
+  }
+
+  // Shows the main form and runs the message loop until it closes.
+  void Run();
+
+  // Destroys the forms, then the Qt application if Initialize created it.
+  void Finalize();
+
+  // The application message box, owned by the main form.
+  int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+
+  // The standard display of an escaped exception: a box with the text under
+  // the application's title and a stop sign.
+  void ShowException(const std::string& Text);
+
+  // Reports an exception that escaped an event handler of Sender: through
+  // OnException when set, otherwise with the standard display.
+  void HandleException(TObject* Sender, std::exception_ptr E);
+
+  TForm* MainForm = nullptr;
+  std::string Title;  // empty: the program's name
+  TExceptionEvent OnException;
+
+ private:
+  int argc_ = 0;
+  std::unique_ptr<QApplication> qtApplication_;
+};
+
+extern TApplication* const Application;
+
+// Runs an event handler of Sender; an exception that escapes it goes to
+// Application->HandleException and the program carries on.
+void Dispatch(TObject* Sender, const std::function<void()>& handler);
+
+// The text of an exception: what() for standard exceptions, else a generic one.
+std::string DescribeException(std::exception_ptr E);
+
+}  // namespace vcl

@@ -1,0 +1,28 @@
+// Translation of the VCL dialog settings that Qt spells differently: the
+// filter "Description|pattern[;pattern]|..." and a default extension that
+// may be given as "*.cvt", ".cvt" or "cvt".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+struct TFilterEntry {
+  std::string description;            // as shown to the user
+  std::vector<std::string> patterns;  // as the file system matches them
+};
+
+// Splits a VCL filter into its entries. A Windows "*.*" matches every file,
+// with or without a dot, so it becomes "*". A trailing description without a
+// pattern is dropped, as the VCL dialog does.
+std::vector<TFilterEntry> ParseFilter(const std::string& filter);
+
+// One Qt name filter for an entry: "Description (p1 p2)". The dialog hides
+// the parenthesised patterns, so the user sees the description unchanged.
+std::string QtNameFilter(const TFilterEntry& entry);
+
+// The extension alone, without leading "*" and ".": "*.cvt" -> "cvt".
+std::string DefaultSuffix(const std::string& defaultExt);
+
+}  // namespace vcl

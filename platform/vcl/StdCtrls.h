@@ -1,0 +1,95 @@
+// The standard controls of a form: edit box, push button, check box, group
+// box and label. Handlers run through Dispatch, so an exception in one never
+// reaches Qt. An edit box offers each typed character to OnKeyPress, which
+// may replace it or discard it by setting it to 0.
+#pragma once
+
+#include <string>
+
+#include "Controls.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+
+namespace vcl {
+
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* Owner);
+  ~TEdit() override;
+
+  std::string GetText() const;
+  void SetText(const std::string& text);
+  TProperty<TEdit, std::string, &TEdit::GetText, &TEdit::SetText> Text{this};
+
+  TKeyPressEvent OnKeyPress;
+
+  // Offers each character in `keys` to OnKeyPress; returns what is left of
+  // them, in order, with discarded characters removed.
+  std::string PressKeys(const std::string& keys);
+
+ private:
+  QLineEdit* edit_;
+  QObject* keyFilter_;
+};
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* Owner);
+
+  std::string GetCaption() const;
+  void SetCaption(const std::string& caption);
+  TProperty<TButton, std::string, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
+
+  TNotifyEvent OnClick;
+
+ private:
+  QPushButton* button_;
+};
+
+class TCheckBox : public TWinControl {
+ public:
+  explicit TCheckBox(TComponent* Owner);
+
+  std::string GetCaption() const;
+  void SetCaption(const std::string& caption);
+  TProperty<TCheckBox, std::string, &TCheckBox::GetCaption, &TCheckBox::SetCaption> Caption{this};
+
+  bool GetChecked() const;
+  void SetChecked(const bool& checked);
+  TProperty<TCheckBox, bool, &TCheckBox::GetChecked, &TCheckBox::SetChecked> Checked{this};
+
+ private:
+  QCheckBox* box_;
+};
+
+class TGroupBox : public TWinControl {
+ public:
+  explicit TGroupBox(TComponent* Owner);
+
+  std::string GetCaption() const;
+  void SetCaption(const std::string& caption);
+  TProperty<TGroupBox, std::string, &TGroupBox::GetCaption, &TGroupBox::SetCaption> Caption{this};
+
+ private:
+  QGroupBox* box_;
+};
+
+// A label sizes itself to its caption; only its position matters.
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TComponent* Owner);
+
+  std::string GetCaption() const;
+  void SetCaption(const std::string& caption);
+  TProperty<TLabel, std::string, &TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
+
+ private:
+  QLabel* label_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,12 @@
+// Everything a form of this program is written against, in one include.
+#pragma once
+
+#include "Application.h"
+#include "Classes.h"
+#include "DialogHost.h"
+#include "Dialogs.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "Screen.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"

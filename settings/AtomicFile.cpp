@@ -1,0 +1,103 @@
+#include "settings/AtomicFile.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "OsFile.h"
+#include "OsReplace.h"
+
+namespace cvt {
+namespace fs = std::filesystem;
+
+FileWriteError::FileWriteError(const std::string& file, const std::string& reason)
+    : std::runtime_error("\"" + file + "\" cannot be written: " + reason + "."), file_(file), reason_(reason) {}
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, int err) {
+  throw FileWriteError(file, std::generic_category().message(err));
+}
+
+// A symbolic link is followed, so the file it names is the one replaced.
+fs::path ResolveTarget(const std::string& path) {
+  fs::path target(path);
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    fs::path resolved = fs::weakly_canonical(fs::absolute(target), ec);
+    if (!ec) return resolved;
+  }
+  return target;
+}
+
+// An existing target must be a file this process may open for writing: the
+// replacement must not succeed where writing the file in place would be
+// refused (a read-only file, a folder).
+void CheckTargetIsWritable(const fs::path& target, const std::string& shown) {
+  if (!os::FileExists(target.c_str())) return;
+  const int fd = os::OpenFile(target.c_str(), os::OpenMode{.write = true});
+  if (fd < 0) Fail(shown, errno);
+  os::CloseFile(fd);
+}
+
+// Unique within the folder; kept short so that a long target name still leaves
+// room for it under the file system's name limit.
+fs::path TempNameBeside(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  const std::string base = target.filename().string().substr(0, 64);
+  const std::string name = "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+  return target.parent_path() / name;
+}
+
+// The temporary file: closed and removed on every exit unless it was handed
+// over to the target.
+class TempFile {
+ public:
+  explicit TempFile(fs::path path) : path_(std::move(path)) {}
+  ~TempFile() {
+    if (fd_ >= 0) os::CloseFile(fd_);
+    if (!handedOver_) os::RemoveFile(path_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  bool Open() {
+    fd_ = os::OpenFile(path_.c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
+    return fd_ >= 0;
+  }
+  bool Write(std::string_view bytes) {
+    const auto size = static_cast<int64_t>(bytes.size());
+    return os::WriteFile(fd_, bytes.data(), size) == size;
+  }
+  bool Close() {
+    const bool closed = os::CloseFile(fd_);
+    fd_ = -1;
+    return closed;
+  }
+  bool ReplaceTarget(const fs::path& target) {
+    handedOver_ = os::ReplaceFile(path_.c_str(), target.c_str());
+    return handedOver_;
+  }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+  bool handedOver_ = false;
+};
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+  const fs::path target = ResolveTarget(path);
+  CheckTargetIsWritable(target, path);
+  TempFile temp(TempNameBeside(target));
+  if (!temp.Open()) Fail(path, errno);
+  if (!temp.Write(bytes)) Fail(path, errno != 0 ? errno : EIO);
+  if (!temp.Close()) Fail(path, errno);
+  if (!temp.ReplaceTarget(target)) Fail(path, errno);
+}
+
+}  // namespace cvt

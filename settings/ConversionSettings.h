@@ -1,0 +1,64 @@
+// The eleven values a conversion settings file (".cvt") keeps, and the one table
+// that says which key holds which value, in file order, and whether the value is
+// read back as text or as a whole number. The window, the command line, the
+// reader and the writer all use this table, so a key is spelled in one place.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace cvt {
+
+// The only section a settings file holds (stored in the file in brackets).
+inline constexpr const char* kSectionName = "Conversion Information";
+
+// The eleven settings in the order of the file.
+enum class Field : std::size_t {
+  InputFile,
+  OutputFile,
+  ReportFile,
+  SiteCol,
+  HistCol,
+  BehCol,
+  InLength,
+  ICD3HistCol,
+  ICD3BehCol,
+  FlagsCol,
+  OutLength,
+};
+inline constexpr std::size_t kFieldCount = 11;
+
+enum class ValueKind { Text, Number };
+
+struct KeyInfo {
+  Field field;
+  const char* key;
+  ValueKind kind;
+};
+
+inline constexpr std::array<KeyInfo, kFieldCount> kKeys{{
+    {Field::InputFile, "Input File Name", ValueKind::Text},
+    {Field::OutputFile, "Output File Name", ValueKind::Text},
+    {Field::ReportFile, "Report File Name", ValueKind::Text},
+    {Field::SiteCol, "Site Column", ValueKind::Number},
+    {Field::HistCol, "Hist Column", ValueKind::Number},
+    {Field::BehCol, "Beh Column", ValueKind::Number},
+    {Field::InLength, "Input File Length", ValueKind::Number},
+    {Field::ICD3HistCol, "ICDO3 Hist Column", ValueKind::Number},
+    {Field::ICD3BehCol, "ICDO3 Beh Column", ValueKind::Number},
+    {Field::FlagsCol, "Flags Column", ValueKind::Number},
+    {Field::OutLength, "Output Length", ValueKind::Number},
+}};
+
+// The eleven values as texts, exactly as they stand in (or go to) the edit boxes.
+// Numbers travel as decimal text; an empty text is an empty box.
+struct ConversionSettings {
+  std::array<std::string, kFieldCount> values;
+
+  std::string& operator[](Field f) { return values[static_cast<std::size_t>(f)]; }
+  const std::string& operator[](Field f) const { return values[static_cast<std::size_t>(f)]; }
+  bool operator==(const ConversionSettings&) const = default;
+};
+
+}  // namespace cvt

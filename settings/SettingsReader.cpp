@@ -1,0 +1,28 @@
+#include "settings/SettingsReader.h"
+
+#include "ZdFileName.h"
+#include "ZdIniFile.h"
+
+namespace cvt {
+namespace {
+
+// Read access, as every reader of an INI document in this program opens it.
+constexpr uint32_t kReadAccessFlags = ZdIniFile::kReadFlags;
+
+std::string ReadValue(ZdIniSection& section, const KeyInfo& key) {
+  if (key.kind == ValueKind::Text) return section.GetString(key.key, "");
+  return std::to_string(section.GetInt(key.key, 0));
+}
+
+}  // namespace
+
+ConversionSettings ReadSettings(const std::string& path) {
+  ZdFileName name(path.c_str());
+  ZdIniFile document(name.GetFullPath(), /*bLoadAll=*/true, /*bCreate=*/false, kReadAccessFlags);
+  ZdIniSection& section = *document.GetSection(kSectionName);
+  ConversionSettings settings;
+  for (const KeyInfo& key : kKeys) settings[key.field] = ReadValue(section, key);
+  return settings;
+}
+
+}  // namespace cvt

@@ -1,0 +1,61 @@
+#include "cli/SettingsOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+cvt::ConversionSettings FileValues() {
+  cvt::ConversionSettings s;
+  s.values = {"in.txt", "out.txt", "rep.txt", "11", "21", "25", "60", "31", "35", "0", "-3"};
+  return s;
+}
+
+ConvertOptionsResult Parse(std::vector<std::string> arguments) {
+  ConvertOptionsResult parsed = ParseConvertOptions(arguments);
+  EXPECT_TRUE(parsed.ok) << parsed.error;
+  return parsed;
+}
+
+// Every value the command line leaves out comes from the file as it stands;
+// options given win; the conversion column and only-if-blank are the command
+// line's own.
+TEST(TakeSettings, FileFillsWhatTheCommandLineLeavesOut) {
+  ConvertOptionsResult parsed = Parse({"--settings", "a.cvt", "--output", "mine.txt", "--hist-col=22",
+                                       "--conversion-col", "46", "--only-if-blank"});
+  EXPECT_EQ(TakeSettings(FileValues(), parsed), "");
+  const ConvertOptions& o = parsed.options;
+  EXPECT_EQ(o.input, "in.txt");
+  EXPECT_EQ(o.output, "mine.txt");
+  EXPECT_EQ(o.report, "rep.txt");
+  EXPECT_EQ(o.siteCol, "11");
+  EXPECT_EQ(o.histCol, "22");
+  EXPECT_EQ(o.behCol, "25");
+  EXPECT_EQ(o.inLength, "60");
+  EXPECT_EQ(o.icd3HistCol, "31");
+  EXPECT_EQ(o.icd3BehCol, "35");
+  EXPECT_EQ(o.flagsCol, "0");
+  EXPECT_EQ(o.outLength, "-3");  // passed on as the window would; the run refuses it
+  EXPECT_EQ(o.conversionCol, "46");
+  EXPECT_TRUE(o.onlyIfBlank);
+}
+
+TEST(TakeSettings, FileNameMissingFromBothIsRequired) {
+  cvt::ConversionSettings file = FileValues();
+  file[cvt::Field::ReportFile] = "";
+  ConvertOptionsResult parsed = Parse({"--settings", "a.cvt"});
+  EXPECT_EQ(TakeSettings(file, parsed), "--report is required: the settings file has no \"Report File Name\"");
+
+  ConvertOptionsResult given = Parse({"--settings", "a.cvt", "--report", "r.txt"});
+  EXPECT_EQ(TakeSettings(file, given), "");
+  EXPECT_EQ(given.options.report, "r.txt");
+}
+
+TEST(TakeSettings, WithoutSettingsEveryRequiredOptionIsStillNeeded) {
+  EXPECT_EQ(ParseConvertOptions({"--input", "in.txt"}).error, "--output is required");
+  EXPECT_EQ(ParseConvertOptions({"--settings="}).error, "--settings needs a file name");
+}
+
+}  // namespace

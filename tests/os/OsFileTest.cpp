@@ -1,0 +1,90 @@
+#include "OsFile.h"
+#include "OsLock.h"
+#include "OsTemp.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+class OsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ostestXXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string folder_;
+};
+
+TEST_F(OsFileTest, TempFilesAreCreatedUniqueAndHonourTmpdir) {
+  std::set<std::string> names;
+  for (int i = 0; i < 10; ++i) {
+    std::string name;
+    ASSERT_TRUE(os::MakeTempFile(folder_, "pre", name));
+    EXPECT_TRUE(os::FileExists(name.c_str()));
+    EXPECT_EQ(os::FileSizeByName(name.c_str()), 0);
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), 10u);
+  std::string name;
+  EXPECT_FALSE(os::MakeTempFile(folder_ + "/missing", "pre", name));
+  const char* saved = std::getenv("TMPDIR");
+  std::string saved_value = saved ? saved : "";
+  ::setenv("TMPDIR", folder_.c_str(), 1);
+  std::string folder;
+  ASSERT_TRUE(os::TempFolder(folder));
+  EXPECT_EQ(folder, folder_);
+  if (saved) ::setenv("TMPDIR", saved_value.c_str(), 1); else ::unsetenv("TMPDIR");
+}
+
+TEST_F(OsFileTest, RegionLocksBelongToTheOpenFile) {
+  std::string name = folder_ + "/f";
+  os::OpenMode write;
+  write.write = write.create = true;
+  int first = os::OpenFile(name.c_str(), write);
+  int second = os::OpenFile(name.c_str(), write);
+  int reader = os::OpenFile(name.c_str(), os::OpenMode{});
+  ASSERT_GE(first, 0);
+  EXPECT_TRUE(os::IsOpenForWriting(first));
+  EXPECT_FALSE(os::IsOpenForWriting(reader));
+  EXPECT_EQ(os::LockRegion(first, 0, 0, false, false), os::LockResult::kLocked);
+  EXPECT_EQ(os::LockRegion(second, 0, 0, false, false), os::LockResult::kLocked);
+  EXPECT_EQ(os::LockRegion(second, 5, 1, true, false), os::LockResult::kBusy);
+  EXPECT_TRUE(os::UnlockRegion(first, 0, 0));
+  EXPECT_TRUE(os::UnlockRegion(second, 0, 0));
+  // A length running past the largest offset covers the rest of the file.
+  EXPECT_EQ(os::LockRegion(first, 100, UINT64_MAX, true, false), os::LockResult::kLocked);
+  EXPECT_EQ(os::LockRegion(second, uint64_t{1} << 40, 1, true, false), os::LockResult::kBusy);
+  EXPECT_EQ(os::LockRegion(second, 0, 100, true, false), os::LockResult::kLocked);
+  EXPECT_EQ(os::LockRegion(first, uint64_t{1} << 63, 1, true, false), os::LockResult::kFailed);
+  EXPECT_EQ(errno, EINVAL);
+  for (int fd : {first, second, reader}) os::CloseFile(fd);
+}
+
+TEST_F(OsFileTest, PositionedIoAndLength) {
+  std::string name = folder_ + "/g";
+  os::OpenMode write;
+  write.write = write.create = true;
+  int fd = os::OpenFile(name.c_str(), write);
+  EXPECT_EQ(os::WriteFileAt(fd, 10, "xyz", 3), 3);
+  EXPECT_EQ(os::FileSize(fd), 13);
+  char bytes[5];
+  EXPECT_EQ(os::ReadFileAt(fd, 11, bytes, 5), 2);
+  EXPECT_TRUE(os::SetFileLength(fd, 4));
+  EXPECT_EQ(os::FileSize(fd), 4);
+  EXPECT_EQ(os::SeekFile(fd, 0, 3), -1);
+  os::CloseFile(fd);
+  EXPECT_TRUE(os::SameFile(name.c_str(), (folder_ + "/./g").c_str()));
+  EXPECT_TRUE(os::RenameFile(name.c_str(), (folder_ + "/h").c_str()));
+  EXPECT_TRUE(os::RemoveFile((folder_ + "/h").c_str()));
+  EXPECT_FALSE(os::FileExists((folder_ + "/h").c_str()));
+}
+
+}  // namespace

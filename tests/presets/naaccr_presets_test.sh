@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Converts one generated record per NAACCR layout with its ready-made settings file and checks
+# that exactly the ICD-O-3 histology, ICD-O-3 behavior and the flags changed, at the columns the
+# layout defines. The expected columns are written out here, independently of the .cvt files,
+# so a wrong column in a preset fails this test.
+# Usage: naaccr_presets_test.sh ICDCONVERT PRESET_DIR
+set -euo pipefail
+bin=$1
+presets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# preset file | record length | site | histology | behavior | ICD-O-3 hist | ICD-O-3 beh | flags
+layouts=(
+  "naaccr-v12-16-incidence 3339 540 545 549 550 554 2340"
+  "naaccr-v12-16-abstract 22824 540 545 549 550 554 2340"
+  "naaccr-v18-incidence 4048 554 559 563 564 568 3049"
+  "naaccr-v18-abstract 24194 554 559 563 564 568 3049"
+)
+
+# A record of the given length filled with a repeating letter pattern (so any shift shows),
+# with text placed at 1-based columns: record LEN COL TEXT [COL TEXT ...]
+record() {
+  local len=$1; shift
+  local pattern=abcdefghijklmnopqrstuvwxyz r=""
+  while [ ${#r} -lt "$len" ]; do r+=$pattern; done
+  r=${r:0:len}
+  while [ $# -gt 0 ]; do
+    local col=$1 text=$2; shift 2
+    r="${r:0:col-1}${text}${r:col-1+${#text}}"
+  done
+  printf '%s' "$r"
+}
+
+failures=0
+for layout in "${layouts[@]}"; do
+  read -r name len site hist beh h3 b3 flags <<<"$layout"
+  # Record 1: C500 8120/0 becomes 8120/1 with hand review 1; record 2: C619 8140/3 is kept, no flags.
+  in1=$(record "$len" "$site" C500 "$hist" 8120 "$beh" 0)
+  in2=$(record "$len" "$site" C619 "$hist" 8140 "$beh" 3)
+  out1=$(record "$len" "$site" C500 "$hist" 8120 "$beh" 0 "$h3" 8120 "$b3" 1 "$flags" 1000)
+  out2=$(record "$len" "$site" C619 "$hist" 8140 "$beh" 3 "$h3" 8140 "$b3" 3 "$flags" 0000)
+  printf '%s\r\n%s\r\n' "$in1" "$in2" > "$work/$name.in"
+  printf '%s\r\n%s\r\n' "$out1" "$out2" > "$work/$name.expected"
+
+  if ! "$bin" convert --settings "$presets/$name.cvt" --input "$work/$name.in" \
+        --output "$work/$name.out" --report "$work/$name.rpt" > "$work/$name.stdout"; then
+    echo "FAIL $name: the conversion failed"; failures=$((failures + 1)); continue
+  fi
+  if ! cmp -s "$work/$name.out" "$work/$name.expected"; then
+    echo "FAIL $name: output differs from the expected records"
+    cmp "$work/$name.out" "$work/$name.expected" || true
+    failures=$((failures + 1)); continue
+  fi
+  if ! grep -q '^Records written to converted file: *2' "$work/$name.stdout"; then
+    echo "FAIL $name: the report does not show two records written"; failures=$((failures + 1)); continue
+  fi
+  echo "ok   $name"
+done
+exit $((failures > 0))

@@ -1,0 +1,89 @@
+// The three Browse buttons against a dialog host that answers for the user.
+#include <filesystem>
+
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include "FormFixture.h"
+
+namespace {
+
+using vcl::TFileDialogKind;
+
+struct Chooser {
+  const char* button;
+  vcl::TEdit* TfrmConvert::*field;
+  TFileDialogKind kind;
+  const char* title;
+  vcl::TOpenOption option;
+};
+
+const Chooser kChoosers[] = {
+    {"pbInputBrowse", &TfrmConvert::ebInputFile, TFileDialogKind::Open, "Select Input File", vcl::ofFileMustExist},
+    {"pbOutputBrowse", &TfrmConvert::ebOutputFile, TFileDialogKind::Save, "Save Output File As",
+     vcl::ofOverwritePrompt},
+    {"pbReportBrowse", &TfrmConvert::ebReportFile, TFileDialogKind::Save, "Save Report File As",
+     vcl::ofOverwritePrompt},
+};
+
+class ChooserTest : public FormTest {
+ protected:
+  void Browse(const Chooser& c) { QTest::mouseClick(Widget(c.button), Qt::LeftButton); }
+  vcl::TEdit* Field(const Chooser& c) { return form.get()->*c.field; }
+};
+
+TEST_F(ChooserTest, CancelKeepsTheFieldConfirmReplacesAndTrims) {
+  for (const Chooser& c : kChoosers) {
+    SCOPED_TRACE(c.button);
+    host.dialogs.clear();
+    Field(c)->Text = "/data/old name.txt";
+    host.answers = {std::nullopt, " \t/data/new name.txt  "};
+    Browse(c);
+    EXPECT_EQ(Field(c)->Text(), "/data/old name.txt");
+    Browse(c);
+    EXPECT_EQ(Field(c)->Text(), "/data/new name.txt");
+
+    ASSERT_EQ(host.dialogs.size(), 2u);
+    for (const RunDialog& run : host.dialogs) {
+      EXPECT_EQ(run.owner, form->Window());
+      EXPECT_EQ(run.setup.Kind, c.kind);
+      EXPECT_EQ(run.setup.Filter, "All Files (*.*)|*.*");
+      EXPECT_EQ(run.setup.Title, c.title);
+      EXPECT_EQ(run.setup.FileName, "");  // never starts from the field's name
+      EXPECT_TRUE(run.setup.Options.Contains(c.option));
+    }
+  }
+  EXPECT_FALSE(form->OpenDialog->Options.Contains(vcl::ofOverwritePrompt));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ChooserTest, SaveChoosersAddNoDefaultExtensionToDataFiles) {
+  form->SaveDialog->DefaultExt = "*.cvt";  // as a settings-file save leaves it
+  Browse(kChoosers[1]);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].setup.DefaultExt, "");
+}
+
+// A field text the file name object rejects stops the chooser before its
+// dialog: the error goes to the standard display, the field keeps its text.
+TEST_F(ChooserTest, RejectedFieldTextStopsTheChooserBeforeTheDialog) {
+  namespace fs = std::filesystem;
+  fs::path home = fs::current_path();
+  fs::path gone = fs::temp_directory_path() / "chooser-vanished-dir";
+  fs::create_directories(gone);
+  fs::current_path(gone);
+  fs::remove(gone);  // relative names can no longer be resolved
+  form->ebInputFile->Text = "relative.txt";
+  Browse(kChoosers[0]);
+  fs::current_path(home);
+
+  EXPECT_TRUE(host.dialogs.empty());
+  EXPECT_EQ(form->ebInputFile->Text(), "relative.txt");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].flags, vcl::MB_OK | vcl::MB_ICONSTOP);
+  EXPECT_THAT(host.messages[0].text, ::testing::StartsWith("Could not get full path name -- "));
+  EXPECT_THAT(host.messages[0].text, ::testing::HasSubstr("\r\n\r\n"));  // then the call path
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The window's life: construction, the key filter, closing, and the common
+// way its handlers show an error.
+#include "ConvertForm.h"
+
+#include "EscapedErrors.h"
+#include "ZdStartup.h"
+#include "batch/ICDException.h"
+
+using namespace vcl;
+
+TfrmConvert* frmConvert = nullptr;
+
+TfrmConvert::TfrmConvert(TComponent* Owner) : TForm(Owner) {
+  CreateControls();
+  Application->OnException = ShowEscapedException;
+  ZdStartup();
+  SettingsFileName = "";
+}
+
+TfrmConvert::~TfrmConvert() {
+  if (frmConvert == this) frmConvert = nullptr;
+}
+
+void TfrmConvert::ValidInt(TObject*, char& Key) {
+  constexpr char kBackspace = 8;
+  bool isDigit = Key >= '0' && Key <= '9';
+  if (!isDigit && Key != kBackspace) Key = 0;
+}
+
+void TfrmConvert::pbCancelClick(TObject* Sender) {
+  FormDestroy(Sender);
+  Close();
+}
+
+void TfrmConvert::ExitClick(TObject* Sender) {
+  FormDestroy(Sender);
+  Close();
+}
+
+void TfrmConvert::FormDestroy(TObject*) { ZdShutdown(); }
+
+void TfrmConvert::ShowError(ICDException& error, const char* function, const char* owner) {
+  error.AddCallPath(function, owner, nullptr);
+  Application->MessageBox(error.GetCallPath(), error.GetMessage(), MB_OK);
+}

@@ -1,0 +1,116 @@
+// TfrmConvert: the conversion window. It holds every setting of a run (three
+// file names, the code columns of the input and output records, the two
+// record lengths and the only-if-blank option), runs the conversion, fills
+// the file names from file dialogs, and keeps the name of the settings file
+// last opened or saved. Every error a handler meets reaches the user in a
+// message box; the window stays usable afterwards.
+#pragma once
+
+#include <string>
+
+#include "ZdString.h"
+#include "vcl/Vcl.h"
+
+class ICDException;
+
+class TfrmConvert : public vcl::TForm {
+ public:
+  // Builds the window and its controls, then starts the foundation library.
+  explicit TfrmConvert(vcl::TComponent* Owner);
+  ~TfrmConvert() override;
+
+  vcl::TGroupBox* GroupBox1;
+  vcl::TLabel* Label1;
+  vcl::TEdit* ebInputFile;
+  vcl::TButton* pbInputBrowse;
+  vcl::TLabel* Label2;
+  vcl::TEdit* ebSiteCol;
+  vcl::TLabel* Label3;
+  vcl::TEdit* ebHistCol;
+  vcl::TLabel* Label4;
+  vcl::TEdit* ebBehCol;
+  vcl::TLabel* Label5;
+  vcl::TEdit* ebInLength;
+
+  vcl::TGroupBox* GroupBox2;
+  vcl::TLabel* Label6;
+  vcl::TEdit* ebOutputFile;
+  vcl::TButton* pbOutputBrowse;
+  vcl::TLabel* Label7;
+  vcl::TEdit* ebICD3HistCol;
+  vcl::TLabel* Label8;
+  vcl::TEdit* ebICD3BehCol;
+  vcl::TLabel* Label13;
+  vcl::TLabel* Label14;
+  vcl::TEdit* ebConversion;
+  vcl::TLabel* Label9;
+  vcl::TLabel* Label12;
+  vcl::TEdit* ebFlagsCol;
+  vcl::TLabel* Label10;
+  vcl::TEdit* ebOutLength;
+
+  vcl::TGroupBox* GroupBox3;
+  vcl::TLabel* Label11;
+  vcl::TEdit* ebReportFile;
+  vcl::TButton* pbReportBrowse;
+
+  vcl::TButton* pbRun;
+  vcl::TButton* pbCancel;
+  vcl::TCheckBox* cbSkip;
+
+  vcl::TMainMenu* MainMenu;
+  vcl::TMenuItem* File1;
+  vcl::TMenuItem* Clear;
+  vcl::TMenuItem* Open;
+  vcl::TMenuItem* Save;
+  vcl::TMenuItem* SaveAs;
+  vcl::TMenuItem* Exit;
+
+  vcl::TOpenDialog* OpenDialog;
+  vcl::TSaveDialog* SaveDialog;
+
+  // Key filter of the nine numeric fields: digits and backspace only.
+  void ValidInt(vcl::TObject* Sender, char& Key);
+  void pbRunClick(vcl::TObject* Sender);
+  void pbCancelClick(vcl::TObject* Sender);
+  void pbInputBrowseClick(vcl::TObject* Sender);
+  void pbOutputBrowseClick(vcl::TObject* Sender);
+  void pbReportBrowseClick(vcl::TObject* Sender);
+  void ClearClick(vcl::TObject* Sender);
+  void OpenClick(vcl::TObject* Sender);
+  void SaveClick(vcl::TObject* Sender);
+  void SaveAsClick(vcl::TObject* Sender);
+  void ExitClick(vcl::TObject* Sender);
+  // Shuts the foundation library down; Cancel and Exit call it before closing.
+  void FormDestroy(vcl::TObject* Sender);
+
+  // Loads a settings file into the eleven settings boxes and makes it the
+  // current settings file, as File > Open... does with the name it is given.
+  // A file that cannot be read is shown in a message box (its message as the
+  // caption, its call path as the text) and changes nothing; returns false.
+  bool LoadSettingsFile(const std::string& FileName);
+
+ private:
+  void CreateControls();
+
+  // Run command.
+  void TidyFields();
+  bool FieldsAreValid();
+  void RunConversion();
+
+  // File choosers.
+  void Browse(vcl::TOpenDialog* dialog, vcl::TOpenOption option, const char* title,
+              vcl::TEdit* field);
+
+  // Settings-file commands.
+  void MySaveAs();
+  void WriteSettingsFile();
+
+  // Adds the handler's call-path entry and shows the error: its call path as
+  // the text, its message as the caption.
+  void ShowError(ICDException& error, const char* function, const char* owner);
+
+  ZdString SettingsFileName;
+};
+
+extern TfrmConvert* frmConvert;

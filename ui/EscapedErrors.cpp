@@ -1,0 +1,31 @@
+#include "EscapedErrors.h"
+
+#include "ZdException.h"
+#include "batch/ICDException.h"
+#include "vcl/Application.h"
+
+namespace {
+
+std::string MessageThenCallPath(const char* message, const char* callPath) {
+  std::string text = message;
+  if (*callPath != '\0') text.append("\r\n\r\n").append(callPath);
+  return text;
+}
+
+}  // namespace
+
+std::string EscapedErrorText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ZdException& x) {
+    return MessageThenCallPath(x.GetMessage(), x.GetCallPath());
+  } catch (const ICDException& x) {
+    return MessageThenCallPath(x.GetMessage(), x.GetCallPath());
+  } catch (...) {
+    return vcl::DescribeException(error);
+  }
+}
+
+void ShowEscapedException(vcl::TObject*, std::exception_ptr error) {
+  vcl::Application->ShowException(EscapedErrorText(error));
+}
