@@ -55,8 +55,8 @@ bool TextWriter::Open(const char* path) {
     Fail(errno);
     return false;
   }
-  if (!block_) block_ = std::make_unique<char[]>(blockSize_);
-  if (!unitEnds_) unitEnds_ = std::make_unique<std::uint32_t[]>(unitMarkCapacity_);
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
+  if (!unitEnds_) unitEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(unitMarkCapacity_);
   return true;
 }
 
