@@ -9,11 +9,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/icdconvert-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "Whole runs of icdconvert (best of 5, page cache warm; cat uses copy_file_range, an in-kernel copy):"
 "$build/bin/convert_run_bench" "$build/bin/icdconvert" "$work" 1000000 4000000
-if [ -x "$build/bin/icdconvert_cli_only" ]; then
-  echo
-  echo "The same runs through the command line alone (no window libraries loaded at start):"
-  "$build/bin/convert_run_bench" "$build/bin/icdconvert_cli_only" "$work" 1000000 4000000
-fi
 if [ -x "$build/bin/convert_engine_bench" ]; then
   echo
   echo "Engine alone:"
