@@ -15,6 +15,7 @@ using namespace vcl;
 int main(int argc, char** argv) {
   try {
     Application->Initialize(argc, argv);
+    Application->SetDesktopIdentity(ICD_APP_ID, "icdconvert");
     Application->CreateForm(frmConvert);
     if (argc >= 2) frmConvert->LoadSettingsFile(argv[1]);
     Application->Run();
