@@ -29,8 +29,8 @@ class ConversionCache {
     std::memcpy(&codes, site, 4);
     std::memcpy(reinterpret_cast<char*>(&codes) + 4, histology, 4);
     const Slot& slot = slots_[SlotOf(codes, behavior[0])];
-    if (slot.used && slot.codes == codes && slot.behavior == behavior[0] && HoldsLength<4>(newHistology) &&
-        HoldsLength<1>(newBehavior) && HoldsLength<4>(flags)) {
+    if (slot.used && slot.codes == codes && slot.behavior == behavior[0] && HoldsFour(newHistology) &&
+        HoldsOne(newBehavior) && HoldsFour(flags)) {
       std::memcpy(newHistology, slot.answer, 4);
       newBehavior[0] = slot.answer[4];
       std::memcpy(flags, slot.answer + 5, 4);
@@ -40,13 +40,15 @@ class ConversionCache {
   }
 
  private:
-  // True when text is exactly length characters long.
-  template <std::size_t length>
-  static bool HoldsLength(const char* text) {
-    for (std::size_t i = 0; i < length; ++i)
-      if (text[i] == '\0') return false;
-    return text[length] == '\0';
+  // True when text is exactly 4 characters long (one word test, no loop: it
+  // runs for every record).
+  static bool HoldsFour(const char* text) {
+    std::uint32_t word;
+    std::memcpy(&word, text, 4);
+    const bool zeroByte = ((word - 0x01010101u) & ~word & 0x80808080u) != 0;
+    return !zeroByte && text[4] == '\0';
   }
+  static bool HoldsOne(const char* text) { return text[0] != '\0' && text[1] == '\0'; }
 
   static std::size_t SlotOf(std::uint64_t codes, char behavior) {
     return static_cast<std::size_t>(((codes ^ static_cast<unsigned char>(behavior)) * 0x9E3779B97F4A7C15ull) >>

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char kModule[] = "Cwrapper";
+constexpr std::size_t kReportBlockSize = 4096;  // the report is ten short lines
 constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
 
 // The working values of a run: NUL-terminated texts in fixed buffers.
@@ -131,6 +132,7 @@ int Wrapper(const char* inputFile, const char* outputFile, const char* reportFil
     CheckRunLayout(layout);
     // Each record is built in place in the output's buffer, line end included.
     files.output.SetBlockSize(std::max<std::size_t>(TextWriter::kDefaultBlockSize, layout.outLength + 2));
+    files.report.SetBlockSize(kReportBlockSize);
     files.Open(inputFile, outputFile, reportFile);
     RunCounts counts = ConvertRecords(files, layout, onlyIfBlank, observer);
     FinishRun(files, counts, inputFile, outputFile, reportFile);

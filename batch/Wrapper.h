@@ -17,8 +17,9 @@
 // written before it in the output and the report empty. Every ICDException
 // that leaves Wrapper carries the call-path entry "Wrapper() of Cwrapper".
 //
-// Memory is one record buffer and two file blocks per run, whatever the size
-// of the input; nothing is allocated per record.
+// Memory does not grow with the input: a block per file (the output's holds
+// at least one record), one spare record and a fixed memory of engine answers
+// are allocated per run, nothing per record.
 #ifndef ICD_BATCH_WRAPPER_H
 #define ICD_BATCH_WRAPPER_H
 

@@ -7,7 +7,7 @@ build=${1:-build}
 cd "$(dirname "$0")/.."
 work=$(mktemp -d "${TMPDIR:-/tmp}/icdconvert-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-echo "Whole runs (best of 5, page cache warm; cat uses copy_file_range, an in-kernel copy):"
+echo "Whole runs of icdconvert (best of 5, page cache warm; cat uses copy_file_range, an in-kernel copy):"
 "$build/bin/convert_run_bench" "$build/bin/icdconvert" "$work" 1000000 4000000
 if [ -x "$build/bin/convert_engine_bench" ]; then
   echo

@@ -1,27 +1,21 @@
-// Program entry of icdconvert. `convert`, `--help` and `--version` go to the
-// command line; anything else opens the conversion window and runs until it
-// closes. `icdconvert FILE.cvt` opens the window with that settings file
-// loaded as File > Open... loads it; a file that cannot be read is reported in
-// a message box and the window opens empty. An error that escapes the start-up of the window is shown with the
-// application's display of escaped exceptions; the program still ends with 0.
-#include <exception>
+// Program entry of icdconvert. `convert`, `--help` and `--version` run on the
+// command line in this process, which loads no window libraries, so a
+// conversion stays small and starts fast. Anything else (no arguments, or a
+// settings file to open) is for the window: the window program is started in
+// this process's place with the same arguments. When it cannot be started,
+// one line on standard error says why and the program exits 1.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
-#include "ConvertForm.h"
-#include "EscapedErrors.h"
+#include "WindowProgram.h"
 #include "cli/CommandLine.h"
-
-using namespace vcl;
+#include "cli/Version.h"
 
 int main(int argc, char** argv) {
   if (IsCommandLineRequest(argc, argv)) return RunCommandLine(argc, argv);
-  try {
-    Application->Initialize(argc, argv);
-    Application->CreateForm(frmConvert);
-    if (argc >= 2) frmConvert->LoadSettingsFile(argv[1]);
-    Application->Run();
-  } catch (...) {
-    Application->ShowException(EscapedErrorText(std::current_exception()));
-  }
-  Application->Finalize();
-  return 0;
+  StartWindowProgram(argv);
+  std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,
+               std::strerror(errno));
+  return 1;
 }

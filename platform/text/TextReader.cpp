@@ -10,16 +10,13 @@
 
 namespace {
 
-constexpr char kCarriageReturn = '\r';
-constexpr char kEndOfText = '\x1a';
-
 // Removes every carriage return from [begin, end); returns the new end.
 char* DropCarriageReturns(char* begin, char* end) {
-  char* cr = static_cast<char*>(std::memchr(begin, kCarriageReturn, static_cast<std::size_t>(end - begin)));
+  char* cr = static_cast<char*>(std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)));
   if (cr == nullptr) return end;
   char* out = cr;
   for (char* in = cr + 1; in < end;) {
-    char* next = static_cast<char*>(std::memchr(in, kCarriageReturn, static_cast<std::size_t>(end - in)));
+    char* next = static_cast<char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
     char* stop = next != nullptr ? next : end;
     std::memmove(out, in, static_cast<std::size_t>(stop - in));
     out += stop - in;
@@ -58,6 +55,47 @@ bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t coun
   return std::memchr(source, '\n', count) != nullptr;
 }
 
+constexpr unsigned kLineFeed = 1;
+constexpr unsigned kControl = 2;  // a carriage return or a Ctrl-Z
+
+// Copies count bytes and tells which of line feeds, carriage returns and
+// Ctrl-Z were among them (kLineFeed | kControl), in one pass.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+unsigned CopyNotingSpecials(char* destination, const char* source, std::size_t count) {
+#if defined(__GNUC__)
+  typedef signed char Bytes32 __attribute__((vector_size(32)));
+  if (count >= 32) {
+    const Bytes32 lineFeeds = Bytes32{} + '\n', returns = Bytes32{} + '\r', ends = Bytes32{} + '\x1a';
+    Bytes32 lines = {}, controls = {};
+    auto step = [&](std::size_t at) {
+      Bytes32 chunk;
+      std::memcpy(&chunk, source + at, 32);
+      std::memcpy(destination + at, &chunk, 32);
+      lines |= (chunk == lineFeeds);
+      controls |= (chunk == returns) | (chunk == ends);
+    };
+    std::size_t done = 0;
+    for (; done + 32 <= count; done += 32) step(done);
+    if (done < count) step(count - 32);  // the last 32 bytes, partly again
+    auto any = [](const Bytes32& mask) {
+      std::uint64_t quarters[4];
+      std::memcpy(quarters, &mask, 32);
+      return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
+    };
+    return (any(lines) ? kLineFeed : 0u) | (any(controls) ? kControl : 0u);
+  }
+#endif
+  std::memcpy(destination, source, count);
+  unsigned found = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (source[i] == '\n') found |= kLineFeed;
+    if (source[i] == '\r' || source[i] == '\x1a') found |= kControl;
+  }
+  return found;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::size_t blockSize) : blockSize_(std::max<std::size_t>(blockSize, 1)) {}
@@ -87,9 +125,10 @@ bool TextReader::Open(const char* path) {
     return false;
   }
   if (S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
-  if (!block_) block_ = std::make_unique<char[]>(blockSize_);
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
   fd_ = fd;
   next_ = end_ = block_.get();
+  blockClean_ = true;
   return true;
 }
 
@@ -107,7 +146,6 @@ void TextReader::Fail(int errorNumber) {
   error_ = std::strerror(errorNumber);
 }
 
-// Refills the empty block; false when the input has ended.
 bool TextReader::Fill() {
   while (!atEnd_) {
     const ssize_t got = ::read(fd_, block_.get(), blockSize_);
@@ -121,24 +159,41 @@ bool TextReader::Fill() {
       return false;
     }
     bytesRead_ += static_cast<std::uint64_t>(got);
-    char* end = block_.get() + got;
-    if (char* stop = static_cast<char*>(std::memchr(block_.get(), kEndOfText, static_cast<std::size_t>(got)))) {
-      end = stop;
-      atEnd_ = true;
-    }
     next_ = block_.get();
-    end_ = DropCarriageReturns(next_, end);
-    if (next_ != end_) return true;
+    end_ = next_ + got;
+    blockClean_ = false;
+    return true;
   }
   return false;
 }
 
-std::size_t TextReader::ReadAcrossBlocks(char* destination, std::size_t count) {
+void TextReader::Clean() {
+  if (blockClean_) return;
+  blockClean_ = true;
+  if (char* stop = static_cast<char*>(std::memchr(next_, kEndOfText, static_cast<std::size_t>(end_ - next_)))) {
+    end_ = stop;
+    atEnd_ = true;
+  }
+  end_ = DropCarriageReturns(next_, end_);
+}
+
+std::size_t TextReader::ReadAcrossBlocks(char* destination, std::size_t count, bool* lineFeedSeen) {
   std::size_t copied = 0;
   while (copied < count) {
     if (next_ == end_ && !Fill()) break;
     const std::size_t take = std::min(count - copied, static_cast<std::size_t>(end_ - next_));
-    std::memcpy(destination + copied, next_, take);
+    bool lineFeed;
+    if (blockClean_) {
+      lineFeed = CopyNotingLineFeeds(destination + copied, next_, take);
+    } else {
+      const unsigned found = CopyNotingSpecials(destination + copied, next_, take);
+      if ((found & kControl) != 0) {
+        Clean();  // then copy this piece again from the cleaned block
+        continue;
+      }
+      lineFeed = (found & kLineFeed) != 0;
+    }
+    if (lineFeedSeen != nullptr) *lineFeedSeen = *lineFeedSeen || lineFeed;
     next_ += take;
     copied += take;
   }
@@ -147,13 +202,18 @@ std::size_t TextReader::ReadAcrossBlocks(char* destination, std::size_t count) {
 
 std::size_t TextReader::ReadNotingLineFeeds(char* destination, std::size_t count, bool& lineFeedSeen) {
   lineFeedSeen = false;
-  std::size_t copied = 0;
-  while (copied < count) {
-    if (next_ == end_ && !Fill()) break;
-    const std::size_t take = std::min(count - copied, static_cast<std::size_t>(end_ - next_));
-    lineFeedSeen = CopyNotingLineFeeds(destination + copied, next_, take) || lineFeedSeen;
-    next_ += take;
-    copied += take;
+  if (static_cast<std::size_t>(end_ - next_) >= count) {
+    if (blockClean_) {
+      lineFeedSeen = CopyNotingLineFeeds(destination, next_, count);
+      next_ += count;
+      return count;
+    }
+    const unsigned found = CopyNotingSpecials(destination, next_, count);
+    if ((found & kControl) == 0) {
+      lineFeedSeen = (found & kLineFeed) != 0;
+      next_ += count;
+      return count;
+    }
   }
-  return copied;
+  return ReadAcrossBlocks(destination, count, &lineFeedSeen);
 }

@@ -3,7 +3,8 @@
 // Every carriage return (byte 13) is dropped as the file is read, and a
 // Ctrl-Z (byte 26) ends the input: nothing after it is ever delivered. The
 // file is read in large blocks into one buffer allocated at Open; reading
-// makes no system call per character and no allocation per call. A read
+// makes no system call per character, no allocation per call, and for a file
+// without carriage returns a single pass over its bytes. A read
 // error ends the input and is kept (Failed, Error), so a caller can tell a
 // damaged read from the end of the file.
 #ifndef ICD_PLATFORM_TEXT_TEXTREADER_H
@@ -34,7 +35,8 @@ class TextReader {
   // Copies up to count characters to destination; fewer only at the end of
   // the input (or after a read error). Returns the number copied.
   std::size_t Read(char* destination, std::size_t count) {
-    if (static_cast<std::size_t>(end_ - next_) < count) return ReadAcrossBlocks(destination, count);
+    if (!blockClean_ || static_cast<std::size_t>(end_ - next_) < count)
+      return ReadAcrossBlocks(destination, count, nullptr);
     std::memcpy(destination, next_, count);
     next_ += count;
     return count;
@@ -47,10 +49,17 @@ class TextReader {
   // Consumes the next character when it equals c; otherwise leaves it for the
   // next read. False at the end of the input.
   bool TakeIf(char c) {
-    if (next_ == end_ && !Fill()) return false;
-    if (*next_ != c) return false;
-    ++next_;
-    return true;
+    for (;;) {
+      if (next_ == end_ && !Fill()) return false;
+      const char next = *next_;
+      if (!blockClean_ && (next == kCarriageReturn || next == kEndOfText)) {
+        Clean();
+        continue;
+      }
+      if (next != c) return false;
+      ++next_;
+      return true;
+    }
   }
 
   bool Failed() const { return failed_; }
@@ -63,16 +72,28 @@ class TextReader {
   std::uint64_t Size() const { return size_; }
 
  private:
+  static constexpr char kCarriageReturn = '\r';
+  static constexpr char kEndOfText = '\x1a';  // Ctrl-Z
+
+  // Reads the next block as it is in the file (only when the last is used up).
   bool Fill();
-  std::size_t ReadAcrossBlocks(char* destination, std::size_t count);
+  // Applies the text-mode rules to what is left of the block: cuts it at a
+  // Ctrl-Z (which ends the input) and drops its carriage returns.
+  void Clean();
+  std::size_t ReadAcrossBlocks(char* destination, std::size_t count, bool* lineFeedSeen);
   void Fail(int errorNumber);
 
   std::size_t blockSize_;
   std::unique_ptr<char[]> block_;
   char* next_ = nullptr;
   char* end_ = nullptr;
+  // The rest of the block has had the text-mode rules applied. A block is
+  // read as it is in the file and cleaned only when a carriage return or a
+  // Ctrl-Z turns up: ReadNotingLineFeeds and TakeIf look for them in the
+  // bytes they deliver, so a file without them is never scanned twice.
+  bool blockClean_ = true;
   int fd_ = -1;
-  bool atEnd_ = false;
+  bool atEnd_ = true;
   bool failed_ = false;
   std::string error_;
   int errorNumber_ = 0;

@@ -55,8 +55,8 @@ bool TextWriter::Open(const char* path) {
     Fail(errno);
     return false;
   }
-  if (!block_) block_ = std::make_unique<char[]>(blockSize_);
-  if (!unitEnds_) unitEnds_ = std::make_unique<std::uint32_t[]>(unitMarkCapacity_);
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
+  if (!unitEnds_) unitEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(unitMarkCapacity_);
   return true;
 }
 
@@ -121,9 +121,21 @@ void TextWriter::Write(const char* data, std::size_t count) {
 }
 
 bool TextWriter::Flush() {
+  WritePrefix(used_);
+  return !failed_;
+}
+
+void TextWriter::FlushWholePages() {
+  const std::size_t whole = used_ / kPageSize * kPageSize;
+  WritePrefix(whole == 0 ? used_ : whole);
+}
+
+// Hands the first bytes of the buffer to the system and keeps the rest (and
+// the marks of the units that end in it) at the start of the buffer.
+void TextWriter::WritePrefix(std::size_t bytes) {
   std::size_t done = 0;
-  while (done < used_ && !failed_) {
-    const ssize_t wrote = ::write(fd_, block_.get() + done, used_ - done);
+  while (done < bytes && !failed_) {
+    const ssize_t wrote = ::write(fd_, block_.get() + done, bytes - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
       Fail(wrote < 0 ? errno : ENOSPC);
@@ -132,8 +144,15 @@ bool TextWriter::Flush() {
     done += static_cast<std::size_t>(wrote);
   }
   // Units that end within what reached the file are complete.
-  const std::uint32_t* ends = unitEnds_.get();
-  unitsWritten_ += static_cast<std::uint64_t>(std::upper_bound(ends, ends + unitMarks_, done) - ends);
-  used_ = unitMarks_ = 0;
-  return !failed_;
+  std::uint32_t* ends = unitEnds_.get();
+  const std::size_t complete = static_cast<std::size_t>(std::upper_bound(ends, ends + unitMarks_, done) - ends);
+  unitsWritten_ += complete;
+  if (failed_) {  // nothing more reaches the file
+    used_ = unitMarks_ = 0;
+    return;
+  }
+  std::memmove(block_.get(), block_.get() + bytes, used_ - bytes);
+  used_ -= bytes;
+  for (std::size_t i = complete; i < unitMarks_; ++i) ends[i - complete] = ends[i] - static_cast<std::uint32_t>(bytes);
+  unitMarks_ -= complete;
 }

@@ -53,7 +53,10 @@ class TextWriter {
   // Room for count bytes (at most the block size) at the end of the buffer,
   // for a caller that builds its data in place; valid until the next call.
   char* Reserve(std::size_t count) {
-    if (blockSize_ - used_ < count) Flush();
+    if (blockSize_ - used_ < count) {
+      FlushWholePages();  // writes page-sized pieces, which file systems take fastest
+      if (blockSize_ - used_ < count) Flush();
+    }
     return block_.get() + used_;
   }
   // Adds count bytes written at Reserve()'s pointer, stored as they stand: the
@@ -79,7 +82,11 @@ class TextWriter {
   FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
 
  private:
+  static constexpr std::size_t kPageSize = 4096;
+
   void Append(const char* data, std::size_t count);
+  void FlushWholePages();
+  void WritePrefix(std::size_t bytes);
   void Fail(int errorNumber);
 
   std::size_t blockSize_;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMainWindow>
 
 #include "DialogHost.h"
@@ -29,6 +31,11 @@ void TApplication::Initialize(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
   argc_ = argc;
   qtApplication_ = std::make_unique<QApplication>(argc_, argv);
+}
+
+void TApplication::SetDesktopIdentity(const char* desktopId, const char* iconName) {
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId));
+  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(iconName)));
 }
 
 void TApplication::Run() {

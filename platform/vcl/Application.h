@@ -27,6 +27,10 @@ class TApplication : public TComponent {
   // Starts Qt's GUI application unless one is already running.
   void Initialize(int& argc, char** argv);
 
+  // Names the program to the desktop: the id of its desktop entry (so Wayland
+  // desktops match the window to its entry) and the themed icon of its windows.
+  void SetDesktopIdentity(const char* desktopId, const char* iconName);
+
   // Creates a form owned by the application; the first becomes MainForm.
   template <class F>
   void CreateForm(F*& reference) {

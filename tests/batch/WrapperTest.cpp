@@ -139,6 +139,17 @@ TEST(Wrapper, OnlyIfBlankRecodesBlankFieldsAndPassesOthersThrough) {
   }
 }
 
+// A record passed through with a NUL at the ICD-O-3 behavior column leaves
+// nothing behind that could fail the next record.
+TEST(Wrapper, PassedThroughRecordDoesNotAffectTheNext) {
+  RunHarness run;
+  run.fields.onlyIfBlank = true;
+  const std::string passed = std::string("C500800038000") + '\0' + "abcdzx";
+  PutFile(run.fields.input, passed + "\n" + kReview1 + "\n");
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.Output(), passed + "\r\n" + kReview1Out + "\r\n");
+}
+
 // An ICD-O-3 field beyond the input record reads as blank for every record,
 // never as what the previous record's output left there.
 TEST(Wrapper, FieldBeyondTheInputRecordReadsBlank) {

@@ -3,10 +3,11 @@
 # copyright and changelog files, installs it into a fresh dpkg root and runs the
 # installed program from there: --version, --help, a conversion of the installed
 # example, which must give the same bytes as the program of the build tree, and
-# the window. Removing the package leaves nothing.
-# Usage: check_deb.sh BUILD_DIR BUILT_PROGRAM VERSION
+# the window (the installed window program, which icdconvert starts). Removing
+# the package leaves nothing.
+# Usage: check_deb.sh BUILD_DIR BUILT_PROGRAM BUILT_WINDOW_PROGRAM VERSION
 source "$(dirname "$0")/lib.sh"
-build=$1 built_program=$2 version=$3
+build=$1 built_program=$2 built_window=$3 version=$4
 make_scratch
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$SCRATCH/out" >"$SCRATCH/cpack.log" 2>&1 \
@@ -14,7 +15,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$SCRATCH/out" >"$SCRATCH/cp
 deb=$(only_file "$SCRATCH/out/icdconvert_${version}_*.deb")
 
 # Control fields. The library dependencies must be dpkg-shlibdeps' work: every
-# library the binary loads is named through the package that ships it, with a
+# library the binaries load is named through the package that ships it, with a
 # minimum version, and a program that opens a Qt window also needs Qt's platform
 # plugins, which no linker sees.
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -31,13 +32,17 @@ package_of() {
 [ "$(field Version)" = "$version" ] || fail "package version is $(field Version)"
 depends=$(field Depends)
 names=$(sed -E 's/\([^)]*\)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
-needed=$(readelf -d "$built_program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-[ -n "$needed" ] || fail "the program loads no libraries?"
-for lib in $needed; do
-  path=$(ldd "$built_program" | awk -v l="$lib" '$1 == l { print $3; exit }')
-  owner=$(package_of "$path") || fail "no package ships $lib ($path)"
-  grep -qE "(^|, )${owner//+/\\+} \(>= [^)]+\)" <<<"$depends" \
-    || fail "Depends does not name $owner (for $lib) with a version: $depends"
+needed=""
+for binary in "$built_program" "$built_window"; do
+  needs=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [ -n "$needs" ] || fail "$binary loads no libraries?"
+  for lib in $needs; do
+    path=$(ldd "$binary" | awk -v l="$lib" '$1 == l { print $3; exit }')
+    owner=$(package_of "$path") || fail "no package ships $lib ($path)"
+    grep -qE "(^|, )${owner//+/\\+} \(>= [^)]+\)" <<<"$depends" \
+      || fail "Depends does not name $owner (for $lib) with a version: $depends"
+  done
+  needed+="$needs"$'\n'
 done
 if grep -qE '^libQt6(Gui|Widgets)' <<<"$needed"; then
   grep -qxF qt6-qpa-plugins <<<"$names" || fail "a Qt window needs qt6-qpa-plugins: $depends"
@@ -58,6 +63,7 @@ dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' icdconvert | grep -
 
 program=$root/usr/bin/icdconvert
 [ -x "$program" ] || fail "no program at /usr/bin/icdconvert"
+[ -x "$root/usr/libexec/icdconvert/icdconvert-window" ] || fail "no window program in /usr/libexec/icdconvert"
 [ -f "$root/usr/share/man/man1/icdconvert.1.gz" ] || fail "no manual page in the package"
 doc=$root/usr/share/doc/icdconvert
 cmp -s "$doc/copyright" "$doc/LICENSE" || fail "the package's copyright file is not the licence"

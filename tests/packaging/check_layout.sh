@@ -7,6 +7,7 @@ stage=$1
 app_id=$(staged_app_id "$stage")
 
 expected="bin/icdconvert
+libexec/icdconvert/icdconvert-window
 share/applications/$app_id.desktop
 share/doc/icdconvert/LICENSE
 share/doc/icdconvert/README.md
@@ -21,10 +22,17 @@ actual=$(cd "$stage" && find . -type f ! -path './share/icdconvert/examples/*' |
 $(diff <(echo "$expected") <(echo "$actual"))"
 
 [ -f "$stage/share/icdconvert/examples/sample.txt" ] || fail "the example input is not installed"
-[ -x "$stage/bin/icdconvert" ] || fail "the program is not executable"
-if readelf -d "$stage/bin/icdconvert" | grep -E 'R(UN)?PATH' ; then
-  fail "the installed program carries a library search path"
-fi
+for program in bin/icdconvert libexec/icdconvert/icdconvert-window; do
+  [ -x "$stage/$program" ] || fail "$program is not executable"
+  if readelf -d "$stage/$program" | grep -E 'R(UN)?PATH' ; then
+    fail "the installed $program carries a library search path"
+  fi
+done
+# The command line loads no window library; the window program does.
+cli_needs=$(readelf -d "$stage/bin/icdconvert")
+window_needs=$(readelf -d "$stage/libexec/icdconvert/icdconvert-window")
+if grep -q 'NEEDED.*libQt6' <<<"$cli_needs"; then fail "bin/icdconvert loads Qt"; fi
+grep -q 'NEEDED.*libQt6Widgets' <<<"$window_needs" || fail "the window program does not load Qt Widgets"
 for f in share/icons/hicolor/scalable/apps/icdconvert.svg share/mime/packages/icdconvert.xml \
          "share/metainfo/$app_id.metainfo.xml"; do
   xmllint --noout "$stage/$f" || fail "$f is not well-formed XML"

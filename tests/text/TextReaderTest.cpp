@@ -19,6 +19,24 @@ std::string ReadAll(const std::string& path, std::size_t blockSize, std::size_t 
   return all;
 }
 
+// The same, the way the run reads records: pieces noting line feeds, each
+// followed by a line feed taken when there is one.
+std::string ReadAllAsRecords(const std::string& path, std::size_t blockSize, std::size_t piece) {
+  TextReader reader(blockSize);
+  EXPECT_TRUE(reader.Open(path.c_str())) << reader.Error();
+  std::string all, buffer(piece, '\0');
+  for (;;) {
+    bool seen = false;
+    const std::size_t got = reader.ReadNotingLineFeeds(buffer.data(), piece, seen);
+    all.append(buffer, 0, got);
+    EXPECT_EQ(seen, buffer.substr(0, got).find('\n') != std::string::npos);
+    if (got < piece) break;
+    if (reader.TakeIf('\n')) all += '\n';
+  }
+  EXPECT_FALSE(reader.Failed());
+  return all;
+}
+
 TEST(TextReader, DropsEveryCarriageReturnAndStopsAtCtrlZ) {
   struct Case {
     std::string bytes, text;
@@ -31,14 +49,19 @@ TEST(TextReader, DropsEveryCarriageReturnAndStopsAtCtrlZ) {
       {"\x1a" "abc", ""},
       {"ab\r\x1a\r\n", "ab"},
       {std::string("a\0b\n", 4), std::string("a\0b\n", 4)},
+      {std::string(50, 'x') + "\r\n" + std::string(50, 'y') + "\r\n", std::string(50, 'x') + "\n" + std::string(50, 'y') + "\n"},
+      {std::string(70, 'x') + "\n\r" + std::string(30, 'y') + "\x1a" + std::string(40, 'z'), std::string(70, 'x') + "\n" + std::string(30, 'y')},
+      {std::string(33, '\r') + "ab" + std::string(33, '\r') + "\n", "ab\n"},
   };
   TempFolder folder;
   const std::string path = folder / "in.txt";
   for (const Case& c : cases) {
     PutFile(path, c.bytes);
-    for (std::size_t block : {1, 2, 3, 1 << 16})
-      for (std::size_t piece : {1, 2, 7})
+    for (std::size_t block : {1, 2, 3, 40, 1 << 16})
+      for (std::size_t piece : {1, 2, 7, 33}) {
         EXPECT_EQ(ReadAll(path, block, piece), c.text) << "block " << block << " piece " << piece;
+        EXPECT_EQ(ReadAllAsRecords(path, block, piece), c.text) << "block " << block << " piece " << piece;
+      }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "../support/TempFolder.h"
@@ -99,6 +100,51 @@ TEST(TextWriter, CountsOnlyUnitsThatReachedTheFileInFull) {
   EXPECT_FALSE(closed);
   EXPECT_EQ(writer.UnitsWritten(), 4u);
   EXPECT_EQ(GetFile(path).size(), 20u);
+}
+
+// Units built in place: the buffer goes out in whole pages and keeps the
+// rest, so the file gets every byte in order and every unit is counted once.
+TEST(TextWriter, UnitsBuiltInPlaceReachTheFileInOrder) {
+  TempFolder folder;
+  const std::string path = folder / "out.txt";
+  TextWriter writer(10000, 64);
+  ASSERT_TRUE(writer.Open(path.c_str()));
+  std::string expected;
+  for (int unit = 0; unit < 3000; ++unit) {
+    const std::string text = std::to_string(unit) + std::string(unit % 300, 'x') + "\r\n";
+    char* place = writer.Reserve(text.size());
+    std::memcpy(place, text.data(), text.size());
+    writer.Commit(text.size());
+    writer.EndUnit();
+    expected += text;
+  }
+  ASSERT_TRUE(writer.Close()) << writer.Error();
+  EXPECT_EQ(writer.UnitsWritten(), 3000u);
+  EXPECT_TRUE(GetFile(path) == expected);
+}
+
+TEST(TextWriter, UnitsBuiltInPlaceAreCountedOnlyWhenWhole) {
+  TempFolder folder;
+  const std::string path = folder / "out.txt";
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 10000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  TextWriter writer(9000);
+  ASSERT_TRUE(writer.Open(path.c_str()));
+  for (int unit = 0; unit < 100; ++unit) {  // 100 units of 300 bytes
+    std::memset(writer.Reserve(300), 'a' + unit % 26, 300);
+    writer.Commit(300);
+    writer.EndUnit();
+  }
+  const bool closed = writer.Close();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(writer.UnitsWritten(), 33u);  // 10000 bytes hold 33 whole units
+  EXPECT_EQ(GetFile(path).size(), 10000u);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The program entry of the build tree: `icdconvert` with no arguments, or with a
+# settings file, starts the window program beside it (the window stays open
+# until the timeout ends it); without a window program beside it, it says so on
+# standard error and exits 1. The command line never needs the window program.
+# Usage: program_entry_test.sh ICDCONVERT SAMPLE_CVT
+set -euo pipefail
+program=$1 settings=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/icdconvert-entry.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+for args in "" "$settings"; do
+  status=0
+  QT_QPA_PLATFORM=offscreen timeout 5 "$program" ${args:+"$args"} >/dev/null 2>&1 || status=$?
+  [ $status -eq 124 ] || fail "the window ${args:+with $args }did not stay open (exit $status)"
+done
+
+# Alone in a folder: no window program to start, and none is taken from PATH.
+cp "$program" "$scratch/icdconvert"
+mkdir "$scratch/path" && ln -s "$(dirname "$program")/icdconvert-window" "$scratch/path/icdconvert-window"
+status=0
+PATH="$scratch/path:$PATH" "$scratch/icdconvert" 2>"$scratch/err" || status=$?
+[ $status -eq 1 ] || fail "without a window program the exit status is $status, not 1"
+grep -q "cannot start the window program icdconvert-window" "$scratch/err" || fail "no reason given: $(cat "$scratch/err")"
+"$scratch/icdconvert" --version >/dev/null || fail "--version needs the window program"
