@@ -35,7 +35,7 @@ bench: build
 	@bash scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
 
 # Further targets of their own areas (package, fuzz, ...), when present.
 -include packaging/package.mk
