@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -25,45 +26,18 @@ char* DropCarriageReturns(char* begin, char* end) {
   return out;
 }
 
-// Copies count bytes and returns true when any of them is a line feed, in one
-// pass, 32 bytes at a time where the compiler offers vectors (with a clone
-// for processors that have 32-byte vector instructions).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
-#if defined(__GNUC__)
-  typedef signed char Bytes32 __attribute__((vector_size(32)));
-  if (count >= 32) {
-    const Bytes32 lineFeeds = Bytes32{} + '\n';
-    Bytes32 found = {};
-    auto step = [&](std::size_t at) {
-      Bytes32 chunk;
-      std::memcpy(&chunk, source + at, 32);
-      std::memcpy(destination + at, &chunk, 32);
-      found |= (chunk == lineFeeds);
-    };
-    std::size_t done = 0;
-    for (; done + 32 <= count; done += 32) step(done);
-    if (done < count) step(count - 32);  // the last 32 bytes, partly again
-    std::uint64_t quarters[4];
-    std::memcpy(quarters, &found, 32);
-    return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
-  }
-#endif
-  std::memcpy(destination, source, count);
-  return std::memchr(source, '\n', count) != nullptr;
-}
-
 constexpr unsigned kLineFeed = 1;
 constexpr unsigned kControl = 2;  // a carriage return or a Ctrl-Z
 
-// Copies count bytes and tells which of line feeds, carriage returns and
-// Ctrl-Z were among them (kLineFeed | kControl), in one pass.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
+// Copies count bytes and tells which of line feeds and (when kNoteControls)
+// carriage returns and Ctrl-Z were among them (kLineFeed | kControl), in one
+// pass, 32 bytes at a time where the compiler offers vectors. Always inlined,
+// so each processor clone of its callers below gets its own vector code.
+template <bool kNoteControls>
+#if defined(__GNUC__)
+__attribute__((always_inline))
 #endif
-unsigned CopyNotingSpecials(char* destination, const char* source, std::size_t count) {
+inline unsigned CopyNoting(char* destination, const char* source, std::size_t count) {
 #if defined(__GNUC__)
   typedef signed char Bytes32 __attribute__((vector_size(32)));
   if (count >= 32) {
@@ -74,7 +48,7 @@ unsigned CopyNotingSpecials(char* destination, const char* source, std::size_t c
       std::memcpy(&chunk, source + at, 32);
       std::memcpy(destination + at, &chunk, 32);
       lines |= (chunk == lineFeeds);
-      controls |= (chunk == returns) | (chunk == ends);
+      if constexpr (kNoteControls) controls |= (chunk == returns) | (chunk == ends);
     };
     std::size_t done = 0;
     for (; done + 32 <= count; done += 32) step(done);
@@ -91,9 +65,27 @@ unsigned CopyNotingSpecials(char* destination, const char* source, std::size_t c
   unsigned found = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (source[i] == '\n') found |= kLineFeed;
-    if (source[i] == '\r' || source[i] == '\x1a') found |= kControl;
+    if (kNoteControls && (source[i] == '\r' || source[i] == '\x1a')) found |= kControl;
   }
   return found;
+}
+
+// A clone for processors with 32-byte vector instructions, where GCC offers it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define ICD_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ICD_VECTOR_CLONES
+#endif
+
+// Copies count bytes; true when any of them is a line feed.
+ICD_VECTOR_CLONES bool CopyNotingLineFeeds(char* destination, const char* source, std::size_t count) {
+  return CopyNoting<false>(destination, source, count) != 0;
+}
+
+// Copies count bytes and tells which of line feeds, carriage returns and
+// Ctrl-Z were among them (kLineFeed | kControl).
+ICD_VECTOR_CLONES unsigned CopyNotingSpecials(char* destination, const char* source, std::size_t count) {
+  return CopyNoting<true>(destination, source, count);
 }
 
 }  // namespace
