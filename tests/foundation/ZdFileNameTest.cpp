@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ZdException.h"
 #include "ZdFileName.h"
 #include "ZdRaised.h"
@@ -224,7 +224,7 @@ TEST_F(ZdFileNameResolverTest, ConvertToAbsolutePathResolvesTheParts) {
 TEST_F(ZdFileNameResolverTest, UnresolvableNamesRaiseWithTheSystemText) {
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
-  std::filesystem::remove(folder_.File("gone"));  // a removed current folder has no path
+  std::filesystem::remove((folder_ / "gone"));  // a removed current folder has no path
   ZdFileName file(nullptr);
   std::string set = Raised([&] { file.Set("in.txt"); }).GetMessage();
   EXPECT_EQ(set.rfind("Could not get full path name -- ", 0), 0u);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ZdException.h"
 #include "ZdIO.h"
 
@@ -23,7 +23,7 @@ class ZdIOLockTest : public ::testing::Test {
   void SetUp() override {
     saved_word_ = ZdIOSystem::GetOSCapabilities();
     ZdIOSystem::SetOSCapabilities();
-    TempFolder::Write(name_, "0123456789");
+    PutFile(name_, "0123456789");
   }
   void TearDown() override { ZdIOSystem::SetCapabilityWord(saved_word_); }
 
@@ -38,7 +38,7 @@ class ZdIOLockTest : public ::testing::Test {
 
   uint32_t saved_word_ = 0;
   TempFolder folder_;
-  std::string name_ = folder_.File("locked.dat");
+  std::string name_ = (folder_ / "locked.dat");
 };
 
 TEST_F(ZdIOLockTest, NestedLocksCountAndTakeTheOSLockOnce) {

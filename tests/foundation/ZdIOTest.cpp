@@ -7,20 +7,12 @@
 #include <set>
 #include <string>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ZdException.h"
+#include "ZdRaised.h"
 
 namespace {
 
-ZdException Raised(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (ZdException& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no ZdException raised";
-  return ZdException(static_cast<const char*>(nullptr), nullptr, 0);
-}
 
 std::string Pattern(size_t size) {
   std::string bytes(size, '\0');
@@ -31,7 +23,7 @@ std::string Pattern(size_t size) {
 class ZdIOTest : public ::testing::Test {
  protected:
   TempFolder folder_;
-  std::string name_ = folder_.File("data.bin");
+  std::string name_ = (folder_ / "data.bin");
 };
 
 TEST_F(ZdIOTest, WriteThenReadAcrossTheBufferBoundary) {
@@ -42,7 +34,7 @@ TEST_F(ZdIOTest, WriteThenReadAcrossTheBufferBoundary) {
       file.Write(bytes.data() + at, static_cast<int32_t>(std::min<size_t>(997, bytes.size() - at)));
     EXPECT_EQ(file.GetPosition(), 20011);
     file.FlushToDisk();  // pending bytes reach the file; the position stays
-    EXPECT_EQ(TempFolder::Read(name_), bytes);
+    EXPECT_EQ(GetFile(name_), bytes);
     EXPECT_EQ(file.GetPosition(), 20011);
     file.Seek(0, 0);
     std::string back(bytes.size(), '\0');
@@ -60,11 +52,11 @@ TEST_F(ZdIOTest, WriteThenReadAcrossTheBufferBoundary) {
   }
   std::string expected = bytes;
   expected.replace(7990, 20, std::string(20, 'X'));
-  EXPECT_EQ(TempFolder::Read(name_), expected);
+  EXPECT_EQ(GetFile(name_), expected);
 }
 
 TEST_F(ZdIOTest, SeekOriginsAndSeekPastTheEnd) {
-  TempFolder::Write(name_, "0123456789");
+  PutFile(name_, "0123456789");
   ZdIO file(name_.c_str(), 0x03);
   file.Seek(-3, 2);
   EXPECT_EQ(file.GetPosition(), 7);
@@ -73,7 +65,7 @@ TEST_F(ZdIOTest, SeekOriginsAndSeekPastTheEnd) {
   file.Seek(14, 0);
   file.Write("E", 1);  // the gap reads back as zeros
   file.Close();
-  EXPECT_EQ(TempFolder::Read(name_), std::string("0123456789\0\0\0\0E", 15));
+  EXPECT_EQ(GetFile(name_), std::string("0123456789\0\0\0\0E", 15));
 
   ZdIO again(name_.c_str(), 0x301);
   EXPECT_STREQ(Raised([&] { again.Seek(0, 3); }).GetMessage(), "Invalid seek operation");
@@ -84,7 +76,7 @@ TEST_F(ZdIOTest, SeekOriginsAndSeekPastTheEnd) {
 }
 
 TEST_F(ZdIOTest, OpenErrorsAsCallersSeeThem) {
-  std::string missing = folder_.File("missing.cvt");
+  std::string missing = (folder_ / "missing.cvt");
   try {
     ZdIO file(missing.c_str(), 0x301);
     FAIL();
@@ -105,7 +97,7 @@ TEST_F(ZdIOTest, OpenErrorsAsCallersSeeThem) {
 }
 
 TEST_F(ZdIOTest, FlagsDecideWhatMayBeDone) {
-  TempFolder::Write(name_, "abc");
+  PutFile(name_, "abc");
   ZdIO reader(name_.c_str(), 0x301);
   ZdException write = Raised([&] { reader.Write("x", 1); });
   EXPECT_STREQ(write.GetMessage(), "Attempt to write to a read-only file");
@@ -122,7 +114,7 @@ TEST_F(ZdIOTest, FlagsDecideWhatMayBeDone) {
   ZdIO appender(name_.c_str(), 0x23);
   appender.Write("de", 2);
   appender.Close();
-  EXPECT_EQ(TempFolder::Read(name_), "abcde");
+  EXPECT_EQ(GetFile(name_), "abcde");
 }
 
 TEST_F(ZdIOTest, AFailedWriteIsReportedByCloseAndTheFileStillCloses) {
@@ -143,7 +135,7 @@ TEST_F(ZdIOTest, TruncateCutsFromTheEnd) {
     const char* final_bytes;  // after appending "+" at the new end
   };
   for (Case c : {Case{0, 0, "+"}, Case{3, 7, "01234W6+"}, Case{10, 0, "+"}}) {
-    TempFolder::Write(name_, "0123456789");
+    PutFile(name_, "0123456789");
     ZdIO file(name_.c_str(), 0x03);
     file.Seek(5, 0);
     file.Write("W", 1);  // pending bytes are written before the cut
@@ -153,16 +145,16 @@ TEST_F(ZdIOTest, TruncateCutsFromTheEnd) {
     file.Seek(0, 2);
     file.Write("+", 1);
     file.Close();
-    EXPECT_EQ(TempFolder::Read(name_), c.final_bytes) << c.count;
+    EXPECT_EQ(GetFile(name_), c.final_bytes) << c.count;
   }
-  TempFolder::Write(name_, "0123");
+  PutFile(name_, "0123");
   ZdIO file(name_.c_str(), 0x03);
   EXPECT_STREQ(Raised([&] { file.Truncate(5); }).GetMessage(),
                "Attempt to truncate 5 bytes from a file which is 4 bytes long");
 }
 
 TEST_F(ZdIOTest, PositionedReadsAndWritesLeaveThePositionAlone) {
-  TempFolder::Write(name_, Pattern(30000));
+  PutFile(name_, Pattern(30000));
   ZdIO file(name_.c_str(), 0x03);
   file.Seek(100, 0);
   file.Write("pending", 7);  // still in the buffer
@@ -181,7 +173,7 @@ TEST_F(ZdIOTest, PositionedReadsAndWritesLeaveThePositionAlone) {
             "Unable to read 7 bytes from position 29998 of file \"" + name_ + "\"; file length is 30000");
   EXPECT_STREQ(error.GetCallPath(), "PositionedRead() of ZdIO\r\nReadFrom() of ZdIO");
   file.Close();
-  EXPECT_EQ(TempFolder::Read(name_).substr(20000, 3), "far");
+  EXPECT_EQ(GetFile(name_).substr(20000, 3), "far");
 }
 
 TEST_F(ZdIOTest, CopiesOpenTheSameFileAtTheSamePlaceWithoutTruncating) {
@@ -203,21 +195,21 @@ TEST_F(ZdIOTest, CopiesOpenTheSameFileAtTheSamePlaceWithoutTruncating) {
 }
 
 TEST_F(ZdIOTest, WholeFileOperations) {
-  TempFolder::Write(name_, "content");
+  PutFile(name_, "content");
   EXPECT_TRUE(ZdIOInterface::Exists(name_.c_str()));
   EXPECT_EQ(ZdIOInterface::GetFileLength(name_.c_str()), 7);
-  std::string copy = folder_.File("copy.bin");
-  TempFolder::Write(copy, "older and longer text");
+  std::string copy = (folder_ / "copy.bin");
+  PutFile(copy, "older and longer text");
   ZdIOInterface::Copy(copy.c_str(), name_.c_str());
-  EXPECT_EQ(TempFolder::Read(copy), "content");
+  EXPECT_EQ(GetFile(copy), "content");
   ZdException self = Raised([&] { ZdIOInterface::Copy(name_.c_str(), name_.c_str()); });
   EXPECT_EQ(std::string(self.GetMessage()), "Cannot copy file \"" + name_ + "\" onto itself");
-  EXPECT_EQ(TempFolder::Read(name_), "content");
+  EXPECT_EQ(GetFile(name_), "content");
 
-  std::string renamed = folder_.File("renamed.bin");
+  std::string renamed = (folder_ / "renamed.bin");
   ZdIOInterface::Rename(renamed.c_str(), copy.c_str());
   EXPECT_FALSE(ZdIOInterface::Exists(copy.c_str()));
-  EXPECT_EQ(TempFolder::Read(renamed), "content");
+  EXPECT_EQ(GetFile(renamed), "content");
 
   ZdIOInterface::Create(renamed.c_str());
   EXPECT_TRUE(ZdIOInterface::Exists(renamed.c_str()));
@@ -234,7 +226,7 @@ TEST_F(ZdIOTest, TemporaryNamesAreCreatedAndUnique) {
     ZdString name;
     ZdIOInterface::GetTempFileName(name, folder_.Path().c_str(), "cvt");
     EXPECT_TRUE(ZdIOInterface::Exists(name.GetCString()));
-    EXPECT_TRUE(name.BeginsWith((folder_.Path() + "/cvt").c_str()));
+    EXPECT_TRUE(name.BeginsWith((folder_.Path().string() + "/cvt").c_str()));
     names.insert(name.GetCString());
   }
   EXPECT_EQ(names.size(), 20u);
@@ -243,7 +235,7 @@ TEST_F(ZdIOTest, TemporaryNamesAreCreatedAndUnique) {
   EXPECT_TRUE(ZdIOInterface::Exists(system_temp.GetCString()));
   ZdIOInterface::Delete(system_temp.GetCString());
   ZdString nowhere;
-  ZdException error = Raised([&] { ZdIOInterface::GetTempFileName(nowhere, folder_.File("no/such").c_str()); });
+  ZdException error = Raised([&] { ZdIOInterface::GetTempFileName(nowhere, (folder_ / "no/such").c_str()); });
   EXPECT_TRUE(std::string(error.GetMessage()).starts_with("Could not get temporary file name -- WIN32 : "));
   EXPECT_STREQ(error.GetCallPath(), "GetTempFileName of ZdIOInterface");
 }
@@ -262,7 +254,7 @@ TEST_F(ZdIOTest, PathsLongerThan260BytesWork) {
   EXPECT_TRUE(line == "[Section]");
   EXPECT_STREQ(file.GetFileName(), name.c_str());
   // Beyond what the system accepts, the open fails with a clear exception.
-  std::string too_long = folder_.Path() + "/" + std::string(5000, 'n');
+  std::string too_long = folder_.Path().string() + "/" + std::string(5000, 'n');
   try {
     ZdIO never(too_long.c_str(), 0x301);
     FAIL();
@@ -277,14 +269,14 @@ TEST_F(ZdIOTest, CopyBlockMovesOverlappingRegionsEitherWay) {
     int64_t target, source, length;
   };
   for (Case c : {Case{1000, 0, 30000}, Case{0, 1000, 30000}, Case{5, 5, 100}}) {
-    TempFolder::Write(name_, bytes);
+    PutFile(name_, bytes);
     ZdIO file(name_.c_str(), 0x03);
     ZdIOInterface::CopyBlock(file, c.target, c.source, c.length);
     file.Close();
     std::string expected = bytes;
     expected.replace(static_cast<size_t>(c.target), static_cast<size_t>(c.length),
                      bytes.substr(static_cast<size_t>(c.source), static_cast<size_t>(c.length)));
-    EXPECT_EQ(TempFolder::Read(name_), expected) << c.target << " " << c.source;
+    EXPECT_EQ(GetFile(name_), expected) << c.target << " " << c.source;
   }
 }
 
@@ -301,15 +293,15 @@ class CancelAfter : public ZdProgressInterface {
 };
 
 TEST_F(ZdIOTest, CopyReportsProgressAndCanBeCanceled) {
-  TempFolder::Write(name_, Pattern(20000));
-  std::string target = folder_.File("target.bin");
+  PutFile(name_, Pattern(20000));
+  std::string target = (folder_ / "target.bin");
   CancelAfter all(100);
   ZdIOInterface::Copy(target.c_str(), name_.c_str(), &all);
   EXPECT_EQ(all.title_, "Copying files...");
   EXPECT_EQ(all.message_, "\"" + name_ + "\" --> \"" + target + "\"");
   EXPECT_EQ(all.high_, 3);
   EXPECT_EQ(all.position_, 3);
-  EXPECT_EQ(TempFolder::Read(target), Pattern(20000));
+  EXPECT_EQ(GetFile(target), Pattern(20000));
 
   CancelAfter one(1);
   try {

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ZdException.h"
 #include "ZdIO.h"
 #include "ZdIniFile.h"
@@ -35,15 +35,15 @@ std::string Dump(ZdIniFile& ini) {
 
 class ZdIniFileTest : public ::testing::Test {
  protected:
-  std::string PathOf(const char* name) const { return folder_.File(name); }
+  std::string PathOf(const char* name) const { return (folder_ / name); }
 
   std::string WriteFile(const std::string& bytes, const char* name = "doc.ini") const {
     std::string path = PathOf(name);
-    TempFolder::Write(path, bytes);
+    PutFile(path, bytes);
     return path;
   }
 
-  static std::string ReadFile(const std::string& path) { return TempFolder::Read(path); }
+  static std::string ReadFile(const std::string& path) { return GetFile(path); }
 
   int FilesInFolder() const {
     return static_cast<int>(std::distance(fs::directory_iterator(folder_.Path()), {}));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "../support/TempFolder.h"
 #include "ZdException.h"
 #include "ZdIO.h"
 
@@ -43,8 +43,8 @@ struct Line {
 // on the byte-wise reader, which must agree.
 std::vector<std::vector<Line>> ReadAllLines(const std::string& bytes) {
   TempFolder folder;
-  std::string name = folder.File("lines.txt");
-  TempFolder::Write(name, bytes);
+  std::string name = (folder / "lines.txt");
+  PutFile(name, bytes);
   ZdIO file(name.c_str(), 0x301);
   MemoryStream memory(bytes);
   std::vector<std::vector<Line>> results;
@@ -94,8 +94,8 @@ TEST(ReadLine, EveryLineEndShape) {
 TEST(ReadLine, LoneCarriageReturnRaises) {
   for (const char* bytes : {"\rx", "ab\r"}) {
     TempFolder folder;
-    std::string name = folder.File("cr.txt");
-    TempFolder::Write(name, bytes);
+    std::string name = (folder / "cr.txt");
+    PutFile(name, bytes);
     ZdIO file(name.c_str(), 0x301);
     MemoryStream memory(bytes);
     for (ZdInputStreamInterface* stream : {static_cast<ZdInputStreamInterface*>(&file),

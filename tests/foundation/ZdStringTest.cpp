@@ -6,20 +6,10 @@
 #include <string>
 
 #include "ZdException.h"
+#include "ZdRaised.h"
 
 namespace {
 
-// Runs `action` and returns the ZdException it raised (message, module,
-// call path), failing when none was raised.
-ZdException Raised(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (ZdException& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no ZdException raised";
-  return ZdException(static_cast<const char*>(nullptr), nullptr, 0);
-}
 
 TEST(ZdString, ConstructionGivesValidBufferAndCapacity32) {
   ZdString empty;
