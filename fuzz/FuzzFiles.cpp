@@ -81,4 +81,13 @@ std::string Get(const std::string& path, bool* exists) {
 
 void Remove(const std::string& path) { ::unlink(path.c_str()); }
 
+std::string TextModeContent(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    if (c == 26) break;
+    if (c != '\r') text += c;
+  }
+  return text;
+}
+
 }  // namespace fuzzfiles

@@ -25,6 +25,10 @@ std::string Get(const std::string& path, bool* exists = nullptr);
 // Removes the file when it is there.
 void Remove(const std::string& path);
 
+// The model of reading bytes in Windows text mode: every CR dropped, the first
+// Ctrl-Z ends the text.
+std::string TextModeContent(const std::string& bytes);
+
 }  // namespace fuzzfiles
 
 #endif  // ICD_FUZZ_FUZZFILES_H

@@ -37,19 +37,10 @@ struct Piece {
   std::size_t size;
 };
 
-std::string TextMode(const std::string& bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    if (c == 26) break;
-    if (c != '\r') text += c;
-  }
-  return text;
-}
-
 void CheckReader(const std::string& bytes, FuzzedDataProvider& ops) {
   const std::string path = fuzzfiles::Path("text.in");
   fuzzfiles::Put(path, bytes);
-  const std::string expected = TextMode(bytes);
+  const std::string expected = fuzzfiles::TextModeContent(bytes);
   TextReader reader(ops.ConsumeIntegralInRange<std::size_t>(1, 64));
   if (!reader.Open(path.c_str())) Fail("cannot open");
   std::size_t at = 0;

@@ -119,15 +119,6 @@ struct Expected {
   bool engineError = false;
 };
 
-std::string TextMode(const std::string& bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    if (c == 26) break;
-    if (c != '\r') text += c;
-  }
-  return text;
-}
-
 void AppendWritten(std::string& file, const std::string& bytes) {
   for (const char c : bytes) file += c == '\n' ? std::string("\r\n") : std::string(1, c);
 }
@@ -176,7 +167,7 @@ bool ConvertRecord(const Layout& l, std::string& record, std::array<std::int64_t
 
 Expected Model(const Layout& l, const Params& p, const std::string& inputBytes) {
   Expected e;
-  const std::string text = TextMode(inputBytes);
+  const std::string text = fuzzfiles::TextModeContent(inputBytes);
   const auto in = static_cast<std::size_t>(l.value[kIn]), out = static_cast<std::size_t>(l.value[kOut]);
   std::array<std::int64_t, 8> counts{};
   for (std::size_t at = 0; at + in <= text.size();) {
