@@ -4,9 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "batch/ConversionCache.h"
 #include "batch/ICDException.h"
-#include "batch/LenientNumber.h"
+#include "batch/RecordRun.h"
 #include "batch/RunFiles.h"
 #include "batch/RunLayout.h"
 
@@ -15,20 +14,7 @@ namespace {
 constexpr char kModule[] = "Cwrapper";
 constexpr std::size_t kReportBlockSize = 4096;  // the report is ten short lines
 constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
-
-// The working values of a run: NUL-terminated texts in fixed buffers.
-struct RecordCodes {
-  char site[5] = "0000";
-  char histology[5] = "0000";
-  char behavior[2] = "0";
-  char newHistology[5] = "9999";
-  char newBehavior[2] = "9";
-  char flags[5] = "0000";
-};
-
-// The ICD-O-3 histology field is blank when it reads as the number 0 and does
-// not start with the digit "0" (so "    ", "abcd" and " 0  " are blank, "0000" is not).
-bool IsBlankField(const char* field) { return ReadLenientNumber(field) == 0 && field[0] != '0'; }
+constexpr std::int64_t kStopCheckMask = 1023;     // the observer is asked to stop every 1024 records
 
 // Places the new codes, flags and conversion mark over a record being recoded.
 void PlaceNewFields(char* record, const RunLayout& layout, const RecordCodes& codes) {
@@ -48,9 +34,8 @@ RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBl
   const std::size_t outLength = static_cast<std::size_t>(layout.outLength);
   const std::size_t tail = outLength - inLength;
   std::unique_ptr<char[]> spare(new char[outLength]);  // for records that hold a line feed
-  ConversionCache engine;
+  RecordRun run(onlyIfBlank);
   RecordCodes codes;
-  RunCounts counts;
   std::uint64_t nextProgress = kProgressStep;
   TextReader& input = files.input;
   TextWriter& output = files.output;
@@ -59,18 +44,13 @@ RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBl
     bool lineFeedInRecord;
     if (input.ReadNotingLineFeeds(r, inLength, lineFeedInRecord) != inLength) break;
     const bool lineEnd = input.TakeIf('\n');
-    ++counts.read;
     if (tail > 0) std::memset(r + inLength, ' ', tail);  // before any field is read: beyond the input is blank
     std::memcpy(codes.site, r + layout.site, 4);
     std::memcpy(codes.histology, r + layout.histology, 4);
     codes.behavior[0] = r[layout.behavior];
     std::memcpy(codes.newHistology, r + layout.icd3Histology, 4);
 
-    const bool convert = !onlyIfBlank || IsBlankField(codes.newHistology);
-    if (convert) {
-      engine.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior, codes.flags);
-      PlaceNewFields(r, layout, codes);
-    }
+    if (run.Convert(codes)) PlaceNewFields(r, layout, codes);
     // A record passed through unchanged keeps every byte it had, flags included.
 
     if (!lineFeedInRecord) {  // the fields placed are digits and blanks: no line feed
@@ -86,14 +66,16 @@ RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBl
       if (lineEnd) output.Write("\n", 1);
     }
     output.EndUnit();
-    counts.AddRecord(codes.newHistology, convert ? codes.flags : nullptr);
 
-    if (observer != nullptr && input.BytesRead() >= nextProgress) {
-      observer->Progress(input.BytesRead(), input.Size());
-      nextProgress = input.BytesRead() + kProgressStep;
+    if (observer != nullptr) {
+      if (input.BytesRead() >= nextProgress) {
+        observer->Progress(input.BytesRead(), input.Size());
+        nextProgress = input.BytesRead() + kProgressStep;
+      }
+      if ((run.Counts().read & kStopCheckMask) == 0 && observer->StopRequested()) throw RunStopped(run.Counts().read);
     }
   }
-  return counts;
+  return run.Counts();
 }
 
 // Closes the output, writes the report and closes everything; raises when any
@@ -120,6 +102,11 @@ void FinishRun(RunFiles& files, RunCounts& counts, const char* inputFile, const 
 }
 
 }  // namespace
+
+RunStopped::RunStopped(std::int64_t recordsHandled) : recordsHandled_(recordsHandled) {
+  SetModule(kModule);
+  SetMessage("The run was stopped after %lld records.", static_cast<long long>(recordsHandled));
+}
 
 int Wrapper(const char* inputFile, const char* outputFile, const char* reportFile, const char* inLength,
             const char* outLength, const char* siteCol, const char* histCol, const char* behCol,

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "batch/ICDException.h"
 #include "batch/RunReport.h"
 
 // Optional watcher of a run, for a caller that shows progress or the counts.
@@ -36,6 +37,21 @@ class RunObserver {
   virtual void Progress(std::uint64_t bytesRead, std::uint64_t bytesTotal) = 0;
   // Called once the report has been written, when the run completes.
   virtual void Finished(const RunCounts& counts) = 0;
+  // Asked between records every so often (every 1024 records); true stops the
+  // run there with RunStopped.
+  virtual bool StopRequested() { return false; }
+};
+
+// Raised by a run that its observer stopped: the output holds the records
+// handled before the stop, each whole; the report is left empty (an empty
+// report means the run did not finish).
+class RunStopped : public ICDException {
+ public:
+  explicit RunStopped(std::int64_t recordsHandled);
+  std::int64_t RecordsHandled() const { return recordsHandled_; }
+
+ private:
+  std::int64_t recordsHandled_;
 };
 
 int Wrapper(const char* inputFile, const char* outputFile, const char* reportFile, const char* inLength,

@@ -1,0 +1,94 @@
+// RecordRun: the core that every record format shares. A format reads one
+// record's codes into RecordCodes and calls Convert; RecordRun decides whether
+// the record is recoded (the only-if-blank rule), asks the engine through the
+// memory of answers, counts the record for the report, and hands a recoded
+// record whose flags are not "0000" to the review list, when there is one.
+// The format then places the answer in its own way and counts what it wrote
+// (RunCounts::written).
+//
+// It raises what the engine raises (ICDException, for output buffers that do
+// not hold texts of the required lengths) and adds no call-path entry of its
+// own: the run that calls it adds its own.
+#ifndef ICD_BATCH_RECORDRUN_H
+#define ICD_BATCH_RECORDRUN_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "batch/ConversionCache.h"
+#include "batch/RunReport.h"
+
+// The working texts of one record: NUL-terminated, in fixed buffers one byte
+// longer than the text. A format fills site, histology, behavior and
+// newHistology (the record's ICD-O-3 histology as it stands, which the
+// only-if-blank rule reads) before Convert.
+struct RecordCodes {
+  char site[5] = "0000";
+  char histology[5] = "0000";
+  char behavior[2] = "0";
+  char newHistology[5] = "9999";
+  char newBehavior[2] = "9";
+  char flags[5] = "0000";
+};
+
+// How a record is named to a person: up to two texts as they stand in the
+// record (a patient number and a tumor number, say); empty when not known.
+struct RecordIdentity {
+  std::string_view first;
+  std::string_view second;
+};
+
+// One record for a person to review: its 1-based number in the input, its
+// identity, and its codes (inputs and the engine's answer, flags not "0000").
+struct ReviewRecord {
+  std::int64_t number = 0;
+  RecordIdentity identity;
+  const RecordCodes* codes = nullptr;
+};
+
+// Receives the records that need review, in input order, while a run streams.
+class ReviewSink {
+ public:
+  virtual ~ReviewSink() = default;
+  virtual void Add(const ReviewRecord& record) = 0;
+};
+
+// The ICD-O-3 histology field is blank when it reads as the number 0 and does
+// not start with the digit "0" (so "    ", "abcd" and " 0  " are blank, "0000" is not).
+bool IsBlankField(const char* field);
+
+class RecordRun {
+ public:
+  explicit RecordRun(bool onlyIfBlank, ReviewSink* review = nullptr) : onlyIfBlank_(onlyIfBlank), review_(review) {}
+
+  // Counts the record as read and, unless the only-if-blank rule passes it
+  // through, recodes it: newHistology, newBehavior and flags then hold the
+  // engine's answer. Returns true when the record was recoded; a record passed
+  // through keeps its texts and adds nothing to the flag counts.
+  bool Convert(RecordCodes& codes, const RecordIdentity& identity = {}) {
+    ++counts_.read;
+    const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);
+    if (recode) {
+      engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
+                      codes.flags);
+      if (review_ != nullptr && !IsAllZero(codes.flags)) review_->Add({counts_.read, identity, &codes});
+    }
+    counts_.AddRecord(codes.newHistology, recode ? codes.flags : nullptr);
+    return recode;
+  }
+
+  RunCounts& Counts() { return counts_; }
+  const RunCounts& Counts() const { return counts_; }
+
+ private:
+  static bool IsAllZero(const char* flags) {
+    return flags[0] == '0' && flags[1] == '0' && flags[2] == '0' && flags[3] == '0';
+  }
+
+  bool onlyIfBlank_;
+  ReviewSink* review_;
+  ConversionCache engine_;
+  RunCounts counts_;
+};
+
+#endif  // ICD_BATCH_RECORDRUN_H

@@ -1,0 +1,94 @@
+#include "batch/RecordRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "RunHarness.h"
+
+namespace {
+
+struct Listed {
+  std::int64_t number;
+  std::string first, second, flags;
+};
+
+class ListingSink : public ReviewSink {
+ public:
+  void Add(const ReviewRecord& record) override {
+    listed.push_back({record.number, std::string(record.identity.first), std::string(record.identity.second),
+                      record.codes->flags});
+  }
+  std::vector<Listed> listed;
+};
+
+RecordCodes CodesOf(const char* site, const char* histology, const char* behavior, const char* icd3 = "    ") {
+  RecordCodes codes;
+  std::memcpy(codes.site, site, 4);
+  std::memcpy(codes.histology, histology, 4);
+  codes.behavior[0] = behavior[0];
+  std::memcpy(codes.newHistology, icd3, 4);
+  return codes;
+}
+
+// The review list gets exactly the recoded records whose flags are not
+// "0000", numbered from 1 in input order, with their identity.
+TEST(RecordRun, HandsFlaggedRecodedRecordsToTheReviewList) {
+  ListingSink sink;
+  RecordRun run(/*onlyIfBlank=*/true, &sink);
+  RecordCodes valid = CodesOf("C509", "8140", "3");
+  RecordCodes badSite = CodesOf("X999", "8140", "3");
+  RecordCodes passedThrough = CodesOf("X999", "8140", "3", "8140");
+  RecordCodes badBehavior = CodesOf("C509", "8140", "7");
+  EXPECT_TRUE(run.Convert(valid, {"P1", "01"}));
+  EXPECT_TRUE(run.Convert(badSite, {"P2", "02"}));
+  EXPECT_FALSE(run.Convert(passedThrough, {"P3", "03"}));
+  EXPECT_TRUE(run.Convert(badBehavior));
+
+  ASSERT_EQ(sink.listed.size(), 2u);
+  EXPECT_EQ(sink.listed[0].number, 2);
+  EXPECT_EQ(sink.listed[0].first, "P2");
+  EXPECT_EQ(sink.listed[0].second, "02");
+  EXPECT_EQ(sink.listed[0].flags.substr(1, 1), "1");
+  EXPECT_EQ(sink.listed[1].number, 4);
+  EXPECT_EQ(sink.listed[1].first, "");
+  EXPECT_EQ(sink.listed[1].flags.substr(3, 1), "1");
+  EXPECT_EQ(run.Counts().read, 4);
+  EXPECT_EQ(run.Counts().siteOutOfRange, 1);  // the passed-through record adds no flag counts
+  EXPECT_EQ(run.Counts().invalidBehavior, 1);
+}
+
+class StoppingObserver : public RunObserver {
+ public:
+  void Progress(std::uint64_t, std::uint64_t) override {}
+  void Finished(const RunCounts&) override { finished = true; }
+  bool StopRequested() override { return true; }
+  bool finished = false;
+};
+
+// A run its observer stops ends between records: the output holds whole
+// records only, the report stays empty, and the caller is told how many.
+TEST(RecordRun, StoppedRunLeavesWholeRecordsAndAnEmptyReport) {
+  RunHarness run;
+  std::string input;
+  for (int i = 0; i < 3000; ++i) input += "C5098140300000000000\n";
+  PutFile(run.fields.input, input);
+  StoppingObserver observer;
+  const RunFields& f = run.fields;
+  try {
+    Wrapper(f.input.c_str(), f.output.c_str(), f.report.c_str(), f.inLength.c_str(), f.outLength.c_str(),
+            f.site.c_str(), f.histology.c_str(), f.behavior.c_str(), f.icd3Histology.c_str(), f.icd3Behavior.c_str(),
+            f.onlyIfBlank, f.conversion.c_str(), f.flags.c_str(), &observer);
+    FAIL() << "the run was not stopped";
+  } catch (RunStopped& stopped) {
+    EXPECT_EQ(stopped.RecordsHandled(), 1024);
+    EXPECT_STREQ(stopped.GetMessage(), "The run was stopped after 1024 records.");
+  }
+  EXPECT_FALSE(observer.finished);
+  EXPECT_EQ(run.Output().size(), 1024u * 22u);
+  EXPECT_EQ(run.Report(), "");
+}
+
+}  // namespace
