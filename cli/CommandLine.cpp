@@ -11,6 +11,7 @@
 #include "batch/Wrapper.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ProgressLine.h"
+#include "cli/RecordFormats.h"
 #include "cli/SettingsOptions.h"
 #include "cli/Version.h"
 #include "platform/text/Console.h"
@@ -56,6 +57,7 @@ std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
   }
   const std::string missing = TakeSettings(file, parsed);
   if (!missing.empty()) return BadUsage(missing);
+  if (const std::string refused = CheckOptionsForFormat(parsed); !refused.empty()) return BadUsage(refused);
   return std::nullopt;
 }
 
@@ -63,9 +65,7 @@ int Convert(const ConvertOptions& o) {
   ReportBrokenPipesAsWriteErrors();
   ProgressLine progress(stderr, StandardErrorIsTerminal());
   try {
-    Wrapper(o.input.c_str(), o.output.c_str(), o.report.c_str(), o.inLength.c_str(), o.outLength.c_str(),
-            o.siteCol.c_str(), o.histCol.c_str(), o.behCol.c_str(), o.icd3HistCol.c_str(), o.icd3BehCol.c_str(),
-            o.onlyIfBlank, o.conversionCol.c_str(), o.flagsCol.c_str(), &progress);
+    ChooseRecordFormat(o).run(o, nullptr, &progress);
   } catch (ICDException& error) {
     progress.Clear();
     std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
@@ -84,6 +84,16 @@ int Convert(const ConvertOptions& o) {
 
 }  // namespace
 
+static std::string RecordFormatsHelp() {
+  std::string help;
+  for (const RecordFormat& format : RecordFormats()) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-22s %s\n", format.name, format.description);
+    help += line;
+  }
+  return help;
+}
+
 std::string CommandLineUsage() {
   return std::string("Usage:\n") +
          "  " ICD_PROGRAM_NAME "                  open the window\n"
@@ -93,18 +103,24 @@ std::string CommandLineUsage() {
          "  " ICD_PROGRAM_NAME " --version        show the version\n"
          "\n"
          "Options of convert (columns are 1-based, lengths in characters):\n" +
-         ConvertOptionsHelp() +
+         ConvertOptionsHelp() + "\nRecord formats (--format):\n" + RecordFormatsHelp() +
          "\n"
          "Examples:\n"
          "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
          "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
          "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
          "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
+         "  " ICD_PROGRAM_NAME " convert --input registry.xml.gz --output converted.xml.gz --report REPORT\n"
          "\n"
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"
          "file names are used against the current folder, as the window uses them.\n"
          "--conversion-col and --only-if-blank are never kept in a settings file.\n"
+         "\n"
+         "A NAACCR XML input (plain or gzip) is recognised by its content: each Tumor's\n"
+         "primarySite, histologyIcdO2 and behaviorIcdO2 are converted into\n"
+         "histologicTypeIcdO3, behaviorCodeIcdO3 and icdO3ConversionFlag, every other byte\n"
+         "is kept, and an output named *.gz is written as gzip.\n"
          "\n"
          "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n";
 }

@@ -20,5 +20,8 @@ struct FileIdentity {
 
 // Identity of the open file descriptor fd.
 FileIdentity IdentityOfDescriptor(int fd);
+// Identity of the file a path leads to (links followed); not known when no
+// file is there.
+FileIdentity IdentityOfPath(const char* path);
 
 #endif  // ICD_PLATFORM_TEXT_FILEIDENTITY_H

@@ -1,0 +1,32 @@
+// RecordFormats: the record formats `icdconvert convert` runs, one row each:
+// its --format name, how an input of that format is recognised when --format
+// is left out, and its run. The first row, fixed-width, is the default. A new
+// format is a new row (and, in ConvertOptions, the options that belong to it).
+#ifndef ICD_CLI_RECORDFORMATS_H
+#define ICD_CLI_RECORDFORMATS_H
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "batch/RecordRun.h"
+#include "batch/Wrapper.h"
+#include "cli/ConvertOptions.h"
+
+struct RecordFormat {
+  const char* name;         // the value of --format
+  const char* description;  // one line for --help
+  // True when the input file is recognisably of this format; null for a
+  // format chosen only by --format (or as the default).
+  bool (*recognises)(const std::string& input);
+  // Runs the conversion; raises ICDException when the run fails.
+  void (*run)(const ConvertOptions& options, ReviewSink* review, RunObserver* observer);
+};
+
+std::span<const RecordFormat> RecordFormats();
+const RecordFormat* FindRecordFormat(std::string_view name);
+// The format named by --format; else the first that recognises the input;
+// else the default.
+const RecordFormat& ChooseRecordFormat(const ConvertOptions& options);
+
+#endif  // ICD_CLI_RECORDFORMATS_H
