@@ -47,10 +47,23 @@ void RunFiles::Open(const char* inputName, const char* outputName, const char* r
     ThrowICDException("Report File \"%s\" cannot be created: %s.", kModule, reportName, CreateFailure(report));
   }
 
-  if (const auto clash = FindFileClash(input.Identity(), output.Identity(), report.Identity(), outputName, reportName)) {
+  inputAtOpen = input.Identity();
+  if (const auto clash = FindFileClash(inputAtOpen, output.Identity(), report.Identity(), outputName, reportName)) {
     report.Discard();
     output.Discard();
     ThrowFileClash(*clash);
+  }
+
+  const struct {
+    TextWriter& file;
+    const char* field;
+    const char* name;
+  } claims[] = {{output, "Output File", outputName}, {report, "Report File", reportName}};
+  for (const auto& claim : claims) {
+    if (claim.file.Claim()) continue;
+    report.Discard();
+    output.Discard();
+    ThrowICDException("%s \"%s\" is in use by another run.", kModule, claim.field, claim.name);
   }
 
   if (!output.Empty()) {
@@ -59,6 +72,11 @@ void RunFiles::Open(const char* inputName, const char* outputName, const char* r
   }
   if (!report.Empty())
     ThrowICDException("Report File \"%s\" cannot be emptied: %s.", kModule, reportName, report.Error().c_str());
+}
+
+bool RunFiles::InputUnchanged(const char* inputName) const {
+  if (!inputAtOpen.regular) return true;  // a pipe or a device has no version to compare
+  return input.Identity().UnchangedFrom(inputAtOpen) && IdentityOfPath(inputName).UnchangedFrom(inputAtOpen);
 }
 
 void RunFiles::CloseAll() {

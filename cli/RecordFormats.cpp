@@ -22,8 +22,10 @@ void RunNaaccrXml(const ConvertOptions& o, ReviewSink* review, RunObserver* obse
 }
 
 const RecordFormat kFormats[] = {
-    {"fixed-width", "records of a fixed length, codes at the columns given (the default)", nullptr, &RunFixedWidth},
-    {"naaccr-xml", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &IsNaaccrXml, &RunNaaccrXml},
+    {"fixed-width", "records of a fixed length, codes at the columns given (the default)", nullptr, false,
+     &RunFixedWidth},
+    {"naaccr-xml", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &IsNaaccrXml, true,
+     &RunNaaccrXml},
 };
 
 }  // namespace

@@ -19,6 +19,9 @@ struct RecordFormat {
   // True when the input file is recognisably of this format; null for a
   // format chosen only by --format (or as the default).
   bool (*recognises)(const std::string& input);
+  // True when output and report are put in place only by a run that succeeds
+  // (a failed or stopped run leaves them as they were).
+  bool stagesFiles;
   // Runs the conversion; raises ICDException when the run fails.
   void (*run)(const ConvertOptions& options, ReviewSink* review, RunObserver* observer);
 };
