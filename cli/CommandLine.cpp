@@ -165,26 +165,16 @@ std::string CommandLineUsage() {
          "file names are used against the current folder, as the window uses them.\n"
          "--conversion-col and --only-if-blank are never kept in a settings file.\n"
          "\n"
-         "A NAACCR XML input (plain or gzip) is recognised by its content: each Tumor's
-"
-         "primarySite, histologyIcdO2 and behaviorIcdO2 are converted into
-"
-         "histologicTypeIcdO3, behaviorCodeIcdO3 and icdO3ConversionFlag, every other byte
-"
-         "is kept, and an output named *.gz is written as gzip.
-"
-         "
-"
-         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.
-"
-         "Ctrl-C or SIGTERM stops a run between two records: the output keeps the
-"
-         "records converted so far, each whole, the report stays empty, and the exit
-"
-         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML run that is stopped
-"
-         "leaves its output and report as they were.
-";
+         "A NAACCR XML input (plain or gzip) is recognised by its content: each Tumor's\n"
+         "primarySite, histologyIcdO2 and behaviorIcdO2 are converted into\n"
+         "histologicTypeIcdO3, behaviorCodeIcdO3 and icdO3ConversionFlag, every other byte\n"
+         "is kept, and an output named *.gz is written as gzip.\n"
+         "\n"
+         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n"
+         "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
+         "records converted so far, each whole, the report stays empty, and the exit\n"
+         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML run that is stopped\n"
+         "leaves its output and report as they were.\n";
 }
 
 bool IsCommandLineRequest(int argc, char** argv) {
