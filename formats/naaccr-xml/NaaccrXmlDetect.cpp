@@ -29,6 +29,8 @@ void XMLCALL OnStart(void* data, const char* name, const char**) {
 }  // namespace
 
 bool LooksLikeNaaccrXml(const char* path) {
+  // A pipe or device is not opened: what this would read, the run would miss.
+  if (!IdentityOfPath(path).regular) return false;
   ByteSource source;
   if (!source.Open(path)) return false;
   std::unique_ptr<char[]> head(new char[kLookAhead]);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "../support/TempFolder.h"
+#include "GzipBytes.h"
 #include "NaaccrXmlFixtures.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
@@ -37,38 +37,6 @@ Outcome Convert(const TempFolder& folder, const std::string& input, const Naaccr
   outcome.output = GetFile(folder / outputName);
   outcome.report = GetFile(folder / "report.txt");
   return outcome;
-}
-
-std::string Gzip(const std::string& bytes) {
-  std::string packed(compressBound(bytes.size()) + 64, '\0');
-  z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(packed.data());
-  z.avail_out = static_cast<uInt>(packed.size());
-  deflate(&z, Z_FINISH);
-  packed.resize(z.total_out);
-  deflateEnd(&z);
-  return packed;
-}
-
-std::string Gunzip(const std::string& packed) {
-  std::string bytes;
-  z_stream z{};
-  inflateInit2(&z, 15 + 16);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  char block[4096];
-  int status;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(block);
-    z.avail_out = sizeof block;
-    status = inflate(&z, Z_NO_FLUSH);
-    bytes.append(block, sizeof block - z.avail_out);
-  } while (status == Z_OK);
-  inflateEnd(&z);
-  return status == Z_STREAM_END ? bytes : "(damaged gzip data)";
 }
 
 NaaccrXmlOptions OnlyIfBlank() {
