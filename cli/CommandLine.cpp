@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "cli/SettingsOptions.h"
 #include "cli/Version.h"
 #include "platform/text/Console.h"
+#include "review/FixedWidthReview.h"
 #include "settings/SettingsReader.h"
 #include "ZdException.h"
 
@@ -59,13 +61,41 @@ std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
   return std::nullopt;
 }
 
+// The ID options are used only for a review file, and a column needs its length.
+std::string ReviewOptionsProblem(const ConvertOptionsResult& parsed) {
+  const ConvertOptions& o = parsed.options;
+  if (o.review.empty()) {
+    for (const char* option : {"--id-col", "--id-length", "--id2-col", "--id2-length"})
+      if (std::find(parsed.given.begin(), parsed.given.end(), option) != parsed.given.end())
+        return std::string(option) + " is used only with --review";
+    return "";
+  }
+  if (o.idCol != "0" && o.idLength == "0") return "--id-col needs --id-length";
+  if (o.id2Col != "0" && o.id2Length == "0") return "--id2-col needs --id2-length";
+  return "";
+}
+
+// "412 records listed for review in FILE".
+void PrintReviewLine(std::int64_t listed, const std::string& file) {
+  std::printf("%lld record%s listed for review in %s\n", static_cast<long long>(listed), listed == 1 ? "" : "s",
+              file.c_str());
+}
+
 int Convert(const ConvertOptions& o) {
   ReportBrokenPipesAsWriteErrors();
   ProgressLine progress(stderr, StandardErrorIsTerminal());
+  std::int64_t listed = 0;
   try {
-    Wrapper(o.input.c_str(), o.output.c_str(), o.report.c_str(), o.inLength.c_str(), o.outLength.c_str(),
-            o.siteCol.c_str(), o.histCol.c_str(), o.behCol.c_str(), o.icd3HistCol.c_str(), o.icd3BehCol.c_str(),
-            o.onlyIfBlank, o.conversionCol.c_str(), o.flagsCol.c_str(), &progress);
+    const auto run = [&](const RunReviewRequest* review) {
+      Wrapper(o.input.c_str(), o.output.c_str(), o.report.c_str(), o.inLength.c_str(), o.outLength.c_str(),
+              o.siteCol.c_str(), o.histCol.c_str(), o.behCol.c_str(), o.icd3HistCol.c_str(), o.icd3BehCol.c_str(),
+              o.onlyIfBlank, o.conversionCol.c_str(), o.flagsCol.c_str(), &progress, review);
+    };
+    if (o.review.empty())
+      run(nullptr);
+    else
+      listed = review::RunWithReviewFile({o.review, o.idCol, o.idLength, o.id2Col, o.id2Length}, o.input, o.output,
+                                         o.report, [&](const RunReviewRequest& request) { run(&request); });
   } catch (ICDException& error) {
     progress.Clear();
     std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
@@ -74,6 +104,7 @@ int Convert(const ConvertOptions& o) {
   }
   const std::string report = FormatReport(progress.Counts());
   std::fwrite(report.data(), 1, report.size(), stdout);
+  if (!o.review.empty()) PrintReviewLine(listed, o.review);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
                  std::strerror(errno));
@@ -105,6 +136,11 @@ std::string CommandLineUsage() {
          "columns and the lengths) is taken from the file unless given here; relative\n"
          "file names are used against the current folder, as the window uses them.\n"
          "--conversion-col and --only-if-blank are never kept in a settings file.\n"
+         "\n"
+         "With --review FILE, every converted record whose flags are not 0000 is listed\n"
+         "in FILE (CSV: record number, IDs, codes, flags and the reason in words), and\n"
+         "a line after the report says how many. Settings files may keep the review\n"
+         "file and the ID columns.\n"
          "\n"
          "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n";
 }
@@ -138,5 +174,6 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (!parsed.options.settings.empty())
     if (const std::optional<int> ended = TakeSettingsFile(parsed)) return *ended;
+  if (const std::string problem = ReviewOptionsProblem(parsed); !problem.empty()) return BadUsage(problem);
   return Convert(parsed.options);
 }

@@ -21,4 +21,8 @@ struct FileIdentity {
 // Identity of the open file descriptor fd.
 FileIdentity IdentityOfDescriptor(int fd);
 
+// Identity of the file a path leads to (links followed); not known when
+// there is no such file.
+FileIdentity IdentityOfPath(const char* path);
+
 #endif  // ICD_PLATFORM_TEXT_FILEIDENTITY_H
