@@ -1,16 +1,22 @@
 // ReplacingFile: writes a file that replaces another only when it is whole.
 //
-// The bytes go to a new file beside the target (same folder, so the same file
-// system); Commit writes them through to the disk and renames the new file
-// over the target. Until then the target keeps its old content, and a writer
-// that fails or is dropped removes its new file. A target reached through a
-// symbolic link is replaced where the link points; an existing target keeps
-// its permission bits. Writes are buffered; no allocation per call.
+// It streams into the program's one way of saving a file whole
+// (os::FileReplacement): the bytes go to a hidden file beside the target, and
+// Commit writes them through to the disk and renames that file over the
+// target. Until then the target keeps its old content, and a writer that
+// fails or is dropped removes its file. A target reached through a symbolic
+// link is replaced where the link points; an existing target keeps its
+// permission bits. Writes are buffered; no allocation per call.
 #ifndef ICD_REVIEW_REPLACINGFILE_H
 #define ICD_REVIEW_REPLACINGFILE_H
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace os {
+class FileReplacement;
+}
 
 namespace review {
 
@@ -33,7 +39,7 @@ class ReplacingFile {
   bool Flush();
   bool Fail();
 
-  std::string target_, temp_;
+  std::unique_ptr<os::FileReplacement> replacement_;
   std::string buffer_;
   int fd_ = -1;
   bool failed_ = false;

@@ -58,9 +58,11 @@ void ReviewFileWriter::Open(const std::string& path, std::initializer_list<RunFi
       ThrowICDException("Review File \"%s\" cannot be created: %s.", kModule, path.c_str(), CreateFailure(file_));
     const FileIdentity mine = file_.Identity();
     if (!mine.regular) return;  // a device or a pipe is shared by nature
-    for (const RunFileName& runFile : runFiles) {
-      if (!mine.SameFileAs(IdentityOfPath(runFile.path))) continue;
-      Refuse(runFile.field);
+    for (const RunFileName& runFile : runFiles)
+      if (mine.SameFileAs(IdentityOfPath(runFile.path))) Refuse(runFile.field);
+    if (!file_.Claim()) {
+      file_.Discard();
+      ThrowICDException("Review File \"%s\" is in use by another run.", kModule, path.c_str());
     }
   });
 }

@@ -21,7 +21,8 @@
 // Open refuses, with ICDException and before anything is written, a review
 // file that cannot be created (a missing folder is named as such) or that is
 // one of the run's files, by identity (links and other spellings included),
-// not by spelling. It creates a missing file but changes no existing one:
+// not by spelling, or that another run is writing (it stays marked as in use
+// by this run until closed). It creates a missing file but changes no existing one:
 // only Begin empties the file and writes the header. A run that fails after
 // Begin leaves the rows listed before the failure (Abandon closes the file);
 // one refused before Begin leaves no file that Open created (Abandon removes

@@ -10,6 +10,9 @@ FileIdentity IdentityOfStatus(const struct stat& status) {
   identity.file = static_cast<std::uint64_t>(status.st_ino);
   identity.known = true;
   identity.regular = S_ISREG(status.st_mode);
+  identity.size = static_cast<std::uint64_t>(status.st_size);
+  identity.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+  identity.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
   return identity;
 }
 
@@ -23,6 +26,6 @@ FileIdentity IdentityOfDescriptor(int fd) {
 
 FileIdentity IdentityOfPath(const char* path) {
   struct stat status {};
-  if (path == nullptr || ::stat(path, &status) != 0) return {};
+  if (::stat(path, &status) != 0) return {};
   return IdentityOfStatus(status);
 }
