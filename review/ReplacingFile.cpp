@@ -13,6 +13,8 @@ constexpr std::size_t kBufferSize = 1 << 20;
 
 }  // namespace
 
+ReplacingFile::ReplacingFile() = default;
+
 ReplacingFile::~ReplacingFile() {
   if (fd_ >= 0) os::CloseFile(fd_);
 }

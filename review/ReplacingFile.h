@@ -22,7 +22,7 @@ namespace review {
 
 class ReplacingFile {
  public:
-  ReplacingFile() = default;
+  ReplacingFile();
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
