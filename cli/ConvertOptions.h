@@ -26,6 +26,8 @@ struct ConvertOptions {
   std::string settings;  // --settings: a conversion settings file, empty when none
   std::string format;    // --format: a record format's name; empty until chosen
   std::string flagsItem;  // --flags-item (NAACCR XML): the item that gets the conversion flags
+  std::string review;    // --review: the review file, empty when none
+  std::string idCol = "0", idLength = "0", id2Col = "0", id2Length = "0";
   bool onlyIfBlank = false;
   bool noConversionFlag = false;  // --no-conversion-flag (NAACCR XML)
   bool help = false;

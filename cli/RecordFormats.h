@@ -5,11 +5,11 @@
 #ifndef ICD_CLI_RECORDFORMATS_H
 #define ICD_CLI_RECORDFORMATS_H
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "batch/RecordRun.h"
 #include "batch/Wrapper.h"
 #include "cli/ConvertOptions.h"
 
@@ -22,8 +22,10 @@ struct RecordFormat {
   // True when output and report are put in place only by a run that succeeds
   // (a failed or stopped run leaves them as they were).
   bool stagesFiles;
-  // Runs the conversion; raises ICDException when the run fails.
-  void (*run)(const ConvertOptions& options, ReviewSink* review, RunObserver* observer);
+  // Runs the conversion, with the review file when options.review names one;
+  // returns the number of records listed for review. Raises ICDException
+  // when the run fails.
+  std::int64_t (*run)(const ConvertOptions& options, RunObserver* observer);
 };
 
 std::span<const RecordFormat> RecordFormats();

@@ -87,6 +87,7 @@ RunCounts Run(const char* inputFile, const char* outputFile, const char* reportF
   ByteSink output;
   if (!output.Open(stagedOutput.TemporaryPath().c_str(), EndsWithGz(outputFile)))
     ThrowICDException("Output File \"%s\" cannot be written: %s.", kModule, outputFile, output.Error().c_str());
+  if (review != nullptr) review->Begin();
   TumorConverter converter(options, review, observer);
   NaaccrXmlRewriter rewriter(output, converter.TumorItems(), converter.PatientItems(), converter);
   std::uint64_t nextProgress = kProgressStep;
