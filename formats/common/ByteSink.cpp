@@ -109,7 +109,6 @@ bool ByteSink::Finish() {
     WriteToFile(block_.get(), used_);
   }
   used_ = 0;
-  if (!Failed() && !os::SyncFile(fd_)) Fail(std::strerror(errno));
   if (!os::CloseFile(fd_)) Fail(std::strerror(errno));
   fd_ = -1;
   return !Failed();

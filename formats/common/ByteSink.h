@@ -3,8 +3,7 @@
 // Bytes are gathered in one buffer allocated at Open and handed to the system
 // in large blocks. The first failure (a full disk, a broken gzip encoder)
 // makes the sink fail for good: later bytes are dropped and Finish returns
-// false with Error set. Finish also writes the file through to the disk, so
-// a file that is renamed into place afterwards is complete.
+// false with Error set.
 #ifndef ICD_FORMATS_COMMON_BYTESINK_H
 #define ICD_FORMATS_COMMON_BYTESINK_H
 
@@ -37,8 +36,8 @@ class ByteSink {
   }
   void Write(std::string_view text) { Write(text.data(), text.size()); }
 
-  // Writes what is buffered, ends the gzip data, writes the file through to
-  // the disk and closes it; false (with Error set) when anything failed.
+  // Writes what is buffered, ends the gzip data and closes the file; false
+  // (with Error set) when anything failed.
   bool Finish();
 
   bool Failed() const { return !error_.empty(); }

@@ -1,20 +1,26 @@
 // StagedFile: a new version of a file, written beside it under a temporary
 // name and put in its place only when the run that writes it has succeeded.
 //
-// Until Commit the target is untouched: a run that fails or is stopped leaves
-// no partial output and an older file exactly as it was. Destroying a
-// StagedFile that was not committed removes the temporary file. The temporary
-// file lies in the target's own folder (so the final rename cannot cross file
-// systems) and a target that is a symbolic link is replaced where the link
-// points.
+// It is the program's one way of replacing a file whole (os::FileReplacement)
+// opened for a streaming writer: until Commit the target is untouched, so a
+// run that fails or is stopped leaves no partial output and an older file
+// exactly as it was; a StagedFile destroyed without Commit removes its
+// temporary file. Commit writes the file through to the disk before the
+// rename. A target reached through a symbolic link is replaced where the
+// link points, and an existing target keeps its permission bits.
 #ifndef ICD_FORMATS_COMMON_STAGEDFILE_H
 #define ICD_FORMATS_COMMON_STAGEDFILE_H
 
+#include <memory>
 #include <string>
+
+namespace os {
+class FileReplacement;
+}
 
 class StagedFile {
  public:
-  StagedFile() = default;
+  StagedFile();
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -22,14 +28,13 @@ class StagedFile {
   // Creates the empty temporary file beside target. False with errno set
   // (no such folder, no permission, a target that may not be written).
   bool Create(const char* target);
-  const std::string& TemporaryPath() const { return temporary_; }
-  // Puts the temporary file in the target's place (its bytes must be on the
-  // disk already). False with errno set; the target is then untouched.
+  const std::string& TemporaryPath() const;
+  // Puts the closed temporary file in the target's place. False with errno
+  // set; the target is then untouched.
   bool Commit();
 
  private:
-  std::string target_;
-  std::string temporary_;
+  std::unique_ptr<os::FileReplacement> replacement_;
 };
 
 #endif  // ICD_FORMATS_COMMON_STAGEDFILE_H

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "OsFile.h"
 #include "batch/ICDException.h"
 #include "batch/RunFiles.h"
 #include "formats/common/ByteSink.h"
@@ -48,7 +47,7 @@ void Stage(StagedFile& file, const char* field, const char* name) {
                     number == ENOENT ? "the folder does not exist" : std::strerror(number));
 }
 
-// Writes the report in text mode into the staged file and onto the disk.
+// Writes the report in text mode into the staged file.
 void WriteReport(const StagedFile& file, const RunCounts& counts, const char* reportFile) {
   TextWriter writer;
   const std::string report = FormatReport(counts);
@@ -57,12 +56,7 @@ void WriteReport(const StagedFile& file, const RunCounts& counts, const char* re
     writer.Write(report.data(), report.size());
     written = writer.Close();
   }
-  const int fd = written ? os::OpenFile(file.TemporaryPath().c_str(), os::OpenMode{.write = true}) : -1;
-  written = fd >= 0 && os::SyncFile(fd);
-  if (fd >= 0) os::CloseFile(fd);
-  if (!written)
-    ThrowICDException("Report File \"%s\" could not be written: %s.", kModule, reportFile,
-                      writer.Failed() ? writer.Error().c_str() : std::strerror(errno));
+  if (!written) ThrowICDException("Report File \"%s\" could not be written: %s.", kModule, reportFile, writer.Error().c_str());
 }
 
 void Commit(StagedFile& file, const char* field, const char* name) {

@@ -210,6 +210,23 @@ TEST(CommandLine, ConvertsNaaccrXmlChosenByContentOrByName) {
   std::vector<std::string> arguments = files;
   arguments[9] = "histologicTypeIcdO3";  // an item the run itself writes
   EXPECT_EQ(Invoke(arguments).exitCode, 2);
+}
+
+// The review list names a NAACCR XML tumor by its patient and tumor numbers.
+TEST(CommandLine, ReviewFileOfNaaccrXmlNamesPatientAndTumor) {
+  TempFolder folder;
+  PutFile(folder / "in.xml",
+          "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Item naaccrId=\"patientIdNumber\">00000042</Item>"
+          "<Tumor><Item naaccrId=\"tumorRecordNumber\">03</Item><Item naaccrId=\"primarySite\">D500</Item></Tumor>"
+          "</Patient></NaaccrData>");
+  const Outcome outcome = Invoke({"convert", "--input", folder / "in.xml", "--output", folder / "out.xml", "--report",
+                                  folder / "report.txt", "--review", folder / "review.csv"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string review = GetFile(folder / "review.csv");
+  EXPECT_EQ(review.substr(0, review.find(',', review.find(',') + 1) + 1), "Record,patientIdNumber,");
+  EXPECT_NE(review.find("\r\n1,00000042,03,D500,"), std::string::npos) << review;
+  EXPECT_NE(outcome.out.find("1 record listed for review in "), std::string::npos);
+}
 
 // The review file lists exactly the records whose flags in the converted file
 // are not "0000", named by the record number in columns 1-10, and one line
