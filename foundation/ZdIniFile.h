@@ -14,7 +14,7 @@
 //   than once is filled from its own header, also when loaded on demand.
 // - Write() replaces the file atomically: the text goes to a temporary file in
 //   the document's own folder, which is flushed to disk and renamed over the
-//   document.  After a failure at any point the file holds its old content
+//   document (os::FileReplacement, as for every file this program saves).  After a failure at any point the file holds its old content
 //   whole, no temporary file is left behind and the document stays open on it.
 // - A UTF-8 byte-order mark at the start of the file is not part of its
 //   first line, so a header written by an editor that adds one is found.
@@ -84,7 +84,6 @@ class ZdIniFile {
   void SeekToText();
   int32_t IndexOf(const ZdIniSection& section) const;
   void WriteSectionsTo(const char* sTempName);
-  static void DiscardTempFile(const char* sTempName);
   void ReopenQuietly(uint32_t lFlags);
 
   ZdIO gFile;
