@@ -22,7 +22,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
 constexpr std::int64_t kCheckMask = 1023;          // stop and write failures are looked at every 1024 records
 
-std::string_view ValueAt(const CsvRow& row, std::size_t column, std::string& scratch) {
+inline std::string_view ValueAt(const CsvRow& row, std::size_t column, std::string& scratch) {
   if (column >= row.FieldCount()) return {};  // an appended column, or none
   return FieldValue(row.Raw(column), row.fields[column].quoted, scratch);
 }
@@ -92,8 +92,8 @@ class RecordConverter {
       changes_[count++] = {plan_.newBehavior, std::string_view(codes_.newBehavior, 1)};
     }
     if (plan_.flags != CsvColumnPlan::kNone) changes_[count++] = {plan_.flags, std::string_view(codes_.flags, 4)};
-    if (plan_.conversion != CsvColumnPlan::kNone)
-      changes_[count++] = {plan_.conversion, std::memcmp(codes_.newHistology, "9999", 4) != 0 ? "1" : ""};
+    if (plan_.conversion != CsvColumnPlan::kNone && std::memcmp(codes_.newHistology, "9999", 4) != 0)
+      changes_[count++] = {plan_.conversion, "1"};
     std::sort(changes_, changes_ + count,
               [](const CsvFieldChange& a, const CsvFieldChange& b) { return a.column < b.column; });
     return count;

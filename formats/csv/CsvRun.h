@@ -7,10 +7,10 @@
 // the only-if-blank rule, the engine, the counts and the review list. Codes
 // are read as formats/csv/CodeForms.h says, columns chosen as
 // formats/csv/CsvColumns.h says. A recoded record receives its ICD-O-3
-// histology and behavior, its flags (when a flags column is named) and the
-// converted mark: "1" when its new histology is not "9999", else an empty
-// field. A record passed through by the only-if-blank rule is written as it
-// was read. Empty lines are copied as they are and are not records.
+// histology and behavior, its flags (when a flags column is named) and, when
+// its new histology is not "9999", the converted mark "1" (a record recoded
+// to "9999" keeps its mark field as it was). A record passed through by the
+// only-if-blank rule is written as it was read. Empty lines are copied as they are and are not records.
 //
 // The output holds every byte of the input that the run does not change:
 // the byte-order mark, quoting, separators and line ends (formats/csv/CsvRowWriter.h).

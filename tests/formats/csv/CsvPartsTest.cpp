@@ -7,6 +7,7 @@
 
 #include "formats/csv/CodeForms.h"
 #include "formats/csv/CsvColumns.h"
+#include "formats/csv/CsvDetect.h"
 #include "formats/csv/CsvError.h"
 #include "formats/csv/CsvRowWriter.h"
 #include "formats/csv/CsvScanner.h"
@@ -35,6 +36,28 @@ TEST(CsvSeparator, IsTheMostFrequentOfCommaSemicolonAndTabOutsideQuotesInTheFirs
   EXPECT_EQ(SeparatorFromName("\t"), '\t');
   EXPECT_EQ(SeparatorFromName("tab"), '\t');
   EXPECT_EQ(SeparatorFromName("|"), std::nullopt);
+}
+
+// The command line takes an input for delimited text by itself only when its
+// first line is a row of names; a fixed-width record is never taken for one.
+TEST(CsvDetect, KnowsAHeaderRowOfNames) {
+  struct Case {
+    std::string start;
+    bool header;
+  };
+  const Case cases[] = {
+      {"primarySite,histologyIcdO2,behaviorIcdO2\n1,2,3\n", true},
+      {"Case;Site;\"Morphology; ICD-O-2\"\r\n", true},
+      {"id\tsite\thist", true},
+      {"0000000001C500      8000 3   SMITH, JOHN          19990101\n", false},
+      {"1,2,3\n", false},
+      {"site,,hist\n", false},
+      {"site\n", false},
+      {"<?xml version=\"1.0\"?>\n<NaaccrData>", false},
+      {"site,\"hist\nology\"\n", false},
+      {"site,\"" + std::string(100, 'h') + "\"\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StartsWithCsvHeader(c.start), c.header) << c.start;
 }
 
 struct FormCase {

@@ -95,7 +95,7 @@ TEST_F(CsvRunTest, AppendsMissingResultColumnsAndReadsWrittenCodeForms) {
             "\xEF\xBB\xBF" "Case;Site;Morphology;ICD-O-3;Flags;Converted\r\n"
             "a;C50.9;8140/3;8140/3;0000;1\r\n"
             "b;c50.9;8140;9999/9;0001;\r\n"
-            "c;C50;8120/0;9999/9;0100;\r\n");
+            "c;C50;8120/0;9999/9;0100;\r\n");  // no mark for a record that was not converted
   EXPECT_EQ(counts.read, 3);
   EXPECT_EQ(counts.written, 3);
   EXPECT_EQ(counts.notConverted, 2);
