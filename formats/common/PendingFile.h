@@ -36,6 +36,7 @@ class PendingFile {
   bool Create(const std::string& target);
 
   void Write(std::string_view bytes) {
+    if (bytes.empty()) return;
     if (blockSize_ - used_ < bytes.size()) {
       WriteLarge(bytes);
       return;

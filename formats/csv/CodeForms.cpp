@@ -15,7 +15,7 @@ bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_vie
 template <std::size_t size>
 void Put(char (&buffer)[size], std::string_view text) {
   std::memset(buffer, 0, size);
-  std::memcpy(buffer, text.data(), text.size() < size - 1 ? text.size() : size - 1);
+  if (!text.empty()) std::memcpy(buffer, text.data(), text.size() < size - 1 ? text.size() : size - 1);
 }
 
 // "C50.9": C or c, two digits, a point, one digit.
@@ -56,6 +56,10 @@ void ReadCodes(std::string_view site, std::string_view histology, std::string_vi
 
 void ReadCurrentHistology(std::string_view value, RecordCodes& codes, std::string& scratch) {
   value = TrimBlanks(value);
+  if (value.empty()) {  // the usual case: nothing there yet
+    std::memcpy(codes.newHistology, "    ", 4);
+    return;
+  }
   if (CarriesBehavior(value)) value = value.substr(0, 4);
   if (value.size() == 4 && !HoldsNul(value)) {
     std::memcpy(codes.newHistology, value.data(), 4);
