@@ -122,6 +122,7 @@ RunCounts Convert(const CsvRunOptions& options, ReviewSink* review, RunObserver*
     ThrowICDException("Input File \"%s\" cannot be opened: %s.", kModule, options.input.c_str(),
                       reader.Error().c_str());
   RefuseUnsoundTargets(options.input.c_str(), options.output.c_str(), options.report.c_str(), kModule);
+  const FileIdentity inputAtOpen = reader.Identity();
 
   CsvRow header;
   CsvColumnPlan plan;
@@ -170,6 +171,10 @@ RunCounts Convert(const CsvRunOptions& options, ReviewSink* review, RunObserver*
     FailInput(options.input, error);
   }
 
+  if (inputAtOpen.regular && !(reader.Identity().UnchangedFrom(inputAtOpen) &&
+                                IdentityOfPath(options.input.c_str()).UnchangedFrom(inputAtOpen)))
+    ThrowICDException("Input File \"%s\" changed while it was read; no output or report was written.", kModule,
+                      options.input.c_str());
   WriteReport(report, converter.Counts());
   if (!output.Finish())
     ThrowICDException("Output File \"%s\" cannot be written: %s.", kModule, options.output.c_str(),

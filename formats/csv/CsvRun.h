@@ -23,7 +23,8 @@
 // be made or would replace the input, output and report the same file, a
 // separator that cannot be told, a header without the columns it needs. An
 // input that breaks the rules of delimited text, or a row whose number of
-// fields is not the header's, ends the run with ICDException naming the line.
+// fields is not the header's, ends the run with ICDException naming the line;
+// so does an input that changed while it was read.
 // Every ICDException that leaves it carries the call-path entry
 // "ConvertCsv() of CsvRun"; a stop asked by the observer raises RunStopped.
 //

@@ -175,6 +175,47 @@ TEST_F(CsvRunTest, ARowWithTooFewFieldsFailsWithItsLineAndLeavesNoOutput) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);  // no temporary file left
 }
 
+// Changes the input while the run reads it, or asks the run to stop.
+class MeddlingObserver : public RunObserver {
+ public:
+  MeddlingObserver(std::string input, bool stop) : input_(std::move(input)), stop_(stop) {}
+  void Progress(std::uint64_t, std::uint64_t) override {}
+  void Finished(const RunCounts&) override { finished = true; }
+  bool StopRequested() override {
+    if (!stop_) PutFile(input_, "replaced\n");
+    return stop_;
+  }
+  bool finished = false;
+
+ private:
+  std::string input_;
+  bool stop_;
+};
+
+TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
+  std::string input = "primarySite,histologyIcdO2,behaviorIcdO2\n";
+  for (int i = 0; i < 3000; ++i) input += "C500,8000,3\n";
+  for (bool stop : {true, false}) {
+    PutFile(folder / "in.csv", input);
+    PutFile(folder / "out.csv", "older output");
+    MeddlingObserver observer(folder / "in.csv", stop);
+    try {
+      ConvertCsv(Options(), nullptr, &observer);
+      ADD_FAILURE() << "the run succeeded";
+    } catch (RunStopped& stopped) {
+      EXPECT_TRUE(stop);
+      EXPECT_EQ(stopped.RecordsHandled(), 1024);
+    } catch (ICDException& error) {
+      EXPECT_FALSE(stop);
+      EXPECT_NE(std::string(error.GetMessage()).find("changed while it was read"), std::string::npos);
+    }
+    EXPECT_FALSE(observer.finished);
+    EXPECT_EQ(GetFile(folder / "out.csv"), "older output");
+    EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+  }
+}
+
 class ListingSink : public ReviewSink {
  public:
   void Add(const ReviewRecord& record) override {
