@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "batch/ICDException.h"
-#include "formats/common/PendingFile.h"
-#include "formats/common/RunTargets.h"
+#include "formats/csv/PendingFile.h"
+#include "formats/csv/RunTargets.h"
 #include "formats/csv/CodeForms.h"
 #include "formats/csv/CsvError.h"
 #include "formats/csv/CsvReader.h"

@@ -1,4 +1,4 @@
-#include "formats/common/PendingFile.h"
+#include "formats/csv/PendingFile.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "formats/common/RunTargets.h"
+#include "formats/csv/RunTargets.h"
 
 #include <filesystem>
 #include <system_error>

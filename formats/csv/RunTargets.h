@@ -3,8 +3,8 @@
 // through links): the output or the report is the input file, or the output
 // and the report are the same file. Raises ICDException of module, with the
 // texts of the fixed-width run.
-#ifndef ICD_FORMATS_COMMON_RUNTARGETS_H
-#define ICD_FORMATS_COMMON_RUNTARGETS_H
+#ifndef ICD_FORMATS_CSV_RUNTARGETS_H
+#define ICD_FORMATS_CSV_RUNTARGETS_H
 
 void RefuseUnsoundTargets(const char* input, const char* output, const char* report, const char* module);
 
@@ -12,4 +12,4 @@ void RefuseUnsoundTargets(const char* input, const char* output, const char* rep
 // file number) or, when neither exists yet, the same absolute path.
 bool SameTarget(const char* first, const char* second);
 
-#endif  // ICD_FORMATS_COMMON_RUNTARGETS_H
+#endif  // ICD_FORMATS_CSV_RUNTARGETS_H

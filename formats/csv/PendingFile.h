@@ -13,8 +13,8 @@
 // file it leads to is replaced); a new target gets the usual permissions of
 // a new file, an existing one keeps its own. A pending file that is not
 // committed is removed when it is destroyed or abandoned.
-#ifndef ICD_FORMATS_COMMON_PENDINGFILE_H
-#define ICD_FORMATS_COMMON_PENDINGFILE_H
+#ifndef ICD_FORMATS_CSV_PENDINGFILE_H
+#define ICD_FORMATS_CSV_PENDINGFILE_H
 
 #include <cstddef>
 #include <cstring>
@@ -79,4 +79,4 @@ class PendingFile {
   std::string error_;
 };
 
-#endif  // ICD_FORMATS_COMMON_PENDINGFILE_H
+#endif  // ICD_FORMATS_CSV_PENDINGFILE_H
