@@ -135,6 +135,21 @@ void AppendWritten(std::string& file, const char* bytes, std::size_t count) {
   }
 }
 
+std::string Report(const std::array<std::int64_t, 8>& counts) {
+  static const char* const kLabels[8] = {
+      "Records read from input file:", "Records written to converted file:", "Records not converted:",
+      "Hand review = 1:", "Hand review = 2:", "ICD-O-2 Site code Out of Range:", "Invalid ICD-O-2 Histology codes:",
+      "Invalid ICD-O-2 Behavior codes:"};
+  std::string report = "             Conversion Program Results\r\n";
+  for (int i = 0; i < 8; ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%-39s%10lld\r\n", kLabels[i], static_cast<long long>(counts[i]));
+    report += line;
+    if (i == 2) report += "\r\n";
+  }
+  return report;
+}
+
 bool IsBlank(const char* field) { return Lenient(field) == 0 && field[0] != '0'; }
 
 // Lays the converted codes over one record; false when the engine refuses it.
