@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "batch/ICDException.h"
+#include "batch/RecordIdColumns.h"
 #include "batch/RecordRun.h"
 #include "batch/RunFiles.h"
 #include "batch/RunLayout.h"
@@ -38,12 +39,13 @@ std::int64_t TailLength(const char* piece, std::size_t length) {
 // Each record is read straight into the output's buffer and built there in
 // place. A record whose input holds a line feed (which the output must store
 // as CR LF) takes the slower way through the translating Write.
-RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBlank, RunObserver* observer) {
+RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBlank, RunObserver* observer,
+                         ReviewSink* review, const RecordIdColumns& ids) {
   const std::size_t inLength = static_cast<std::size_t>(layout.inLength);
   const std::size_t outLength = static_cast<std::size_t>(layout.outLength);
   const std::size_t tail = outLength - inLength;
   std::unique_ptr<char[]> spare(new char[outLength]);  // for records that hold a line feed
-  RecordRun run(onlyIfBlank);
+  RecordRun run(onlyIfBlank, review);
   RecordCodes codes;
   std::uint64_t nextProgress = kProgressStep;
   TextReader& input = files.input;
@@ -64,7 +66,7 @@ RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBl
     codes.behavior[0] = r[layout.behavior];
     std::memcpy(codes.newHistology, r + layout.icd3Histology, 4);
 
-    if (run.Convert(codes)) PlaceNewFields(r, layout, codes);
+    if (run.Convert(codes, ids.Of(r))) PlaceNewFields(r, layout, codes);
     // A record passed through unchanged keeps every byte it had, flags included.
 
     if (!lineFeedInRecord) {  // the fields placed are digits and blanks: no line feed
@@ -146,12 +148,16 @@ RunStopped::RunStopped(std::int64_t recordsHandled) : recordsHandled_(recordsHan
 int Wrapper(const char* inputFile, const char* outputFile, const char* reportFile, const char* inLength,
             const char* outLength, const char* siteCol, const char* histCol, const char* behCol,
             const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank, const char* conversionCol,
-            const char* flagsCol, RunObserver* observer) {
+            const char* flagsCol, RunObserver* observer, const RunReviewRequest* review) {
   RunFiles files;
   try {
     const RunLayout layout = ReadRunLayout(inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol,
                                            conversionCol, flagsCol);
     CheckRunLayout(layout);
+    const RunReviewRequest noReview;
+    const RunReviewRequest& listed = review != nullptr ? *review : noReview;
+    const RecordIdColumns ids = ReadRecordIdColumns(listed.idCol, listed.idLength, listed.id2Col, listed.id2Length);
+    CheckRecordIdColumns(ids, layout.inLength);
     if (observer != nullptr) files.input.SetStopCheck([observer] { return observer->StopRequested(); });
     // Each record is built in place in the output's buffer, line end included.
     const RunBlockSizes& blocks = CurrentRunBlockSizes();
@@ -160,7 +166,8 @@ int Wrapper(const char* inputFile, const char* outputFile, const char* reportFil
         blocks.output != 0 ? blocks.output : TextWriter::kDefaultBlockSize, layout.outLength + 2));
     files.report.SetBlockSize(kReportBlockSize);
     files.Open(inputFile, outputFile, reportFile);
-    RunCounts counts = ConvertRecords(files, layout, onlyIfBlank, observer);
+    if (listed.sink != nullptr) listed.sink->Begin();
+    RunCounts counts = ConvertRecords(files, layout, onlyIfBlank, observer, listed.sink, ids);
     FinishRun(files, counts, inputFile, outputFile, reportFile);
     if (observer != nullptr) observer->Finished(counts);
     return 0;
