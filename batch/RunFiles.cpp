@@ -14,7 +14,13 @@ const char* CreateFailure(const TextWriter& writer) {
 
 bool SamePlainFile(const FileIdentity& a, const FileIdentity& b) { return a.regular && a.SameFileAs(b); }
 
+RunBlockSizes blockSizes;
+
 }  // namespace
+
+void SetRunBlockSizes(const RunBlockSizes& sizes) { blockSizes = sizes; }
+
+const RunBlockSizes& CurrentRunBlockSizes() { return blockSizes; }
 
 void RunFiles::Open(const char* inputName, const char* outputName, const char* reportName) {
   if (!input.Open(inputName))
