@@ -14,6 +14,8 @@ const char* CreateFailure(const TextWriter& writer) {
 
 bool SamePlainFile(const FileIdentity& a, const FileIdentity& b) { return a.regular && a.SameFileAs(b); }
 
+RunBlockSizes blockSizes;
+
 }  // namespace
 
 std::optional<FileClash> FindFileClash(const FileIdentity& in, const FileIdentity& out, const FileIdentity& rep,
@@ -36,6 +38,10 @@ std::optional<FileClash> FindFileClash(const FileIdentity& in, const FileIdentit
 void ThrowFileClash(const FileClash& clash) {
   ThrowICDException("%s \"%s\" %s.", kModule, clash.field, clash.name, clash.reason);
 }
+
+void SetRunBlockSizes(const RunBlockSizes& sizes) { blockSizes = sizes; }
+
+const RunBlockSizes& CurrentRunBlockSizes() { return blockSizes; }
 
 void RunFiles::Open(const char* inputName, const char* outputName, const char* reportName) {
   if (!input.Open(inputName))

@@ -35,6 +35,16 @@ std::optional<FileClash> FindFileClash(const FileIdentity& input, const FileIden
 // Raises the ICDException that names the clash.
 [[noreturn]] void ThrowFileClash(const FileClash& clash);
 
+// The block sizes of a run's reader and writer. Tests and fuzzing make them
+// small so that a small input crosses many block edges; 0 means the default.
+// The writer's block always holds at least one output record and its line end.
+struct RunBlockSizes {
+  std::size_t input = 0;
+  std::size_t output = 0;
+};
+void SetRunBlockSizes(const RunBlockSizes& sizes);
+const RunBlockSizes& CurrentRunBlockSizes();
+
 struct RunFiles {
   TextReader input;
   TextWriter output;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/TempFolder.h"
+#include "../../support/TempFolder.h"
 #include "GzipBytes.h"
 #include "NaaccrXmlFixtures.h"
 #include "batch/ICDException.h"

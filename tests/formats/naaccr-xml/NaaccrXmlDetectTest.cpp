@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../support/TempFolder.h"
+#include "../../support/TempFolder.h"
 #include "GzipBytes.h"
 
 namespace {
