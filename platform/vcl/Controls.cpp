@@ -33,6 +33,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   widget_->setGeometry(left, top, width, height);
 }
 
+bool TControl::GetEnabled() const { return widget_->isEnabled(); }
+
+void TControl::SetEnabled(const bool& enabled) { widget_->setEnabled(enabled); }
+
 TWinControl::TWinControl(TComponent* Owner, QWidget* widget) : TControl(Owner, widget) {}
 
 TWinControl::~TWinControl() {

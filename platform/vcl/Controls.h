@@ -32,6 +32,11 @@ class TControl : public TComponent {
   // Position and size in device-independent pixels (96 per inch).
   void SetBounds(int left, int top, int width, int height);
 
+  // A disabled control is shown greyed and takes no input.
+  bool GetEnabled() const;
+  void SetEnabled(const bool& enabled);
+  TProperty<TControl, bool, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
+
   QWidget* Widget() const { return widget_; }
 
  protected:

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "Application.h"
 #include "KeyChars.h"
@@ -92,6 +93,23 @@ void TCheckBox::SetCaption(const std::string& caption) { box_->setText(FromText(
 bool TCheckBox::GetChecked() const { return box_->isChecked(); }
 
 void TCheckBox::SetChecked(const bool& checked) { box_->setChecked(checked); }
+
+TRadioButton::TRadioButton(TComponent* Owner) : TWinControl(Owner, new QRadioButton) {
+  button_ = static_cast<QRadioButton*>(Widget());
+  QObject::connect(button_, &QRadioButton::clicked, button_, [this] {
+    Dispatch(this, [this] {
+      if (OnClick) OnClick(this);
+    });
+  });
+}
+
+std::string TRadioButton::GetCaption() const { return ToText(button_->text()); }
+
+void TRadioButton::SetCaption(const std::string& caption) { button_->setText(FromText(caption)); }
+
+bool TRadioButton::GetChecked() const { return button_->isChecked(); }
+
+void TRadioButton::SetChecked(const bool& checked) { button_->setChecked(checked); }
 
 TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner, new QGroupBox) {
   box_ = static_cast<QGroupBox*>(Widget());

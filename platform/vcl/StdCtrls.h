@@ -1,5 +1,5 @@
-// The standard controls of a form: edit box, push button, check box, group
-// box and label. Handlers run through Dispatch, so an exception in one never
+// The standard controls of a form: edit box, push button, check box, radio
+// button, group box and label. Handlers run through Dispatch, so an exception in one never
 // reaches Qt. An edit box offers each typed character to OnKeyPress, which
 // may replace it or discard it by setting it to 0.
 #pragma once
@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QPushButton;
+class QRadioButton;
 
 namespace vcl {
 
@@ -65,6 +66,26 @@ class TCheckBox : public TWinControl {
 
  private:
   QCheckBox* box_;
+};
+
+// Radio buttons with the same parent exclude each other: checking one clears
+// the others. OnClick follows a click by the user (not a change made by code).
+class TRadioButton : public TWinControl {
+ public:
+  explicit TRadioButton(TComponent* Owner);
+
+  std::string GetCaption() const;
+  void SetCaption(const std::string& caption);
+  TProperty<TRadioButton, std::string, &TRadioButton::GetCaption, &TRadioButton::SetCaption> Caption{this};
+
+  bool GetChecked() const;
+  void SetChecked(const bool& checked);
+  TProperty<TRadioButton, bool, &TRadioButton::GetChecked, &TRadioButton::SetChecked> Checked{this};
+
+  TNotifyEvent OnClick;
+
+ private:
+  QRadioButton* button_;
 };
 
 class TGroupBox : public TWinControl {

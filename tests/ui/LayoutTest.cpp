@@ -113,6 +113,7 @@ TEST_F(FormTest, TabOrderCountsWithinEachParent) {
       chain.push_back(w->objectName().toStdString());
   EXPECT_EQ(chain, (std::vector<std::string>{
                        "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "ebInLength",
+                       "rbFixedWidth", "rbNaaccrXml",  // the record format, after the specified boxes
                        "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol", "ebICD3BehCol", "ebFlagsCol",
                        "ebOutLength", "ebConversion",  // last in its box, though it stands higher
                        "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel", "cbSkip"}));
