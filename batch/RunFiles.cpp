@@ -14,7 +14,13 @@ const char* CreateFailure(const TextWriter& writer) {
 
 bool SamePlainFile(const FileIdentity& a, const FileIdentity& b) { return a.regular && a.SameFileAs(b); }
 
+RunBlockSizes blockSizes;
+
 }  // namespace
+
+void SetRunBlockSizes(const RunBlockSizes& sizes) { blockSizes = sizes; }
+
+const RunBlockSizes& CurrentRunBlockSizes() { return blockSizes; }
 
 void RunFiles::Open(const char* inputName, const char* outputName, const char* reportName) {
   if (!input.Open(inputName))
@@ -26,7 +32,9 @@ void RunFiles::Open(const char* inputName, const char* outputName, const char* r
     ThrowICDException("Report File \"%s\" cannot be created: %s.", kModule, reportName, CreateFailure(report));
   }
 
-  const FileIdentity in = input.Identity(), out = output.Identity(), rep = report.Identity();
+  inputAtOpen = input.Identity();
+  const FileIdentity& in = inputAtOpen;
+  const FileIdentity out = output.Identity(), rep = report.Identity();
   struct Refusal {
     bool applies;
     const char* field;
@@ -46,12 +54,29 @@ void RunFiles::Open(const char* inputName, const char* outputName, const char* r
     ThrowICDException("%s \"%s\" %s.", kModule, refusal.field, refusal.name, refusal.reason);
   }
 
+  const struct {
+    TextWriter& file;
+    const char* field;
+    const char* name;
+  } claims[] = {{output, "Output File", outputName}, {report, "Report File", reportName}};
+  for (const auto& claim : claims) {
+    if (claim.file.Claim()) continue;
+    report.Discard();
+    output.Discard();
+    ThrowICDException("%s \"%s\" is in use by another run.", kModule, claim.field, claim.name);
+  }
+
   if (!output.Empty()) {
     report.Discard();
     ThrowICDException("Output File \"%s\" cannot be emptied: %s.", kModule, outputName, output.Error().c_str());
   }
   if (!report.Empty())
     ThrowICDException("Report File \"%s\" cannot be emptied: %s.", kModule, reportName, report.Error().c_str());
+}
+
+bool RunFiles::InputUnchanged(const char* inputName) const {
+  if (!inputAtOpen.regular) return true;  // a pipe or a device has no version to compare
+  return input.Identity().UnchangedFrom(inputAtOpen) && IdentityOfPath(inputName).UnchangedFrom(inputAtOpen);
 }
 
 void RunFiles::CloseAll() {

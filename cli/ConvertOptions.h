@@ -21,6 +21,8 @@ struct ConvertOptions {
   std::string icd3HistCol, icd3BehCol;
   std::string flagsCol = "0", conversionCol = "0";
   std::string settings;  // --settings: a conversion settings file, empty when none
+  std::string review;    // --review: the review file, empty when none
+  std::string idCol = "0", idLength = "0", id2Col = "0", id2Length = "0";
   bool onlyIfBlank = false;
   bool help = false;
 };

@@ -222,30 +222,20 @@ void ZdIniFile::Write(bool bLoadFirst, uint32_t lFlags) {
     if (GetName() == nullptr) ThrowZdException("Cannot write a document without a file", kModule);
     if (bLoadFirst) LoadUnLoadedSections();
     const std::string target = os::ReplaceTarget(GetName());
-    ZdString tempName;
-    ZdIO::GetTempFileName(tempName, os::FolderOf(target).c_str(), ".ini");
+    os::FileReplacement replacement(target);
     try {
       gFile.Close();
-      WriteSectionsTo(tempName.GetCString());
-      if (!os::ReplaceFile(tempName.GetCString(), target.c_str()))
+      WriteSectionsTo(replacement.TempName().c_str());
+      if (!replacement.Commit())
         ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, target.c_str());
     } catch (...) {
-      // The old file is whole: drop the temporary file and keep the document
-      // open on it.
-      DiscardTempFile(tempName.GetCString());
+      // The old file is whole (the replacement removes the temporary file):
+      // keep the document open on it.
       ReopenQuietly(lFlags);
       throw;
     }
     gFile.Open(GetName(), lFlags);
   });
-}
-
-void ZdIniFile::DiscardTempFile(const char* sTempName) {
-  try {
-    ZdIO::Delete(sTempName);
-  } catch (ZdException&) {
-    // A temporary file that cannot be removed does not change the document.
-  }
 }
 
 void ZdIniFile::ReopenQuietly(uint32_t lFlags) {
@@ -260,6 +250,5 @@ void ZdIniFile::WriteSectionsTo(const char* sTempName) {
   ZdIO temp;
   temp.Open(sTempName, kTempFlags);
   for (int32_t i = 0; i < gSections.GetNumElements(); ++i) gSections.GetElement(i)->Write(temp);
-  temp.FlushToDisk();
-  temp.Close();
+  temp.Close();  // the replacement writes it through to the disk
 }

@@ -14,7 +14,7 @@
 //   than once is filled from its own header, also when loaded on demand.
 // - Write() replaces the file atomically: the text goes to a temporary file in
 //   the document's own folder, which is flushed to disk and renamed over the
-//   document.  After a failure at any point the file holds its old content
+//   document (os::FileReplacement, as for every file this program saves).  After a failure at any point the file holds its old content
 //   whole, no temporary file is left behind and the document stays open on it.
 // - Destroying the document never writes.  Any byte sequence in the file
 //   gives a document or a ZdException; errors carry this class's call path.
@@ -76,7 +76,6 @@ class ZdIniFile {
   ZdString ReadHeader();
   int32_t IndexOf(const ZdIniSection& section) const;
   void WriteSectionsTo(const char* sTempName);
-  static void DiscardTempFile(const char* sTempName);
   void ReopenQuietly(uint32_t lFlags);
 
   ZdIO gFile;

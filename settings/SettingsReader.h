@@ -1,5 +1,6 @@
 // Reads a settings file the way File > Open reads it, into the eleven texts that
-// go into the edit boxes.
+// go into the edit boxes, and the added keys (ConversionSettings.h): read the
+// same way when present, empty when the file does not hold them.
 //
 // The name is made absolute with ZdFileName and the file is read as an INI
 // document (ZdIniFile, every section at once, read access): any INI text is

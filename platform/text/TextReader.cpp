@@ -97,6 +97,7 @@ TextReader::~TextReader() { Close(); }
 bool TextReader::Open(const char* path) {
   Close();
   failed_ = false;
+  interrupted_ = false;
   errorNumber_ = 0;
   error_.clear();
   atEnd_ = false;
@@ -142,6 +143,11 @@ bool TextReader::Fill() {
   while (!atEnd_) {
     const ssize_t got = ::read(fd_, block_.get(), blockSize_);
     if (got < 0) {
+      if (errno == EINTR && stopRequested_ && stopRequested_()) {
+        interrupted_ = true;
+        atEnd_ = true;
+        return false;
+      }
       if (errno == EINTR) continue;
       Fail(errno);
       return false;

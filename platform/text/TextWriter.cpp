@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "OsLock.h"
+
 namespace {
 
 constexpr int kCreateMode = 0666;  // narrowed by the umask, as for any new file
@@ -41,6 +43,8 @@ bool TextWriter::Open(const char* path) {
   error_.clear();
   used_ = unitMarks_ = 0;
   unitsWritten_ = 0;
+  bytesInFile_ = lastUnitEnd_ = 0;
+  writesUnits_ = false;
   path_ = path;
   created_ = false;
   fd_ = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL);
@@ -73,6 +77,8 @@ bool TextWriter::Empty() {
   if (S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(fd_, 0) != 0) Fail(errno);
   return !failed_;
 }
+
+bool TextWriter::Claim() { return !Identity().regular || os::ClaimFile(fd_) != os::LockResult::kBusy; }
 
 void TextWriter::Discard() {
   if (fd_ >= 0) ::close(fd_);
@@ -147,7 +153,10 @@ void TextWriter::WritePrefix(std::size_t bytes) {
   std::uint32_t* ends = unitEnds_.get();
   const std::size_t complete = static_cast<std::size_t>(std::upper_bound(ends, ends + unitMarks_, done) - ends);
   unitsWritten_ += complete;
+  if (complete > 0) lastUnitEnd_ = bytesInFile_ + ends[complete - 1];
+  bytesInFile_ += done;
   if (failed_) {  // nothing more reaches the file
+    CutBackToLastWholeUnit();
     used_ = unitMarks_ = 0;
     return;
   }
@@ -155,4 +164,18 @@ void TextWriter::WritePrefix(std::size_t bytes) {
   used_ -= bytes;
   for (std::size_t i = complete; i < unitMarks_; ++i) ends[i - complete] = ends[i] - static_cast<std::uint32_t>(bytes);
   unitMarks_ -= complete;
+}
+
+// After a failed write the file may end in part of a unit; a plain file is cut
+// back so that it holds only whole units (the ones counted as written). Bytes
+// written outside units (none after the last unit) are kept.
+void TextWriter::CutBackToLastWholeUnit() {
+  if (!writesUnits_ || bytesInFile_ == lastUnitEnd_) return;
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (static_cast<std::uint64_t>(status.st_size) > lastUnitEnd_) {
+    while (::ftruncate(fd_, static_cast<off_t>(lastUnitEnd_)) != 0 && errno == EINTR) {
+    }
+  }
+  bytesInFile_ = lastUnitEnd_;
 }

@@ -118,7 +118,8 @@ TEST(CommandLine, HelpListsEveryOptionAndTheWindowForms) {
     EXPECT_EQ(outcome.exitCode, 0);
     for (const char* option : {"--input FILE", "--output FILE", "--report FILE", "--in-length N", "--out-length N",
                                "--site-col N", "--hist-col N", "--beh-col N", "--icdo3-hist-col N", "--icdo3-beh-col N",
-                               "--flags-col N", "--conversion-col N", "--only-if-blank", "--settings FILE"})
+                               "--flags-col N", "--conversion-col N", "--only-if-blank", "--settings FILE",
+                               "--review FILE", "--id-col N", "--id-length N", "--id2-col N", "--id2-length N"})
       EXPECT_NE(outcome.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(outcome.out.find("icdconvert                  open the window"), std::string::npos);
     EXPECT_NE(outcome.out.find("icdconvert FILE.cvt         open the window with a conversion settings file"),
@@ -161,6 +162,64 @@ TEST(CommandLine, UnusableSettingsFileIsBadUsage) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "missing.cvt"));
   EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
+}
+
+// The review file lists exactly the records whose flags in the converted file
+// are not "0000", named by the record number in columns 1-10, and one line
+// after the report says how many and where.
+TEST(CommandLine, ReviewFileListsTheFlaggedRecordsAndSaysWhere) {
+  TempFolder folder;
+  std::vector<std::string> arguments = ExampleConvert(folder);
+  const std::string review = folder / "review.csv";
+  arguments.insert(arguments.end(), {"--review", review, "--id-col", "1", "--id-length=10"});
+  const Outcome outcome = Invoke(arguments);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+  std::vector<std::string> flagged;  // "record number,flags" of each flagged output record
+  const std::string converted = GetFile(folder / "out.txt");
+  for (std::size_t at = 0; at < converted.size(); at += 62) {
+    const std::string flags = converted.substr(at + 40, 4);
+    if (flags != "0000") flagged.push_back(converted.substr(at, 10) + "," + flags);
+  }
+  std::vector<std::string> listed;
+  const std::string csv = GetFile(review);
+  for (std::size_t start = csv.find("\r\n") + 2; start < csv.size(); start = csv.find("\r\n", start) + 2) {
+    std::string row = csv.substr(start, csv.find("\r\n", start) - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0, comma; from <= row.size(); from = comma + 1) {
+      comma = std::min(row.find(',', from), row.size());
+      fields.push_back(row.substr(from, comma - from));
+    }
+    ASSERT_GE(fields.size(), 13u) << row;
+    EXPECT_EQ(std::stoi(fields[0]), std::stoi(fields[1])) << row;
+    listed.push_back(fields[1] + "," + fields[8] + fields[9] + fields[10] + fields[11]);
+  }
+  EXPECT_FALSE(flagged.empty());
+  EXPECT_EQ(listed, flagged);
+  EXPECT_EQ(outcome.out, WithoutCarriageReturns(GetFile(kExamples + "/expected/sample-report.txt")) +
+                             std::to_string(flagged.size()) + " records listed for review in " + review + "\n");
+}
+
+TEST(CommandLine, IdOptionsNeedAReviewFileAndALength) {
+  TempFolder folder;
+  struct Case {
+    std::vector<std::string> added;
+    const char* reason;
+  } const cases[] = {
+      {{"--id-col", "1", "--id-length", "10"}, "--id-col is used only with --review"},
+      {{"--id2-length", "2"}, "--id2-length is used only with --review"},
+      {{"--review", folder / "r.csv", "--id-col", "1"}, "--id-col needs --id-length"},
+      {{"--review", folder / "r.csv", "--id-length", "3", "--id2-col", "5"}, "--id2-col needs --id2-length"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = ExampleConvert(folder);
+    arguments.insert(arguments.end(), c.added.begin(), c.added.end());
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.reason;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), std::string("icdconvert: ") + c.reason);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.csv"));
+  }
 }
 
 TEST(CommandLine, VersionComesFromTheProject) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "../support/SyncRecorder.h"
 #include "../support/TempFolder.h"
 #include "ZdException.h"
 #include "ZdIO.h"
@@ -235,6 +236,18 @@ TEST_F(ZdIniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   struct stat status;
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// The new text is on the disk before it replaces the old file.
+TEST_F(ZdIniFileTest, WriteSyncsTheNewFileBeforeItReplacesTheOld) {
+  std::string path = WriteFile("[S]\r\na=1\r\n");
+  ZdIniFile ini(path.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", "2");
+  SyncRecorder syncs(path);
+  ini.Write(true, ZdIniFile::kReadFlags);
+  EXPECT_EQ(ReadFile(path), "[S]\r\na=2\r\n\r\n");
+  EXPECT_TRUE(syncs.NewContentSyncedBeforeItReplacedTheTarget());
+  EXPECT_EQ(FilesInFolder(), 1);
 }
 
 // A file-size limit makes the writing of the temporary file fail half-way, as

@@ -82,6 +82,20 @@ TEST(ReadSettings, WhatIsWrittenReadsBackAndEmptyNumbersAsZero) {
   EXPECT_EQ(ReadSettings(file), expected);
 }
 
+// Added keys read like the others when present (any letter case, lenient
+// numbers) and stay unset when absent, so an older file keeps them empty.
+TEST(ReadSettings, AddedKeysAreReadWhenPresentAndUnsetOtherwise) {
+  TempFolder dir;
+  ConversionSettings s = ReadText(dir, "[Conversion Information]\r\nreview file name = \"r.csv\"\r\n"
+                                       "ID Column = 0x2A\r\nID Length = 8\r\nID2 Column = x\r\n");
+  EXPECT_EQ(s[Field::ReviewFile], "r.csv");
+  EXPECT_EQ(s[Field::IdCol], "42");
+  EXPECT_EQ(s[Field::IdLength], "8");
+  EXPECT_EQ(s[Field::Id2Col], "0");
+  EXPECT_EQ(s[Field::Id2Length], "");
+  for (const KeyInfo& k : kAddedKeys) EXPECT_EQ(ReadText(dir, "[Conversion Information]\r\n")[k.field], "") << k.key;
+}
+
 TEST(ReadSettings, RelativeNameIsResolvedAgainstTheCurrentFolder) {
   TempFolder dir;
   PutFile(dir / "rel.cvt", "[Conversion Information]\r\nBeh Column = 25\r\n");

@@ -1,9 +1,13 @@
 // Run from the window: the checks and their messages, the tidying of the
 // fields, the texts handed to the run, a whole run byte for byte, and errors.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
 #include "FormFixture.h"
+#include "OsLock.h"
 
 namespace {
 
@@ -209,6 +213,34 @@ TEST_F(RunTest, RefusedRunIsShownAndTheWindowStaysUsable) {
   FillFields();
   Run();
   EXPECT_EQ(host.Boxes(), kFinished);
+}
+
+// A record cut short at the end of the input is not converted, and the
+// "Finished" box says so on a second line.
+TEST_F(RunTest, RecordCutShortIsNamedUnderFinished) {
+  PutFile(input, kValid + "\r\n" + "C500800\r\n");
+  FillFields();
+  Run();
+  EXPECT_EQ(host.Boxes(),
+            (Boxes{{"Finished\nThe last 7 bytes of the input do not make a whole record and were not converted.",
+                    "Convert"}}));
+  EXPECT_EQ(GetFile(output), kValidOut + "\r\n");
+}
+
+// An output that another run is writing is refused before it is touched.
+TEST_F(RunTest, OutputInUseByAnotherRunIsRefused) {
+  PutFile(output, "another run's records");
+  const int other = ::open(output.c_str(), O_WRONLY);
+  ASSERT_EQ(os::ClaimFile(other), os::LockResult::kLocked);
+  FillFields();
+  ::testing::internal::CaptureStdout();
+  Run();
+  ::testing::internal::GetCapturedStdout();
+  ::close(other);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "Output File \"" + output + "\" is in use by another run.");
+  EXPECT_EQ(GetFile(output), "another run's records");
+  EXPECT_FALSE(desktop::BusyCursorShown());
 }
 
 }  // namespace
