@@ -1,9 +1,6 @@
 // The record format choice: found in the input group, NAACCR XML disables the
 // column and length boxes, runs with the file names alone, offers XML files
 // to Browse, and is kept in settings files under a key of its own.
-#include <QAction>
-#include <QTest>
-
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
@@ -16,8 +13,8 @@ using ::testing::Not;
 
 class RecordFormatTest : public FormTest {
  protected:
-  void Choose(vcl::TRadioButton* button) { QTest::mouseClick(button->Widget(), Qt::LeftButton, {}, QPoint(6, 8)); }
-  void Click(vcl::TMenuItem* item) { item->Action()->trigger(); }
+  void Choose(vcl::TRadioButton* button) { desktop::Click(button); }
+  void Click(vcl::TMenuItem* item) { desktop::Choose(item); }
 
   std::vector<vcl::TEdit*> FixedWidthBoxes() const {
     return {form->ebSiteCol,    form->ebHistCol,    form->ebBehCol,   form->ebInLength, form->ebICD3HistCol,
@@ -59,13 +56,13 @@ TEST_F(RecordFormatTest, RunsANaaccrXmlFileWithTheFileNamesAlone) {
   form->ebOutputFile->Text = folder / "out.xml";
   form->ebReportFile->Text = folder / "report.txt";
   form->cbSkip->Checked = true;  // the ICD-O-3 histology is there: passed through
-  QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton);
+  desktop::Click(form->pbRun);
   EXPECT_EQ(host.Boxes(), (std::vector<std::pair<std::string, std::string>>{{"Finished", "Convert"}}));
   EXPECT_EQ(GetFile(folder / "out.xml"), GetFile(input));
   EXPECT_THAT(GetFile(folder / "report.txt"), HasSubstr("Records read from input file:                   1\r\n"));
 
   form->cbSkip->Checked = false;
-  QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton);
+  desktop::Click(form->pbRun);
   EXPECT_THAT(GetFile(folder / "out.xml"),
               HasSubstr("<Item naaccrId=\"histologicTypeIcdO3\">8500</Item><Item naaccrId=\"behaviorCodeIcdO3\">3"));
 }
@@ -73,7 +70,7 @@ TEST_F(RecordFormatTest, RunsANaaccrXmlFileWithTheFileNamesAlone) {
 TEST_F(RecordFormatTest, BrowseOffersNaaccrXmlFilesForInputAndOutput) {
   Choose(form->rbNaaccrXml);
   for (vcl::TButton* browse : {form->pbInputBrowse, form->pbOutputBrowse, form->pbReportBrowse})
-    QTest::mouseClick(browse->Widget(), Qt::LeftButton);
+    desktop::Click(browse);
   ASSERT_EQ(host.dialogs.size(), 3u);
   const std::string xml = "NAACCR XML (*.xml;*.xml.gz)|*.xml;*.xml.gz|All Files (*.*)|*.*";
   EXPECT_EQ(host.dialogs[0].setup.Filter, xml);
