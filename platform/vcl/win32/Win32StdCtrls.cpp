@@ -78,7 +78,7 @@ bool TRadioButton::GetChecked() const { return SendMessageW(Hwnd(this), BM_GETCH
 void TRadioButton::SetChecked(const bool& checked) {
   SendMessageW(Hwnd(this), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   if (!checked) return;
-  for (HWND sibling = GetWindow(GetParent(Hwnd(this)), GW_CHILD); sibling != nullptr;
+  for (HWND sibling = GetWindow(::GetParent(Hwnd(this)), GW_CHILD); sibling != nullptr;
        sibling = GetWindow(sibling, GW_HWNDNEXT))
     if (sibling != Hwnd(this) && dynamic_cast<TRadioButton*>(TControl::FromHandle(HandleOf(sibling))) != nullptr)
       SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
