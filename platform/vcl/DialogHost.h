@@ -13,8 +13,11 @@ namespace vcl {
 
 // Message box flags and answers (only those the program uses).
 constexpr int MB_OK = 0x00;        // an OK button, no icon
+constexpr int MB_YESNO = 0x04;     // Yes and No buttons, for a question
 constexpr int MB_ICONSTOP = 0x10;  // the stop sign, for escaped exceptions
 constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 class TDialogHost {
  public:

@@ -72,6 +72,7 @@ void CenterOnScreen(QWidget* window) {
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner, NewWindow()) {
   window_ = static_cast<QMainWindow*>(Widget());
+  if (dynamic_cast<TForm*>(Owner) != nullptr) window_->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm::~TForm() {
@@ -124,6 +125,8 @@ void TForm::Show() {
 }
 
 void TForm::Close() { window_->close(); }
+
+bool TForm::GetVisible() const { return window_->isVisible(); }
 
 void TForm::TabOrderChanged() {
   std::vector<QWidget*> stops;

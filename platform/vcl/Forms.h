@@ -1,6 +1,8 @@
 // A form: one top-level window with a fixed client area, a title bar with
 // close and minimize but no maximize, centred on the screen when first shown.
-// The form owns its components; they are destroyed before its widgets.
+// The form owns its components; they are destroyed before its widgets. A form
+// owned by another form is a secondary window: it does not keep the program
+// running once its owner has closed, and goes with its owner.
 #pragma once
 
 #include <string>
@@ -36,6 +38,8 @@ class TForm : public TWinControl {
 
   void Show();
   void Close();
+  // True while the form is shown (not closed or never shown).
+  bool GetVisible() const;
 
   QMainWindow* Window() const { return window_; }
   QWidget* ClientWidget() const override;

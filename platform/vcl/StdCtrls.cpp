@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,6 +101,32 @@ TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner, new QGroupBox) {
 std::string TGroupBox::GetCaption() const { return ToText(box_->title()); }
 
 void TGroupBox::SetCaption(const std::string& caption) { box_->setTitle(FromText(caption)); }
+
+TComboBox::TComboBox(TComponent* Owner) : TWinControl(Owner, new QComboBox) {
+  auto* box = static_cast<QComboBox*>(Widget());
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [this] {
+    if (settingIndex_) return;
+    Dispatch(this, [this] {
+      if (OnChange) OnChange(this);
+    });
+  });
+}
+
+void TComboBox::AddItem(const std::string& item) {
+  settingIndex_ = true;  // the first item added becomes current: no user change
+  static_cast<QComboBox*>(Widget())->addItem(FromText(item));
+  settingIndex_ = false;
+}
+
+int TComboBox::GetItemCount() const { return static_cast<QComboBox*>(Widget())->count(); }
+
+int TComboBox::GetItemIndex() const { return static_cast<QComboBox*>(Widget())->currentIndex(); }
+
+void TComboBox::SetItemIndex(const int& index) {
+  settingIndex_ = true;
+  static_cast<QComboBox*>(Widget())->setCurrentIndex(index);
+  settingIndex_ = false;
+}
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner, new QLabel) {
   label_ = static_cast<QLabel*>(Widget());

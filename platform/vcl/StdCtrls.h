@@ -1,5 +1,5 @@
 // The standard controls of a form: edit box, push button, check box, group
-// box and label. Handlers run through Dispatch, so an exception in one never
+// box, drop-down list and label. Handlers run through Dispatch, so an exception in one never
 // reaches Qt. An edit box offers each typed character to OnKeyPress, which
 // may replace it or discard it by setting it to 0.
 #pragma once
@@ -77,6 +77,25 @@ class TGroupBox : public TWinControl {
 
  private:
   QGroupBox* box_;
+};
+
+// A drop-down list to pick one of its items from (no typing). OnChange runs
+// when the user picks another item, not when ItemIndex is set.
+class TComboBox : public TWinControl {
+ public:
+  explicit TComboBox(TComponent* Owner);
+
+  void AddItem(const std::string& item);
+  int GetItemCount() const;
+  // -1 when no item is chosen.
+  int GetItemIndex() const;
+  void SetItemIndex(const int& index);
+  TProperty<TComboBox, int, &TComboBox::GetItemIndex, &TComboBox::SetItemIndex> ItemIndex{this};
+
+  TNotifyEvent OnChange;
+
+ private:
+  bool settingIndex_ = false;
 };
 
 // A label sizes itself to its caption; only its position matters.

@@ -139,13 +139,17 @@ TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
   EXPECT_EQ(window->focusWidget(), form->ebInputFile->Widget());
 }
 
+// The File menu comes first with its five commands; the Review menu is added after it.
 TEST_F(FormTest, FileMenuHoldsItsFiveCommandsInOrder) {
   QList<QAction*> bar = form->MenuBar()->actions();
-  ASSERT_EQ(bar.size(), 1);
+  ASSERT_EQ(bar.size(), 2);
   EXPECT_EQ(bar[0]->text(), "File");
   QStringList items;
   for (QAction* item : bar[0]->menu()->actions()) items << item->text();
   EXPECT_EQ(items, (QStringList{"Clear", "Open...", "Save", "Save As...", "Exit"}));
+  EXPECT_EQ(bar[1]->text(), "Review");
+  ASSERT_EQ(bar[1]->menu()->actions().size(), 1);
+  EXPECT_EQ(bar[1]->menu()->actions()[0]->text(), "Records for Review...");
 }
 
 TEST_F(FormTest, CancelAndExitCloseTheWindow) {
