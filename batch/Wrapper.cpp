@@ -160,7 +160,10 @@ int Wrapper(const char* inputFile, const char* outputFile, const char* reportFil
     CheckRecordIdColumns(ids, layout.inLength);
     if (observer != nullptr) files.input.SetStopCheck([observer] { return observer->StopRequested(); });
     // Each record is built in place in the output's buffer, line end included.
-    files.output.SetBlockSize(std::max<std::size_t>(TextWriter::kDefaultBlockSize, layout.outLength + 2));
+    const RunBlockSizes& blocks = CurrentRunBlockSizes();
+    files.input.SetBlockSize(blocks.input != 0 ? blocks.input : TextReader::kDefaultBlockSize);
+    files.output.SetBlockSize(std::max<std::size_t>(
+        blocks.output != 0 ? blocks.output : TextWriter::kDefaultBlockSize, layout.outLength + 2));
     files.report.SetBlockSize(kReportBlockSize);
     files.Open(inputFile, outputFile, reportFile);
     if (listed.sink != nullptr) listed.sink->Begin();

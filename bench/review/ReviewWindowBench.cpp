@@ -22,6 +22,7 @@
 #include "ReviewForm.h"
 #include "review/ReviewColumns.h"
 #include "review/ReviewFileWriter.h"
+#include "vcl/qt/QtHandles.h"
 
 namespace {
 
@@ -104,17 +105,17 @@ int main(int argc, char** argv) {
   const Timing firstRows = TimeOf([&] {
     window->ShowList(path);
     window->Show();
-    window->Window()->grab();  // draws the window and the rows in view
+    vcl::QtWidget(window)->grab();  // draws the window and the rows in view
   });
   const double added = ResidentMegabytes() - before;
   const Timing sorted = TimeOf([&] {
     window->grRecordsColumnClick(nullptr, review::kId);
-    window->Window()->grab();
+    vcl::QtWidget(window)->grab();
   });
   const Timing filtered = TimeOf([&] {
     window->cbReason->ItemIndex = 2;  // hand review 2
     window->cbReasonChange(nullptr);
-    window->Window()->grab();
+    vcl::QtWidget(window)->grab();
   });
   std::printf("%-32s %9s %14s\n", "", "wall ms", "processor ms");
   std::printf("%-32s %9.1f %14.1f\n", "first rows drawn after opening", firstRows.wall, firstRows.processor);

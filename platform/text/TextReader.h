@@ -34,6 +34,12 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
+  // Sets the size of the block (at least 1 byte); takes effect at the next Open.
+  void SetBlockSize(std::size_t blockSize) {
+    blockSize_ = blockSize > 0 ? blockSize : 1;
+    block_.reset();
+  }
+
   // Opens path for reading. False (with Error set) when it cannot be opened
   // or is a folder.
   bool Open(const char* path);

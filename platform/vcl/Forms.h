@@ -1,18 +1,21 @@
-// A form: one top-level window with a fixed client area, a title bar with
-// close and minimize but no maximize, centred on the screen when first shown.
-// The form owns its components; they are destroyed before its widgets. A form
-// owned by another form is a secondary window: it does not keep the program
-// running once its owner has closed, and goes with its owner.
+// A form: one top-level window with a fixed client area, a single-line border
+// that cannot be resized, a title bar with close and minimize but no
+// maximize, the button-face background, centred on the screen when first
+// shown. Sizes are given at 96 pixels per inch; a backend on a denser screen
+// scales them. The form owns its components; they are destroyed before its
+// native windows. A form owned by another form is a secondary window: it does
+// not keep the program running once the main form has closed.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Controls.h"
 
-class QMainWindow;
-class QMenuBar;
-
 namespace vcl {
+
+// A backend's own state of a form (its menu bar, font, DPI scale ...).
+struct TFormPeer;
 
 class TForm : public TWinControl {
  public:
@@ -27,7 +30,8 @@ class TForm : public TWinControl {
   void SetClientSize(int width, int height);
 
   // The font of the form and its controls: `family` when installed, the
-  // desktop's default sans-serif otherwise; `pixels` is the character height.
+  // desktop's default sans-serif otherwise; `pixels` is the character height
+  // at 96 pixels per inch.
   void SetFont(const std::string& family, int pixels);
 
   // Makes the font smaller, a pixel at a time down to `minPixels`, until every
@@ -36,21 +40,26 @@ class TForm : public TWinControl {
   // wider than the one the form was drawn for still leaves every word legible.
   void FitFontToCaptions(int minPixels);
 
+  // Shows the form; the first time, centred, with the focus on the first tab
+  // stop.
   void Show();
   void Close();
-  // True while the form is shown (not closed or never shown).
+  // True while the form is shown (not closed, not yet shown).
   bool GetVisible() const;
 
-  QMainWindow* Window() const { return window_; }
-  QWidget* ClientWidget() const override;
-  QMenuBar* MenuBar() const;
+  TWindowHandle ClientHandle() const override;
+  bool IsTabStop() const override { return false; }
+
+  // The tab stops of the whole form, in the order Tab visits them.
+  std::vector<TWinControl*> TabChain() const;
+
+  TFormPeer& Peer() const { return *peer_; }
 
  protected:
   void TabOrderChanged() override;
 
  private:
-  QMainWindow* window_;
-  bool shown_ = false;
+  std::unique_ptr<TFormPeer> peer_;
 };
 
 }  // namespace vcl

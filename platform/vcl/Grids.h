@@ -4,7 +4,9 @@
 // exists per row. A click on a column title asks the form to sort by that
 // column (OnColumnClick); the form sorts its source, calls Refresh, and sets
 // the sort mark the grid shows. Rows are selected whole. A title may hold a
-// line feed, to show on two lines.
+// line feed, to show on two lines where the window system can (elsewhere the
+// line feed shows as a blank). No toolkit type appears here: each backend
+// keeps its own state in the grid's peer.
 #pragma once
 
 #include <cstdint>
@@ -56,9 +58,16 @@ class TVirtualGrid : public TWinControl {
 
   TColumnClickEvent OnColumnClick;
 
+  // Runs OnColumnClick as a click on a column title does.
+  void ColumnClick(int column);
+
+  // A backend's own state of the grid (what hands the source's rows to the
+  // native control).
+  struct TGridPeer;
+  TGridPeer& Peer() const { return *peer_; }
+
  private:
-  struct Model;
-  std::unique_ptr<Model> model_;
+  std::unique_ptr<TGridPeer> peer_;
 };
 
 }  // namespace vcl

@@ -1,12 +1,6 @@
-// The review list in the window, on the offscreen platform: where a run lists
+// The review list in the window, through the window system: where a run lists
 // its records, the question at the end of a run, the Review menu, the table
 // (filter, sort, save), the review settings in settings files, and refusals.
-#include <QComboBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QTableView>
-#include <QTest>
-
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
@@ -49,26 +43,22 @@ class ReviewWindowTest : public FormTest {
   }
 
   TfrmReview* review() const { return form->frmReview; }
-  QTableView* Table() const { return static_cast<QTableView*>(review()->grRecords->Widget()); }
-  void Run() { QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton); }
+  vcl::TVirtualGrid* Grid() const { return review()->grRecords; }
+  void Run() { desktop::Click(form->pbRun); }
 
   // The values of one column of the table, top to bottom.
   std::vector<std::string> Shown(int column) const {
     std::vector<std::string> values;
-    QAbstractItemModel* model = Table()->model();
-    for (int row = 0; row < model->rowCount(); ++row) values.push_back(model->index(row, column).data().toString().toStdString());
+    for (int row = 0; row < desktop::RowCount(Grid()); ++row) values.push_back(desktop::Cell(Grid(), row, column));
     return values;
   }
 
+  std::string Listed() const { return desktop::Shown(review()->lbListed); }
+
   // The file named by "N records for review in FILE".
   std::string ListShown() const {
-    const std::string text = static_cast<QLabel*>(review()->lbListed->Widget())->text().toStdString();
+    const std::string text = Listed();
     return text.substr(text.find(" in ") + 4);
-  }
-
-  void ClickTitle(int column) const {
-    QHeaderView* header = Table()->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
   }
 
   TempFolder folder;
@@ -92,9 +82,8 @@ TEST_F(ReviewWindowTest, RunIntoANamedReviewFileOffersToShowTheList) {
   ASSERT_TRUE(review()->GetVisible());
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"2", "3"}));
   EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(Table()->model()->headerData(review::kReason, Qt::Horizontal).toString(), "Reason");
-  EXPECT_EQ(static_cast<QLabel*>(review()->lbListed->Widget())->text().toStdString(),
-            "2 records for review in " + file);
+  EXPECT_EQ(desktop::ColumnTitle(Grid(), review::kReason), "Reason");
+  EXPECT_EQ(Listed(), "2 records for review in " + file);
 
   // The next run refreshes the list shown, without asking again.
   host.messages.clear();
@@ -124,7 +113,7 @@ TEST_F(ReviewWindowTest, WithoutANameTheMenuShowsTheLastRunsList) {
   Run();
   EXPECT_EQ(host.Boxes(), (Boxes{{"Finished", "Convert"}}));
   EXPECT_FALSE(review()->GetVisible());
-  form->RecordsForReview->Action()->trigger();
+  desktop::Choose(form->RecordsForReview);
   ASSERT_TRUE(review()->GetVisible());
   EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c"}));
   const std::string firstList = ListShown();
@@ -146,27 +135,30 @@ TEST_F(ReviewWindowTest, TableFiltersSortsAndSavesWhatItShows) {
                     "4,11,,D500,8000,3,9999,9,0,1,0,0,site\r\n"
                     "6,9,,C500,8000,4,9999,9,2,0,0,1,two and behavior\r\n");
   ASSERT_TRUE(review()->ShowList(file));
-  auto* reasons = static_cast<QComboBox*>(review()->cbReason->Widget());
-  EXPECT_EQ(reasons->itemText(0), "All reasons");
-  reasons->setCurrentIndex(2);  // "Hand review 2", as picked from the list
-  EXPECT_EQ(reasons->currentText(), "Hand review 2");
+  review()->Show();
+  EXPECT_EQ(desktop::Items(review()->cbReason),
+            (std::vector<std::string>{"All reasons", "Hand review 1", "Hand review 2", "ICD-O-2 site out of range",
+                                      "Invalid ICD-O-2 histology", "Invalid ICD-O-2 behavior"}));
+  desktop::Pick(review()->cbReason, 2);  // "Hand review 2"
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"3", "6"}));
-  EXPECT_EQ(static_cast<QLabel*>(review()->lbListed->Widget())->text().toStdString(),
-            "2 of 4 records for review in " + file);
-  reasons->setCurrentIndex(0);
+  EXPECT_EQ(Listed(), "2 of 4 records for review in " + file);
+  desktop::Pick(review()->cbReason, 0);
 
-  ClickTitle(review::kId);  // numbers by value, ties in file order
+  bool descending = true;
+  desktop::ClickTitle(Grid(), review::kId);  // numbers by value, ties in file order
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"3", "6", "2", "4"}));
-  EXPECT_EQ(Table()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
-  ClickTitle(review::kId);  // again: the other way round
+  EXPECT_EQ(desktop::SortMark(Grid(), descending), review::kId);
+  EXPECT_FALSE(descending);
+  desktop::ClickTitle(Grid(), review::kId);  // again: the other way round
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"4", "2", "3", "6"}));
-  EXPECT_EQ(Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(desktop::SortMark(Grid(), descending), review::kId);
+  EXPECT_TRUE(descending);
 
-  reasons->setCurrentIndex(2);  // the filter keeps the order
+  desktop::Pick(review()->cbReason, 2);  // the filter keeps the order
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"3", "6"}));
   const std::string saved = folder / "saved.csv";
   host.answers = {saved};
-  QTest::mouseClick(review()->pbSaveList->Widget(), Qt::LeftButton);
+  desktop::Click(review()->pbSaveList);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0].setup.Title, "Save Review List As");
   EXPECT_TRUE(host.dialogs[0].setup.Options.Contains(vcl::ofOverwritePrompt));
@@ -180,7 +172,7 @@ TEST_F(ReviewWindowTest, AFileThatIsNoListIsReported) {
   EXPECT_FALSE(review()->ShowList(folder / "other.csv"));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_THAT(host.messages[0].text, HasSubstr("is not a review list"));
-  EXPECT_EQ(Table()->model()->rowCount(), 0);
+  EXPECT_EQ(desktop::RowCount(Grid()), 0);
 }
 
 // A review file the run must refuse is shown like any refused run; nothing is
@@ -201,15 +193,15 @@ TEST_F(ReviewWindowTest, RefusedReviewFileStopsTheRunBeforeAnyFileChanges) {
 TEST_F(ReviewWindowTest, SettingsFilesKeepTheReviewFieldsOnlyWhenSet) {
   const std::string settings = folder / "s.cvt";
   host.answers = {settings};
-  form->SaveAs->Action()->trigger();
+  desktop::Choose(form->SaveAs);
   const std::string saved = GetFile(settings);
   EXPECT_TRUE(saved.ends_with("Output Length = 20\r\nID Column = 20\r\nID Length = 1\r\n")) << saved;
 
   review()->ebReviewFile->Text = "list.csv";
-  form->Save->Action()->trigger();
+  desktop::Choose(form->Save);
   EXPECT_TRUE(GetFile(settings).ends_with("Output Length = 20\r\nReview File Name = list.csv\r\nID Column = 20\r\nID Length = 1\r\n"));
 
-  form->Clear->Action()->trigger();
+  desktop::Choose(form->Clear);
   EXPECT_EQ(review()->ebReviewFile->Text(), "");
   EXPECT_EQ(review()->ebIdCol->Text(), "");
   ASSERT_TRUE(form->LoadSettingsFile(settings));
@@ -220,8 +212,9 @@ TEST_F(ReviewWindowTest, SettingsFilesKeepTheReviewFieldsOnlyWhenSet) {
 }
 
 TEST_F(ReviewWindowTest, IdFieldsTakeDigitsOnly) {
-  review()->ebId2Col->Text = "";
-  EXPECT_EQ(review()->ebId2Col->PressKeys("4a-2 "), "42");
+  review()->Show();
+  desktop::Type(review()->ebId2Col, "4a-2 .");
+  EXPECT_EQ(review()->ebId2Col->Text(), "42");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ConvertForm.h"
 #include "ReviewForm.h"
 #include "review/FixedWidthReview.h"
+#include "vcl/qt/QtHandles.h"
 
 using namespace vcl;
 
@@ -33,7 +34,7 @@ bool SaveReviewPicture(const char* picture) {
   review->ebIdLength->Text = "10";
   if (!review->ShowList(list)) return false;
   review->Show();
-  const bool saved = review->Window()->grab().save(QString::fromLocal8Bit(picture), "PNG");
+  const bool saved = QtWidget(review)->grab().save(QString::fromLocal8Bit(picture), "PNG");
   std::filesystem::remove_all(folder);
   return saved;
 }
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   frmConvert->ebOutLength->Text = "60";
   frmConvert->ebReportFile->Text = "sample.rpt";
   frmConvert->Show();
-  bool saved = frmConvert->Window()->grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
+  bool saved = QtWidget(frmConvert)->grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
   if (saved && argc == 3) saved = SaveReviewPicture(argv[2]);
   Application->Finalize();
   return saved ? 0 : 1;

@@ -1,15 +1,9 @@
 // The virtual grid asks its source only for what comes into view, shows the
 // source anew on Refresh, and passes column-title clicks on; the drop-down
-// list reports only the user's picks.
-#include <QComboBox>
-#include <QHeaderView>
-#include <QMainWindow>
-#include <QTableView>
-#include <QTest>
-
+// list reports only the person's picks.
 #include <gtest/gtest.h>
 
-#include "vcl/Vcl.h"
+#include "Desktop.h"
 
 namespace {
 
@@ -46,31 +40,29 @@ struct GridForm : TForm {
   TComboBox* combo;
 };
 
-QTableView* Table(TVirtualGrid* grid) { return static_cast<QTableView*>(grid->Widget()); }
-
 TEST(VirtualGrid, AsksOnlyForTheRowsInView) {
   GridForm form;
   CountingSource source;
   form.grid->SetSource(&source);
   form.Show();
-  form.Window()->grab();  // paints the view
-  QTableView* table = Table(form.grid);
-  EXPECT_EQ(table->model()->rowCount(), 1000000);
-  EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), "Title 2");
+  desktop::Draw(&form);
+  EXPECT_EQ(desktop::RowCount(form.grid), 1000000);
+  EXPECT_EQ(desktop::ColumnTitle(form.grid, 2), "Title 2");
   EXPECT_GT(source.cellsAsked, 0);
   EXPECT_LT(source.highestRowAsked, 100);  // a screenful, not a million
   EXPECT_EQ(form.grid->TopRow(), 0);
 
-  table->scrollToBottom();
-  form.Window()->grab();
+  desktop::ScrollToEnd(form.grid);
+  desktop::Draw(&form);
   EXPECT_EQ(source.highestRowAsked, 999999);
   EXPECT_GT(form.grid->TopRow(), 999900);
+  EXPECT_EQ(desktop::Cell(form.grid, 999999, 1), "999999:1");
 
   source.rows = 5;  // the source changed: shown anew from the top
   source.offset = 100;
   form.grid->Refresh();
-  EXPECT_EQ(table->model()->rowCount(), 5);
-  EXPECT_EQ(table->model()->index(0, 1).data().toString(), "100:1");
+  EXPECT_EQ(desktop::RowCount(form.grid), 5);
+  EXPECT_EQ(desktop::Cell(form.grid, 0, 1), "100:1");
   EXPECT_EQ(form.grid->TopRow(), 0);
 }
 
@@ -81,16 +73,18 @@ TEST(VirtualGrid, ColumnTitleClickAsksToSortAndTheMarkShowsIt) {
   std::vector<int> clicked;
   form.grid->OnColumnClick = [&](TObject*, int column) { clicked.push_back(column); };
   form.Show();
-  QHeaderView* header = Table(form.grid)->horizontalHeader();
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+  desktop::ClickTitle(form.grid, 1);
   EXPECT_EQ(clicked, std::vector<int>{1});
 
+  bool descending = false;
   form.grid->SetSortMark(1, true);
-  EXPECT_TRUE(header->isSortIndicatorShown());
-  EXPECT_EQ(header->sortIndicatorSection(), 1);
-  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(desktop::SortMark(form.grid, descending), 1);
+  EXPECT_TRUE(descending);
+  form.grid->SetSortMark(2, false);
+  EXPECT_EQ(desktop::SortMark(form.grid, descending), 2);
+  EXPECT_FALSE(descending);
   form.grid->SetSortMark(-1, false);
-  EXPECT_FALSE(header->isSortIndicatorShown());
+  EXPECT_EQ(desktop::SortMark(form.grid, descending), -1);
 }
 
 TEST(ComboBox, OnChangeRunsForThePersonsPicksOnly) {
@@ -99,11 +93,13 @@ TEST(ComboBox, OnChangeRunsForThePersonsPicksOnly) {
   form.combo->OnChange = [&](TObject*) { ++changes; };
   form.combo->AddItem("first");
   form.combo->AddItem("second");
+  EXPECT_EQ(desktop::Items(form.combo), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(form.combo->GetItemCount(), 2);
   EXPECT_EQ(form.combo->ItemIndex(), 0);
   form.combo->ItemIndex = 1;
   EXPECT_EQ(changes, 0);
-  static_cast<QComboBox*>(form.combo->Widget())->setCurrentIndex(0);  // as a pick from the list does
+  form.Show();
+  desktop::Pick(form.combo, 0);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(form.combo->ItemIndex(), 0);
 }
