@@ -2,8 +2,10 @@
 //
 // They move the eleven settings-file values between the edit boxes and a
 // ".cvt" file, with the record format choice (kept only when it is not
-// fixed-width records, so a fixed-width settings file is as it always was); the conversion column and the only-if-blank box are never
-// saved, loaded or cleared. SettingsFileName names the file last opened or
+// fixed-width records, so a fixed-width settings file is as it always was)
+// and the added review settings (the review window's file name and ID
+// columns; saved only when set); the conversion column and the
+// only-if-blank box are never saved, loaded or cleared. SettingsFileName names the file last opened or
 // saved: Save writes straight to it, or asks for a name when it is empty.
 //
 // Opening reads the whole file before any box changes, so a file that cannot
@@ -11,6 +13,7 @@
 // Saving replaces the file atomically: a save that fails is reported with the
 // file and the reason, and any earlier file stays byte for byte as it was.
 #include "ConvertForm.h"
+#include "ReviewForm.h"
 
 #include "ZdException.h"
 #include "batch/ICDException.h"
@@ -43,17 +46,33 @@ constexpr SettingsBox kSettingsBoxes[] = {
     {cvt::Field::OutLength, &TfrmConvert::ebOutLength},
 };
 
+// The boxes of the added keys, in the review window.
+struct ReviewBox {
+  cvt::Field field;
+  TEdit* TfrmReview::*box;
+};
+
+constexpr ReviewBox kReviewBoxes[] = {
+    {cvt::Field::ReviewFile, &TfrmReview::ebReviewFile},
+    {cvt::Field::IdCol, &TfrmReview::ebIdCol},
+    {cvt::Field::IdLength, &TfrmReview::ebIdLength},
+    {cvt::Field::Id2Col, &TfrmReview::ebId2Col},
+    {cvt::Field::Id2Length, &TfrmReview::ebId2Length},
+};
+
 }  // namespace
 
 cvt::ConversionSettings TfrmConvert::BoxTexts() const {
   cvt::ConversionSettings settings;
   for (const SettingsBox& b : kSettingsBoxes) settings[b.field] = (this->*b.box)->Text();
+  for (const ReviewBox& b : kReviewBoxes) settings[b.field] = (frmReview->*b.box)->Text();
   settings[cvt::Field::RecordFormat] = RecordFormatName();
   return settings;
 }
 
 void TfrmConvert::PutIntoBoxes(const cvt::ConversionSettings& settings) {
   for (const SettingsBox& b : kSettingsBoxes) (this->*b.box)->Text = settings[b.field];
+  for (const ReviewBox& b : kReviewBoxes) (frmReview->*b.box)->Text = settings[b.field];
   ChooseRecordFormat(settings[cvt::Field::RecordFormat]);
 }
 

@@ -31,4 +31,10 @@ void TRadioButton::Click() {
   });
 }
 
+void TComboBox::Change() {
+  Dispatch(this, [this] {
+    if (OnChange) OnChange(this);
+  });
+}
+
 }  // namespace vcl
