@@ -40,7 +40,7 @@ long long Generate(const std::string& path, long tumors) {
   long written = 0;
   for (long patient = 0; written < tumors; ++patient) {
     std::string block = "  <Patient>\n";
-    char number[16];
+    char number[24];
     std::snprintf(number, sizeof number, "%08ld", patient);
     block += Item("    ", "patientIdNumber", number);
     for (int i = 0; i < 19; ++i) block += Item("    ", "patientItem" + std::to_string(i), "P" + std::to_string(i * 7919 % 1000));
