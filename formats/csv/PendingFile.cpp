@@ -1,28 +1,11 @@
 #include "formats/csv/PendingFile.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 
 #include "OsError.h"
 #include "OsFile.h"
 #include "OsReplace.h"
 #include "platform/text/FileIdentity.h"
-
-namespace {
-
-// A name beside target that no other writer uses: the process number and a
-// counter keep two runs, and two files of one run, apart.
-std::string TemporaryNameBeside(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  const std::string folder = os::FolderOf(target);
-  const std::string::size_type slash = target.rfind('/');
-  const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 64);
-  return folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".part";
-}
-
-}  // namespace
 
 PendingFile::PendingFile(std::size_t blockSize) : blockSize_(blockSize < 2 ? 2 : blockSize) {}
 
@@ -45,11 +28,11 @@ bool PendingFile::Create(const std::string& target) {
       return false;
     }
   }
-  temporary_ = TemporaryNameBeside(target_);
-  fd_ = os::OpenFile(temporary_.c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
+  replacement_ = std::make_unique<os::FileReplacement>(target_);
+  fd_ = os::OpenFile(replacement_->TempName().c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
   if (fd_ < 0) {
     Fail(errno);
-    temporary_.clear();
+    replacement_.reset();
     return false;
   }
   if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
@@ -81,28 +64,26 @@ void PendingFile::Fail(int errorNumber) {
 }
 
 bool PendingFile::Finish() {
-  if (fd_ < 0) return !temporary_.empty() && !Failed();
+  if (fd_ < 0) return replacement_ != nullptr && !Failed();
   Drain();
-  if (!Failed() && !os::SyncFile(fd_)) Fail(errno);
-  if (!os::CloseFile(fd_) && !Failed()) Fail(errno);
+  if (!os::CloseFile(fd_)) Fail(errno);
   fd_ = -1;
   return !Failed();
 }
 
 bool PendingFile::Commit() {
-  if (!Finish() || !os::ReplaceFile(temporary_.c_str(), target_.c_str())) {
-    if (!temporary_.empty()) Fail(errno);
+  if (!Finish() || !replacement_->Commit()) {
+    if (replacement_ != nullptr) Fail(errno);
     Abandon();
     return false;
   }
-  temporary_.clear();
+  replacement_.reset();
   return true;
 }
 
 void PendingFile::Abandon() {
   if (fd_ >= 0) os::CloseFile(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) os::RemoveFile(temporary_.c_str());
-  temporary_.clear();
+  replacement_.reset();  // removes a temporary file not committed
   used_ = 0;
 }

@@ -22,6 +22,10 @@
 #include <string>
 #include <string_view>
 
+namespace os {
+class FileReplacement;
+}
+
 class PendingFile {
  public:
   static constexpr std::size_t kDefaultBlockSize = 1 << 20;
@@ -49,9 +53,9 @@ class PendingFile {
     block_[used_++] = c;
   }
 
-  // Writes the rest and makes it durable, without putting the file in place
-  // yet (so a run can finish all its files before it replaces any); false
-  // (with Error) when a write or the flush failed.
+  // Writes the rest and closes the file, without putting it in place yet (so
+  // a run can finish all its files before it replaces any); false (with
+  // Error) when a write failed.
   bool Finish();
   // Finishes the file when that is not done and puts it in place; false (with
   // Error) when any write, the flush or the rename failed, and then the
@@ -74,8 +78,8 @@ class PendingFile {
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
   int fd_ = -1;
-  std::string target_;     // the file the pending file replaces, links followed
-  std::string temporary_;  // empty when there is no temporary file
+  std::string target_;  // the file the pending file replaces, links followed
+  std::unique_ptr<os::FileReplacement> replacement_;  // null when there is no temporary file
   std::string error_;
 };
 
