@@ -146,6 +146,7 @@ RunCounts Convert(const CsvRunOptions& options, ReviewSink* review, RunObserver*
     ThrowICDException("Report File \"%s\" cannot be created: %s.", kModule, options.report.c_str(),
                       report.Error().c_str());
 
+  if (review != nullptr) review->Begin();
   RecordConverter converter(plan, style, options.onlyIfBlank, review);
   if (reader.HasByteOrderMark()) output.Write(kByteOrderMark);
   converter.WriteHeader(header, output);

@@ -218,6 +218,7 @@ TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
 
 class ListingSink : public ReviewSink {
  public:
+  void Begin() override { listed.push_back("begun"); }
   void Add(const ReviewRecord& record) override {
     listed.push_back(std::to_string(record.number) + " " + std::string(record.identity.first) + "/" +
                      std::string(record.identity.second) + " " + record.codes->flags);
@@ -234,7 +235,7 @@ TEST_F(CsvRunTest, ReviewListNamesRecordsByTheirIdentificationColumns) {
                 "\"P,2\",02,C500,8120,0\n",
                 options, &sink),
             "");
-  EXPECT_EQ(sink.listed, std::vector<std::string>{"2 P,2/02 1000"});
+  EXPECT_EQ(sink.listed, (std::vector<std::string>{"begun", "2 P,2/02 1000"}));
 }
 
 TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
