@@ -23,7 +23,7 @@ std::string ReadAddedValue(ZdIniSection& section, const KeyInfo& key) {
 
 ConversionSettings ReadSettings(const std::string& path) {
   ZdFileName name(path.c_str());
-  ZdIniFile document(name.GetFullPath(), /*bLoadAll=*/true, /*bCreate=*/false, kReadAccessFlags);
+  ZdIniFile document(name.GetFullPath(), /*bLoadAll=*/true, /*bCreate=*/false, kReadAccessFlags, kMaxSettingsFileBytes);
   ZdIniSection& section = *document.GetSection(kSectionName);
   ConversionSettings settings;
   for (const KeyInfo& key : kKeys) settings[key.field] = ReadValue(section, key);

@@ -11,6 +11,11 @@
 // through GetInt (default 0) as signed decimal text, so "0x1A" gives "26" and
 // "12abc" gives "0".
 //
+// A settings file is a dozen short lines: a file longer than
+// kMaxSettingsFileBytes (a pipe or device that never ends too) is refused with
+// an error naming it, after reading at most that much. A UTF-8 byte-order mark
+// at its start is skipped.
+//
 // Reading never creates a file: a missing file, one that cannot be read, or one
 // the INI reader rejects raises the library's ZdException, and nothing is
 // returned. The file is never written.
@@ -21,6 +26,8 @@
 #include "settings/ConversionSettings.h"
 
 namespace cvt {
+
+inline constexpr long long kMaxSettingsFileBytes = 1 << 20;
 
 ConversionSettings ReadSettings(const std::string& path);
 

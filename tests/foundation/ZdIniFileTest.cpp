@@ -79,6 +79,10 @@ TEST_F(ZdIniFileTest, ReadsTheTextOfTheFile) {
       {"a NUL byte cuts the line", std::string("[S]\na=1\0junk\nb=2\n", 17), "[S]\na=<1>\nb=<2>\n"},
       {"very long line", "[S]\nk=" + long_value + "\n", nullptr},
       {"empty file", "", ""},
+      {"UTF-8 byte-order mark before the first header", "\xEF\xBB\xBF[S]\r\nk=v\r\n", "[S]\nk=<v>\n"},
+      {"only a byte-order mark", "\xEF\xBB\xBF", ""},
+      {"a byte-order mark later on is text", "[S]\n\xEF\xBB\xBFk=v\n", "[S]\n\xEF\xBB\xBFk=<v>\n"},
+      {"half a byte-order mark is text", "\xEF\xBB[S]\nk=v\n", ""},
   };
   for (const ReadCase& c : cases) {
     for (bool load_all : {true, false}) {
@@ -87,6 +91,36 @@ TEST_F(ZdIniFileTest, ReadsTheTextOfTheFile) {
       std::string expected = c.dump ? c.dump : "[S]\nk=<" + long_value + ">\n";
       EXPECT_EQ(Dump(ini), expected);
     }
+  }
+}
+
+// Writing back a document read from a file with a byte-order mark loads
+// every section from its own header and writes no mark.
+TEST_F(ZdIniFileTest, ByteOrderMarkIsSkippedWhenSectionsAreLoadedLater) {
+  std::string path = WriteFile("\xEF\xBB\xBF[A]\r\na=1\r\n[B]\r\nb=2\r\n");
+  ZdIniFile ini(path.c_str(), false, false);
+  EXPECT_EQ(ini.GetSection("B")->GetInt("b", 0), 2);
+  ini.Write(true, 0x301);
+  EXPECT_EQ(ReadFile(path), "[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n\r\n");
+}
+
+// A document bounded in size refuses a longer file, naming it, and reads one
+// of exactly that size; a device that never ends is refused as well.
+TEST_F(ZdIniFileTest, SizeBoundRefusesLongerFilesAndEndlessDevices) {
+  const std::string fits = "[S]\nk=" + std::string(9000, 'v') + "\n";
+  std::string path = WriteFile(fits);
+  const int64_t bound = static_cast<int64_t>(fits.size());
+  ZdIniFile exact(path.c_str(), true, false, ZdIniFile::kReadFlags, bound);
+  EXPECT_EQ(std::string(exact.GetSection("S")->GetString("k", "")).size(), 9000u);
+
+  std::string longer = WriteFile(fits + "x", "longer.ini");
+  for (const std::string& name : {longer, std::string("/dev/zero")}) {
+    if (!fs::exists(name)) continue;
+    SCOPED_TRACE(name);
+    ZdException error = Raised([&] { ZdIniFile ini(name.c_str(), true, false, ZdIniFile::kReadFlags, bound); });
+    EXPECT_EQ(std::string(error.GetMessage()), "File \"" + name + "\" is larger than " + std::to_string(bound) +
+                                                   " bytes, more than a file of its kind may hold.");
+    EXPECT_NE(std::string(error.GetCallPath()).find("Constructor() of ZdIniFile"), std::string::npos);
   }
 }
 

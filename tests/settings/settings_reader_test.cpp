@@ -120,5 +120,37 @@ TEST(ReadSettings, UnreadableFilesRaiseAndCreateNothing) {
   EXPECT_EQ(GetFile(lone_cr), "[Conversion Information]\rSite Column = 1\r\n");
 }
 
+// Saved by an editor that starts the file with a UTF-8 byte-order mark.
+TEST(ReadSettings, ByteOrderMarkAtTheStartIsSkipped) {
+  TempFolder dir;
+  ConversionSettings s = ReadText(dir, "\xEF\xBB\xBF[Conversion Information]\r\nInput File Name = in.txt\r\n"
+                                       "Site Column = 11\r\n");
+  EXPECT_EQ(s[Field::InputFile], "in.txt");
+  EXPECT_EQ(s[Field::SiteCol], "11");
+}
+
+// A settings file is a dozen short lines: anything longer than the bound is
+// refused by name after reading no more than the bound, a device that never
+// ends included; a file of exactly the bound is read.
+TEST(ReadSettings, FileLargerThanTheBoundIsRefusedByName) {
+  TempFolder dir;
+  const std::string header = "[Conversion Information]\nSite Column = 7\n;";
+  const std::string at_bound = header + std::string(kMaxSettingsFileBytes - header.size(), 'c');
+  EXPECT_EQ(ReadText(dir, at_bound)[Field::SiteCol], "7");
+
+  const std::string big = dir / "big.cvt";
+  PutFile(big, at_bound + "c");
+  for (const std::string& name : {big, std::string("/dev/zero")}) {
+    if (!std::filesystem::exists(name)) continue;
+    try {
+      ReadSettings(name);
+      ADD_FAILURE() << name;
+    } catch (ZdException& error) {
+      EXPECT_EQ(std::string(error.GetMessage()), "File \"" + name + "\" is larger than 1048576 bytes, more than a "
+                                                 "file of its kind may hold.");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cvt
