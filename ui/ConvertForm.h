@@ -4,15 +4,25 @@
 // the file names from file dialogs, and keeps the name of the settings file
 // last opened or saved. Every error a handler meets reaches the user in a
 // message box; the window stays usable afterwards.
+//
+// Beyond that, each run lists the records a person must review, and the
+// Review menu shows them (ReviewForm.h): in the Review File Name when one is
+// given (then the end of the run offers to show them), else in a temporary
+// file that the window removes when the next run replaces it or the window
+// goes. A temporary list never makes a run fail.
 #pragma once
 
 #include <string>
+
+#include <functional>
 
 #include "batch/RunReport.h"
 #include "ZdString.h"
 #include "vcl/Vcl.h"
 
 class ICDException;
+class TfrmReview;
+struct RunReviewRequest;
 
 class TfrmConvert : public vcl::TForm {
  public:
@@ -66,9 +76,14 @@ class TfrmConvert : public vcl::TForm {
   vcl::TMenuItem* Save;
   vcl::TMenuItem* SaveAs;
   vcl::TMenuItem* Exit;
+  vcl::TMenuItem* Review1;
+  vcl::TMenuItem* RecordsForReview;
 
   vcl::TOpenDialog* OpenDialog;
   vcl::TSaveDialog* SaveDialog;
+
+  // The review list window and the review settings of a run.
+  TfrmReview* frmReview;
 
   // Key filter of the nine numeric fields: digits and backspace only.
   void ValidInt(vcl::TObject* Sender, char& Key);
@@ -82,6 +97,7 @@ class TfrmConvert : public vcl::TForm {
   void SaveClick(vcl::TObject* Sender);
   void SaveAsClick(vcl::TObject* Sender);
   void ExitClick(vcl::TObject* Sender);
+  void RecordsForReviewClick(vcl::TObject* Sender);
   // Shuts the foundation library down; Cancel and Exit call it before closing.
   void FormDestroy(vcl::TObject* Sender);
 
@@ -100,6 +116,12 @@ class TfrmConvert : public vcl::TForm {
   // Runs Wrapper with the field texts; the counts of the completed run.
   RunCounts RunConversion();
 
+  // The review list of a run: run(request) runs Wrapper with the request it is
+  // given (null: no list).
+  void RunListingForReview(const std::function<void(const RunReviewRequest*)>& run);
+  void OfferReviewList();
+  void DropTemporaryList();
+
   // File choosers.
   void Browse(vcl::TOpenDialog* dialog, vcl::TOpenOption option, const char* title,
               vcl::TEdit* field);
@@ -113,6 +135,11 @@ class TfrmConvert : public vcl::TForm {
   void ShowError(ICDException& error, const char* function, const char* owner);
 
   ZdString SettingsFileName;
+
+  std::string listedFile_;      // the review list of the last run; empty: none
+  std::int64_t listedCount_ = 0;
+  bool listedInNamedFile_ = false;
+  std::string temporaryList_;   // a temporary list this window made; empty: none
 };
 
 extern TfrmConvert* frmConvert;

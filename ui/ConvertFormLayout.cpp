@@ -2,6 +2,7 @@
 // position (left, top, width, height; inside a group box relative to it), tab
 // order within its parent, and handler.
 #include "ConvertForm.h"
+#include "ReviewForm.h"
 
 using namespace vcl;
 
@@ -122,9 +123,13 @@ void TfrmConvert::CreateControls() {
   Save = MenuItem(this, File1, "Save", &TfrmConvert::SaveClick);
   SaveAs = MenuItem(this, File1, "Save As...", &TfrmConvert::SaveAsClick);
   Exit = MenuItem(this, File1, "Exit", &TfrmConvert::ExitClick);
+  Review1 = MenuItem(this, MainMenu->Items, "Review", nullptr);
+  RecordsForReview = MenuItem(this, Review1, "Records for Review...", &TfrmConvert::RecordsForReviewClick);
 
   OpenDialog = new TOpenDialog(this);
   SaveDialog = new TSaveDialog(this);
 
   FitFontToCaptions(8);
+
+  frmReview = new TfrmReview(this, Method(this, &TfrmConvert::ValidInt));
 }

@@ -83,6 +83,7 @@ void TfrmConvert::pbRunClick(TObject*) {
     if (!FieldsAreValid()) return;
     const RunCounts counts = RunConversion();
     Application->MessageBox(FinishedText(counts).c_str(), "Convert", MB_OK);
+    OfferReviewList();
   } catch (ICDException& x) {
     ShowError(x, "pbRunClick", "TfrmMain");
     x.Print();
@@ -118,11 +119,13 @@ RunCounts TfrmConvert::RunConversion() {
   CountsWatch watch;
   std::string conversionCol = OptionalColumn(ebConversion);
   std::string flagsCol = OptionalColumn(ebFlagsCol);
-  Wrapper(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(),
-          ebReportFile->Text().c_str(), ebInLength->Text().c_str(),
-          ebOutLength->Text().c_str(), ebSiteCol->Text().c_str(),
-          ebHistCol->Text().c_str(), ebBehCol->Text().c_str(),
-          ebICD3HistCol->Text().c_str(), ebICD3BehCol->Text().c_str(),
-          cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str(), &watch);
+  RunListingForReview([&](const RunReviewRequest* review) {
+    Wrapper(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(),
+            ebReportFile->Text().c_str(), ebInLength->Text().c_str(),
+            ebOutLength->Text().c_str(), ebSiteCol->Text().c_str(),
+            ebHistCol->Text().c_str(), ebBehCol->Text().c_str(),
+            ebICD3HistCol->Text().c_str(), ebICD3BehCol->Text().c_str(),
+            cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str(), &watch, review);
+  });
   return watch.Counts();
 }

@@ -1,8 +1,9 @@
 // The File menu's settings-file commands: Clear, Open..., Save, Save As....
 //
 // They move the eleven settings-file values between the edit boxes and a
-// ".cvt" file; the conversion column and the only-if-blank box are never
-// saved, loaded or cleared. SettingsFileName names the file last opened or
+// ".cvt" file, and the added review settings (the review window's file name
+// and ID columns; saved only when set); the conversion column and the
+// only-if-blank box are never saved, loaded or cleared. SettingsFileName names the file last opened or
 // saved: Save writes straight to it, or asks for a name when it is empty.
 //
 // Opening reads the whole file before any box changes, so a file that cannot
@@ -10,6 +11,7 @@
 // Saving replaces the file atomically: a save that fails is reported with the
 // file and the reason, and any earlier file stays byte for byte as it was.
 #include "ConvertForm.h"
+#include "ReviewForm.h"
 
 #include "ZdException.h"
 #include "batch/ICDException.h"
@@ -42,14 +44,30 @@ constexpr SettingsBox kSettingsBoxes[] = {
     {cvt::Field::OutLength, &TfrmConvert::ebOutLength},
 };
 
+// The boxes of the added keys, in the review window.
+struct ReviewBox {
+  cvt::Field field;
+  TEdit* TfrmReview::*box;
+};
+
+constexpr ReviewBox kReviewBoxes[] = {
+    {cvt::Field::ReviewFile, &TfrmReview::ebReviewFile},
+    {cvt::Field::IdCol, &TfrmReview::ebIdCol},
+    {cvt::Field::IdLength, &TfrmReview::ebIdLength},
+    {cvt::Field::Id2Col, &TfrmReview::ebId2Col},
+    {cvt::Field::Id2Length, &TfrmReview::ebId2Length},
+};
+
 cvt::ConversionSettings BoxTexts(const TfrmConvert& form) {
   cvt::ConversionSettings settings;
   for (const SettingsBox& b : kSettingsBoxes) settings[b.field] = (form.*b.box)->Text();
+  for (const ReviewBox& b : kReviewBoxes) settings[b.field] = (form.frmReview->*b.box)->Text();
   return settings;
 }
 
 void PutIntoBoxes(TfrmConvert& form, const cvt::ConversionSettings& settings) {
   for (const SettingsBox& b : kSettingsBoxes) (form.*b.box)->Text = settings[b.field];
+  for (const ReviewBox& b : kReviewBoxes) (form.frmReview->*b.box)->Text = settings[b.field];
 }
 
 }  // namespace

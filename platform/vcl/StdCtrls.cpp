@@ -25,4 +25,10 @@ void TButton::Click() {
   });
 }
 
+void TComboBox::Change() {
+  Dispatch(this, [this] {
+    if (OnChange) OnChange(this);
+  });
+}
+
 }  // namespace vcl

@@ -1,6 +1,7 @@
 // The standard controls on Qt widgets: QLineEdit, QPushButton, QCheckBox,
-// QGroupBox and QLabel.
+// QGroupBox, QComboBox and QLabel.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,6 +95,23 @@ TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner, NewWidget<QGroupBox
 std::string TGroupBox::GetCaption() const { return ToUtf8(As<QGroupBox>(this)->title()); }
 
 void TGroupBox::SetCaption(const std::string& caption) { As<QGroupBox>(this)->setTitle(FromUtf8(caption)); }
+
+// A pick from the list (mouse or keys) activates the box; setting the index
+// in code does not.
+TComboBox::TComboBox(TComponent* Owner) : TWinControl(Owner, NewWidget<QComboBox>()) {
+  auto* box = As<QComboBox>(this);
+  QObject::connect(box, &QComboBox::activated, box, [this] { Change(); });
+}
+
+void TComboBox::AddItem(const std::string& item) { As<QComboBox>(this)->addItem(FromUtf8(item)); }
+
+int TComboBox::GetItemCount() const { return As<QComboBox>(this)->count(); }
+
+int TComboBox::GetItemIndex() const { return As<QComboBox>(this)->currentIndex(); }
+
+void TComboBox::SetItemIndex(const int& index) { As<QComboBox>(this)->setCurrentIndex(index); }
+
+void TComboBox::BoundsChanged() {}
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner, NewWidget<QLabel>()) {
   As<QLabel>(this)->setTextFormat(Qt::PlainText);

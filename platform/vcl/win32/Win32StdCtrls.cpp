@@ -1,5 +1,5 @@
 // The standard controls on Win32's own window classes: EDIT, BUTTON (push
-// button, check box, group box) and STATIC.
+// button, check box, group box), COMBOBOX and STATIC.
 #include "vcl/win32/Win32Handles.h"
 
 #include <commctrl.h>
@@ -72,6 +72,31 @@ TGroupBox::TGroupBox(TComponent* Owner)
 std::string TGroupBox::GetCaption() const { return WindowText(Hwnd(this)); }
 
 void TGroupBox::SetCaption(const std::string& caption) { SetWindowTextW(Hwnd(this), Wide(caption).c_str()); }
+
+// A pick from the list sends CBN_SELCHANGE to the form (Win32Forms.cpp);
+// CB_SETCURSEL from code sends nothing.
+TComboBox::TComboBox(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST))) {}
+
+void TComboBox::AddItem(const std::string& item) {
+  SendMessageW(Hwnd(this), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+  if (GetItemIndex() < 0) SetItemIndex(0);  // as the first item shows on the other backend
+}
+
+int TComboBox::GetItemCount() const { return int(SendMessageW(Hwnd(this), CB_GETCOUNT, 0, 0)); }
+
+int TComboBox::GetItemIndex() const { return int(SendMessageW(Hwnd(this), CB_GETCURSEL, 0, 0)); }
+
+void TComboBox::SetItemIndex(const int& index) { SendMessageW(Hwnd(this), CB_SETCURSEL, WPARAM(index), 0); }
+
+// The height given is that of the closed box; the window also holds the
+// dropped-down list, room for eight items.
+void TComboBox::BoundsChanged() {
+  const TRect bounds = BoundsRect();
+  const int item = int(SendMessageW(Hwnd(this), CB_GETITEMHEIGHT, 0, 0));
+  SetWindowPos(Hwnd(this), nullptr, 0, 0, Scaled(bounds.Width), Scaled(bounds.Height) + 8 * item + 2,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner, HandleOf(win32::NewControl(L"STATIC", SS_LEFT | SS_NOPREFIX))) {}
 
