@@ -235,25 +235,37 @@ class NaaccrXmlRewriter::Impl {
 
   // ---- elements ----------------------------------------------------------------
 
+  // The local part of a name in the namespace of NaaccrData, or null for a
+  // name in another namespace (without measuring the whole name first).
+  const char* LocalNameInDocumentSpace(const char* qualified) const {
+    if (space_.empty()) return std::strchr(qualified, kNamespaceSeparator) == nullptr ? qualified : nullptr;
+    if (std::strncmp(qualified, space_.data(), space_.size()) != 0 || qualified[space_.size()] != kNamespaceSeparator)
+      return nullptr;
+    return qualified + space_.size() + 1;
+  }
+
   void OnStart(const char* qualified, const char** attributes) {
     const std::uint64_t start = Offset();
     const std::uint64_t tagEnd = start + Count();
     ++depth_;
     if (ignoreDepth_ != 0) return;
-    const Name name = SplitName(qualified);
     if (depth_ == 1) {
-      StartRoot(name);
-    } else if (itemDepth_ != 0) {
+      StartRoot(SplitName(qualified));
+      FlushOutsideTumors(tagEnd);
+      return;
+    }
+    const char* local = LocalNameInDocumentSpace(qualified);
+    if (itemDepth_ != 0) {
       if (collecting_ != nullptr) Refuse("holds an element inside the item %s; items hold text only", CollectingId());
       ignoreDepth_ = depth_;
-    } else if (name.space != space_) {
+    } else if (local == nullptr) {
       ignoreDepth_ = depth_;  // an extension element: kept as it is, never looked into
-    } else if (name.local == "Item") {
+    } else if (std::strcmp(local, "Item") == 0) {
       StartItem(attributes, start, tagEnd);
-    } else if (name.local == "Patient") {
+    } else if (std::strcmp(local, "Patient") == 0) {
       if (depth_ != 2) Refuse("holds a Patient that is not a child of NaaccrData");
       StartPatient(start);
-    } else if (name.local == "Tumor") {
+    } else if (std::strcmp(local, "Tumor") == 0) {
       if (depth_ != 3 || !inPatient_) Refuse("holds a Tumor that is not a child of a Patient");
       StartTumor(start, tagEnd);
       return;
@@ -327,7 +339,7 @@ class NaaccrXmlRewriter::Impl {
       return;  // an item of the whole document
     }
     for (std::size_t i = 0; i < ids->size(); ++i) {
-      if ((*ids)[i] != id) continue;
+      if ((*ids)[i][0] != id[0] || std::strcmp((*ids)[i].c_str(), id) != 0) continue;
       WatchedItem& item = (*items)[i];
       if (item.present) Refuse("holds the item \"%s\" twice in one %s", id, inTumor_ ? "Tumor" : "Patient");
       item.present = true;
