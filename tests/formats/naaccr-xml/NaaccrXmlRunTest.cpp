@@ -444,4 +444,34 @@ TEST(NaaccrXmlRun, GivesTheCodesAFixedWidthRunGives) {
   }
 }
 
+// A run its observer stops (as Cancel or Ctrl-C does) raises RunStopped and
+// leaves the output and report as they were.
+TEST(NaaccrXmlRun, StoppedRunLeavesOutputAndReportAsTheyWere) {
+  class Stopper : public RunObserver {
+   public:
+    void Progress(std::uint64_t, std::uint64_t) override {}
+    void Finished(const RunCounts&) override { finished = true; }
+    bool StopRequested() override { return ++asked == 2; }
+    int asked = 0;
+    bool finished = false;
+  } stopper;
+  std::string tumors;
+  for (int i = 0; i < 2100; ++i) tumors += "<Patient><Tumor>" + Item("primarySite", "C500") + "</Tumor></Patient>\n";
+  TempFolder folder;
+  PutFile(folder / "in.xml", "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n" + tumors + "</NaaccrData>\n");
+  PutFile(folder / "out.xml", "older output");
+  try {
+    ConvertNaaccrXml((folder / "in.xml").c_str(), (folder / "out.xml").c_str(), (folder / "report.txt").c_str(), {},
+                     nullptr, &stopper);
+    ADD_FAILURE() << "the run was not stopped";
+  } catch (RunStopped& stop) {
+    EXPECT_EQ(stop.RecordsHandled(), 2048);
+    EXPECT_EQ(std::string(stop.GetCallPath()), "ConvertNaaccrXml() of NaaccrXml");
+  }
+  EXPECT_FALSE(stopper.finished);
+  EXPECT_EQ(GetFile(folder / "out.xml"), "older output");
+  EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+}
+
 }  // namespace
