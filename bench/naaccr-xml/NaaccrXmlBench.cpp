@@ -5,8 +5,8 @@
 // incidence export holds them. For each file it runs, in child processes and
 // three times each, a plain parse of the file by expat with no handlers and
 // no output, and the whole conversion (ConvertNaaccrXml, plain output); it
-// prints the best wall time of each, their ratio, and the peak memory
-// (maximum resident set size) of each child.
+// prints the best wall and processor (user + system) times of each, their
+// ratios, and the peak memory (maximum resident set size) of each child.
 #include <expat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -91,7 +91,8 @@ int Convert(const char* input, const char* output, const char* report) {
 }
 
 struct Measure {
-  double seconds;
+  double seconds;     // wall time
+  double processor;   // user and system time of the child
   long peakKilobytes;
 };
 
@@ -109,15 +110,18 @@ Measure InChild(Task task) {
     std::fprintf(stderr, "a run failed\n");
     std::exit(1);
   }
-  return {seconds, usage.ru_maxrss};
+  const double processor = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                           usage.ru_stime.tv_usec / 1e6;
+  return {seconds, processor, usage.ru_maxrss};
 }
 
 template <class Task>
 Measure Best(Task task) {
-  Measure best{1e9, 0};
+  Measure best{1e9, 1e9, 0};
   for (int round = 0; round < 3; ++round) {
     const Measure m = InChild(task);
     if (m.seconds < best.seconds) best.seconds = m.seconds;
+    if (m.processor < best.processor) best.processor = m.processor;
     if (m.peakKilobytes > best.peakKilobytes) best.peakKilobytes = m.peakKilobytes;
   }
   return best;
@@ -132,15 +136,16 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   const std::string input = folder + "/bench.xml", output = folder + "/bench-out.xml", report = folder + "/bench.rpt";
-  std::printf("%-10s %10s %12s %12s %7s %14s %14s\n", "tumors", "MB", "parse s", "convert s", "ratio", "parse peak MB",
-              "convert peak MB");
+  std::printf("%-8s %7s | %8s %8s %6s | %8s %8s %6s | %10s %10s\n", "tumors", "MB", "parse", "convert", "ratio",
+              "parse", "convert", "ratio", "parse", "convert");
+  std::printf("%-8s %7s | %-24s | %-24s | %-21s\n", "", "", "wall seconds", "processor seconds", "peak memory MB");
   for (const char* tumors : {argv[2], argv[3]}) {
     const long long bytes = Generate(input, std::atol(tumors));
     const Measure parse = Best([&] { return Parse(input.c_str()); });
     const Measure convert = Best([&] { return Convert(input.c_str(), output.c_str(), report.c_str()); });
-    std::printf("%-10s %10.1f %12.3f %12.3f %7.2f %14.1f %14.1f\n", tumors, bytes / 1e6, parse.seconds,
-                convert.seconds, convert.seconds / parse.seconds, parse.peakKilobytes / 1024.0,
-                convert.peakKilobytes / 1024.0);
+    std::printf("%-8s %7.1f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %10.1f %10.1f\n", tumors, bytes / 1e6,
+                parse.seconds, convert.seconds, convert.seconds / parse.seconds, parse.processor, convert.processor,
+                convert.processor / parse.processor, parse.peakKilobytes / 1024.0, convert.peakKilobytes / 1024.0);
     std::fflush(stdout);
     std::remove(output.c_str());
     std::remove(report.c_str());
