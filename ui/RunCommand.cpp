@@ -2,11 +2,24 @@
 // field texts while the hourglass shows, and ends with "Finished". The first
 // failed check is reported and nothing is run; only the two checks of the
 // input file name are always both made.
+//
+// The conversion runs on a worker thread while the window's thread waits. A
+// run that ends within about a second looks as a run on the window's thread
+// would: the hourglass, then "Finished". A longer one shows a progress window
+// (the share of the input read, the records so far) and keeps the windows
+// painted; its Cancel stops the run at a record boundary, removes the partial
+// output and report, and says so. The run's files and results do not depend
+// on the thread it runs on.
 #include <cctype>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "BackgroundRun.h"
 #include "ConvertForm.h"
+#include "PartialFiles.h"
+#include "RunMessages.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
 
@@ -56,16 +69,44 @@ class HourGlass {
   HourGlass& operator=(const HourGlass&) = delete;
 };
 
-// Keeps the counts of a completed run.
-class CountsWatch : public RunObserver {
- public:
-  void Progress(std::uint64_t, std::uint64_t) override {}
-  void Finished(const RunCounts& counts) override { counts_ = counts; }
-  const RunCounts& Counts() const { return counts_; }
+// A run that ends sooner shows no progress window.
+constexpr std::chrono::milliseconds kQuietTime{1000};
+// How often the progress window is brought up to date.
+constexpr std::chrono::milliseconds kRefreshTime{50};
 
- private:
-  RunCounts counts_;
+// The texts a run is given, copied from the fields on the window's thread.
+struct RunTexts {
+  std::string input, output, report, inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol;
+  bool onlyIfBlank;
+  std::string conversionCol, flagsCol;
+
+  void Run(RunObserver& observer) const {
+    Wrapper(input.c_str(), output.c_str(), report.c_str(), inLength.c_str(), outLength.c_str(), siteCol.c_str(),
+            histCol.c_str(), behCol.c_str(), icd3HistCol.c_str(), icd3BehCol.c_str(), onlyIfBlank,
+            conversionCol.c_str(), flagsCol.c_str(), &observer);
+  }
 };
+
+// Shows the progress of a run that outlasted kQuietTime until it ends, and
+// passes a Cancel on to it. The progress window now is the sign of work, so
+// the cursor is the normal one again, over Cancel too.
+void WatchLongRun(BackgroundRun& run) {
+  Screen->Cursor = crDefault;
+  std::unique_ptr<TProgressWindow> window = Application->ShowProgress("Convert", ProgressText(run.Records(), run.Percent()));
+  do {
+    if (window->CancelRequested()) run.RequestStop();
+    window->SetPosition(run.Percent());
+    window->SetText(run.StopWasRequested() ? kStoppingText : ProgressText(run.Records(), run.Percent()));
+    Application->ProcessMessages();
+  } while (!run.WaitFor(kRefreshTime));
+}
+
+// Removes the partial output and report of a cancelled run and says so.
+void ReportCancelledRun(const RunStopped& stopped, const std::string& output, const std::string& report) {
+  const PartialFileLeft outputLeft{"Output File", output, RemovePartialFile(output)};
+  const PartialFileLeft reportLeft{"Report File", report, RemovePartialFile(report)};
+  Application->MessageBox(CancelledText(stopped.RecordsHandled(), outputLeft, reportLeft), "Convert", MB_OK);
+}
 
 // "Finished", and on a second line what the run left unconverted, if anything.
 std::string FinishedText(const RunCounts& counts) {
@@ -81,7 +122,13 @@ void TfrmConvert::pbRunClick(TObject*) {
   try {
     TidyFields();
     if (!FieldsAreValid()) return;
-    const RunCounts counts = RunConversion();
+    RunCounts counts;
+    try {
+      counts = RunConversion();
+    } catch (RunStopped& stopped) {
+      ReportCancelledRun(stopped, ebOutputFile->Text, ebReportFile->Text);
+      return;
+    }
     Application->MessageBox(FinishedText(counts).c_str(), "Convert", MB_OK);
   } catch (ICDException& x) {
     ShowError(x, "pbRunClick", "TfrmMain");
@@ -115,14 +162,11 @@ bool TfrmConvert::FieldsAreValid() {
 
 RunCounts TfrmConvert::RunConversion() {
   HourGlass busy;
-  CountsWatch watch;
-  std::string conversionCol = OptionalColumn(ebConversion);
-  std::string flagsCol = OptionalColumn(ebFlagsCol);
-  Wrapper(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(),
-          ebReportFile->Text().c_str(), ebInLength->Text().c_str(),
-          ebOutLength->Text().c_str(), ebSiteCol->Text().c_str(),
-          ebHistCol->Text().c_str(), ebBehCol->Text().c_str(),
-          ebICD3HistCol->Text().c_str(), ebICD3BehCol->Text().c_str(),
-          cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str(), &watch);
-  return watch.Counts();
+  const RunTexts texts{ebInputFile->Text,   ebOutputFile->Text,  ebReportFile->Text,  ebInLength->Text,
+                       ebOutLength->Text,   ebSiteCol->Text,     ebHistCol->Text,     ebBehCol->Text,
+                       ebICD3HistCol->Text, ebICD3BehCol->Text,  cbSkip->Checked,     OptionalColumn(ebConversion),
+                       OptionalColumn(ebFlagsCol)};
+  BackgroundRun run([&texts](RunObserver& observer) { texts.Run(observer); });
+  if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
+  return run.Finish();
 }

@@ -11,6 +11,7 @@
 // file and the reason, and any earlier file stays byte for byte as it was.
 #include "ConvertForm.h"
 
+#include "EscapedErrors.h"
 #include "ZdException.h"
 #include "batch/ICDException.h"
 #include "settings/SettingsReader.h"
@@ -52,6 +53,14 @@ void PutIntoBoxes(TfrmConvert& form, const cvt::ConversionSettings& settings) {
   for (const SettingsBox& b : kSettingsBoxes) (form.*b.box)->Text = settings[b.field];
 }
 
+// A reading error that does not name the file (a damaged line, say) is told
+// with the file's name, so that the user knows which file to mend.
+void NameTheFile(ZdException& error, const std::string& fileName) {
+  const std::string message = error.GetMessage();
+  if (message.find(fileName) != std::string::npos) return;
+  error.SetMessage("Settings File \"%s\" cannot be read: %s", fileName.c_str(), message.c_str());
+}
+
 }  // namespace
 
 void TfrmConvert::ClearClick(TObject*) {
@@ -82,7 +91,8 @@ bool TfrmConvert::LoadSettingsFile(const std::string& FileName) {
     settings = cvt::ReadSettings(FileName);
   } catch (ZdException& x) {
     x.AddCallPath("LoadSettingsFile", "TfrmConvert", nullptr);
-    Application->MessageBox(x.GetCallPath(), x.GetMessage(), MB_OK);
+    NameTheFile(x, FileName);
+    Application->MessageBox(MessageThenCallPath(x.GetMessage(), x.GetCallPath()), x.GetMessage(), MB_OK);
     return false;
   }
   PutIntoBoxes(*this, settings);

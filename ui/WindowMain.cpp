@@ -5,7 +5,13 @@
 // file that cannot be read is reported in a message box and the window opens
 // empty. An error that escapes the start-up of the window is shown with the
 // application's display of escaped exceptions; the program still ends with 0.
+//
+// Without a display the window cannot open: one line on standard error says
+// so and that the command line works without one, and the program ends with 1
+// (before the toolkit starts, which would otherwise abort).
+#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "ConvertForm.h"
 #include "EscapedErrors.h"
@@ -13,6 +19,12 @@
 using namespace vcl;
 
 int main(int argc, char** argv) {
+  std::string reason;
+  if (!TApplication::CanShowWindows(reason)) {
+    std::fprintf(stderr, "icdconvert: %s; the window needs one, but `icdconvert convert ...` works without one\n",
+                 reason.c_str());
+    return 1;
+  }
   try {
     Application->Initialize(argc, argv);
     Application->SetDesktopIdentity(ICD_APP_ID, "icdconvert");

@@ -54,6 +54,14 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   return DialogHost().MessageBox(OwnerWindow(), Text, Caption, Flags);
 }
 
+std::unique_ptr<TProgressWindow> TApplication::ShowProgress(const std::string& Caption, const std::string& Text) {
+  return DialogHost().ShowProgress(OwnerWindow(), Caption, Text);
+}
+
+void TApplication::ProcessMessages() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
 void TApplication::ShowException(const std::string& Text) {
   std::string caption = Title;
   if (caption.empty() && QCoreApplication::instance() != nullptr)

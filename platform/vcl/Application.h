@@ -1,7 +1,8 @@
 // The application object: starts Qt, creates and owns the forms, runs the
 // message loop, and is the one road by which the program talks to the user
-// in a modal way (message boxes) or reports an exception that escaped an
-// event handler. No exception ever propagates into Qt's event dispatch.
+// in a modal way (message boxes, progress windows) or reports an exception
+// that escaped an event handler. No exception ever propagates into Qt's event
+// dispatch.
 #pragma once
 
 #include <exception>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "Classes.h"
+#include "DialogHost.h"
 
 class QApplication;
 
@@ -23,6 +25,11 @@ class TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
+
+  // Whether windows can be shown here: false, with `reason` saying in a few
+  // words why not, when no display can be reached. Ask before Initialize,
+  // which cannot start without one.
+  static bool CanShowWindows(std::string& reason);
 
   // Starts Qt's GUI application unless one is already running.
   void Initialize(int& argc, char** argv);
@@ -46,6 +53,14 @@ class TApplication : public TComponent {
 
   // The application message box, owned by the main form.
   int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+
+  // A progress window owned by the main form (see TProgressWindow).
+  std::unique_ptr<TProgressWindow> ShowProgress(const std::string& Caption, const std::string& Text);
+
+  // Handles the messages waiting for the program's windows (repaints, keys,
+  // clicks) and returns at once. A long task on the window's thread calls it
+  // now and then so that its windows stay painted and answer.
+  void ProcessMessages();
 
   // The standard display of an escaped exception: a box with the text under
   // the application's title and a stop sign.

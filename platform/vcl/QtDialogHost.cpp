@@ -1,10 +1,18 @@
 #include "QtDialogHost.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include "FileFilter.h"
+#include "QtProgressWindow.h"
+#include "TextWrap.h"
 
 namespace vcl {
 namespace {
@@ -16,6 +24,28 @@ QString DisplayText(const std::string& text) {
   QString shown = FromText(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;
+}
+
+// Message texts are broken into lines of this many characters at most.
+constexpr std::size_t kMessageColumns = 72;
+
+// What a title bar needs beside its caption: the window icon, the close
+// button and the margins, as window managers draw them at 96 dpi.
+constexpr int kTitleBarRoom = 120;
+
+// Widens the box so that the window manager can show its whole caption: at
+// least the caption's width (in a bold font, as title bars usually are) plus
+// the title bar's room, but never wider than the screen. QMessageBox sizes
+// itself from its own contents, so the width goes in as a spacer.
+void MakeRoomForCaption(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) wanted = std::min(wanted, screen->availableGeometry().width() - 40);
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
 }
 
 QStringList NameFilters(const std::string& filter) {
@@ -43,8 +73,9 @@ void Configure(QFileDialog& dialog, const TFileDialogSetup& setup) {
 int TQtDialogHost::MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                               int flags) {
   QMessageBox::Icon icon = (flags & MB_ICONSTOP) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon;
-  QMessageBox box(icon, DisplayText(caption), DisplayText(text), QMessageBox::Ok, owner);
+  QMessageBox box(icon, DisplayText(caption), DisplayText(WrapText(text, kMessageColumns)), QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  MakeRoomForCaption(box);
   box.exec();
   return IDOK;
 }
@@ -56,6 +87,11 @@ bool TQtDialogHost::ExecuteFileDialog(QWidget* owner, const TFileDialogSetup& se
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   chosen = dialog.selectedFiles().first().toStdString();
   return true;
+}
+
+std::unique_ptr<TProgressWindow> TQtDialogHost::ShowProgress(QWidget* owner, const std::string& caption,
+                                                             const std::string& text) {
+  return ShowQtProgressWindow(owner, caption, text);
 }
 
 }  // namespace vcl
