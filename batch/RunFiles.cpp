@@ -18,6 +18,27 @@ RunBlockSizes blockSizes;
 
 }  // namespace
 
+std::optional<FileClash> FindFileClash(const FileIdentity& in, const FileIdentity& out, const FileIdentity& rep,
+                                       const char* outputName, const char* reportName) {
+  struct Refusal {
+    bool applies;
+    FileClash clash;
+  };
+  const Refusal refusals[] = {
+      {SamePlainFile(out, in), {"Output File", outputName, "is the Input File; the run would destroy its own input"}},
+      {SamePlainFile(rep, in), {"Report File", reportName, "is the Input File; the run would destroy its own input"}},
+      {SamePlainFile(out, rep),
+       {"Output File", outputName, "is also the Report File; the report would overwrite the output"}},
+  };
+  for (const Refusal& refusal : refusals)
+    if (refusal.applies) return refusal.clash;
+  return std::nullopt;
+}
+
+void ThrowFileClash(const FileClash& clash) {
+  ThrowICDException("%s \"%s\" %s.", kModule, clash.field, clash.name, clash.reason);
+}
+
 void SetRunBlockSizes(const RunBlockSizes& sizes) { blockSizes = sizes; }
 
 const RunBlockSizes& CurrentRunBlockSizes() { return blockSizes; }
@@ -33,25 +54,10 @@ void RunFiles::Open(const char* inputName, const char* outputName, const char* r
   }
 
   inputAtOpen = input.Identity();
-  const FileIdentity& in = inputAtOpen;
-  const FileIdentity out = output.Identity(), rep = report.Identity();
-  struct Refusal {
-    bool applies;
-    const char* field;
-    const char* name;
-    const char* reason;
-  };
-  const Refusal refusals[] = {
-      {SamePlainFile(out, in), "Output File", outputName, "is the Input File; the run would destroy its own input"},
-      {SamePlainFile(rep, in), "Report File", reportName, "is the Input File; the run would destroy its own input"},
-      {SamePlainFile(out, rep), "Output File", outputName,
-       "is also the Report File; the report would overwrite the output"},
-  };
-  for (const Refusal& refusal : refusals) {
-    if (!refusal.applies) continue;
+  if (const auto clash = FindFileClash(inputAtOpen, output.Identity(), report.Identity(), outputName, reportName)) {
     report.Discard();
     output.Discard();
-    ThrowICDException("%s \"%s\" %s.", kModule, refusal.field, refusal.name, refusal.reason);
+    ThrowFileClash(*clash);
   }
 
   const struct {

@@ -15,8 +15,25 @@
 #ifndef ICD_BATCH_RUNFILES_H
 #define ICD_BATCH_RUNFILES_H
 
+#include <optional>
+
 #include "platform/text/TextReader.h"
 #include "platform/text/TextWriter.h"
+
+// Why a run's output and report cannot be written for its input: the output
+// or report is the input file itself, or output and report are one file.
+struct FileClash {
+  const char* field;   // "Output File" or "Report File"
+  const char* name;    // that file's name as given
+  const char* reason;  // what follows the name in the message
+};
+
+// The first clash among the three files, by identity (whatever the spelling
+// of their paths), if any. Files whose identity is not known never clash.
+std::optional<FileClash> FindFileClash(const FileIdentity& input, const FileIdentity& output,
+                                       const FileIdentity& report, const char* outputName, const char* reportName);
+// Raises the ICDException that names the clash.
+[[noreturn]] void ThrowFileClash(const FileClash& clash);
 
 // The block sizes of a run's reader and writer. Tests and fuzzing make them
 // small so that a small input crosses many block edges; 0 means the default.

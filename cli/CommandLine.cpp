@@ -14,10 +14,10 @@
 #include "batch/Wrapper.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ProgressLine.h"
+#include "cli/RecordFormats.h"
 #include "cli/SettingsOptions.h"
 #include "cli/Version.h"
 #include "platform/text/Console.h"
-#include "review/FixedWidthReview.h"
 #include "settings/SettingsReader.h"
 #include "ZdException.h"
 
@@ -60,6 +60,7 @@ std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
   }
   const std::string missing = TakeSettings(file, parsed);
   if (!missing.empty()) return BadUsage(missing);
+  if (const std::string refused = CheckOptionsForFormat(parsed); !refused.empty()) return BadUsage(refused);
   return std::nullopt;
 }
 
@@ -96,13 +97,19 @@ std::string ReviewOptionsProblem(const ConvertOptionsResult& parsed) {
   return "";
 }
 
-int Stopped(const RunStopped& stop) {
+int Stopped(const RunStopped& stop, const RecordFormat& format) {
   const int signal = StopSignal();
-  std::fprintf(stderr,
-               "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
-               "each whole, and the Report File was left empty (the run did not finish)\n",
-               ICD_PROGRAM_NAME, signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)",
-               static_cast<long long>(stop.RecordsHandled()));
+  const char* by = signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
+  if (format.stagesFiles)
+    std::fprintf(stderr,
+                 "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
+                 "as they were (the run did not finish)\n",
+                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()));
+  else
+    std::fprintf(stderr,
+                 "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
+                 "each whole, and the Report File was left empty (the run did not finish)\n",
+                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()));
   return signal != 0 ? 128 + signal : kRunFailed;
 }
 
@@ -129,21 +136,13 @@ int Convert(const ConvertOptions& o) {
   ReportBrokenPipesAsWriteErrors();
   InstallStopSignals();
   CommandLineWatch watch(stderr, StandardErrorIsTerminal());
+  const RecordFormat& format = ChooseRecordFormat(o);
   std::int64_t listed = 0;
   try {
-    const auto run = [&](const RunReviewRequest* review) {
-      Wrapper(o.input.c_str(), o.output.c_str(), o.report.c_str(), o.inLength.c_str(), o.outLength.c_str(),
-              o.siteCol.c_str(), o.histCol.c_str(), o.behCol.c_str(), o.icd3HistCol.c_str(), o.icd3BehCol.c_str(),
-              o.onlyIfBlank, o.conversionCol.c_str(), o.flagsCol.c_str(), &watch, review);
-    };
-    if (o.review.empty())
-      run(nullptr);
-    else
-      listed = review::RunWithReviewFile({o.review, o.idCol, o.idLength, o.id2Col, o.id2Length}, o.input, o.output,
-                                         o.report, [&](const RunReviewRequest& request) { run(&request); });
+    listed = format.run(o, &watch);
   } catch (RunStopped& stop) {
     watch.Clear();
-    return Stopped(stop);
+    return Stopped(stop, format);
   } catch (ICDException& error) {
     watch.Clear();
     std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
@@ -155,6 +154,16 @@ int Convert(const ConvertOptions& o) {
 
 }  // namespace
 
+static std::string RecordFormatsHelp() {
+  std::string help;
+  for (const RecordFormat& format : RecordFormats()) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-22s %s\n", format.name, format.description);
+    help += line;
+  }
+  return help;
+}
+
 std::string CommandLineUsage() {
   return std::string("Usage:\n") +
          "  " ICD_PROGRAM_NAME "                  open the window\n"
@@ -164,13 +173,14 @@ std::string CommandLineUsage() {
          "  " ICD_PROGRAM_NAME " --version        show the version\n"
          "\n"
          "Options of convert (columns are 1-based, lengths in characters):\n" +
-         ConvertOptionsHelp() +
+         ConvertOptionsHelp() + "\nRecord formats (--format):\n" + RecordFormatsHelp() +
          "\n"
          "Examples:\n"
          "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
          "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
          "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
          "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
+         "  " ICD_PROGRAM_NAME " convert --input registry.xml.gz --output converted.xml.gz --report REPORT\n"
          "\n"
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"
@@ -182,10 +192,16 @@ std::string CommandLineUsage() {
          "a line after the report says how many. Settings files may keep the review\n"
          "file and the ID columns.\n"
          "\n"
+         "A NAACCR XML input (plain or gzip) is recognised by its content: each Tumor's\n"
+         "primarySite, histologyIcdO2 and behaviorIcdO2 are converted into\n"
+         "histologicTypeIcdO3, behaviorCodeIcdO3 and icdO3ConversionFlag, every other byte\n"
+         "is kept, and an output named *.gz is written as gzip.\n"
+         "\n"
          "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n"
          "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
          "records converted so far, each whole, the report stays empty, and the exit\n"
-         "status is 130 (Ctrl-C) or 143 (SIGTERM).\n";
+         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML run that is stopped\n"
+         "leaves its output and report as they were.\n";
 }
 
 bool IsCommandLineRequest(int argc, char** argv) {

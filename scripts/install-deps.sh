@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   dpkg-dev fakeroot file desktop-file-utils appstream shared-mime-info
   libxml2-utils man-db groff-base qt6-qpa-plugins
+  libexpat1-dev zlib1g-dev
 )
 
 missing=()

@@ -90,9 +90,14 @@ struct RunTexts {
 // Shows the progress of a run that outlasted kQuietTime until it ends, and
 // passes a Cancel on to it. The progress window now is the sign of work, so
 // the cursor is the normal one again, over Cancel too.
+// Where the layer has no progress window, the run is awaited without one.
 void WatchLongRun(BackgroundRun& run) {
-  Screen->Cursor = crDefault;
   std::unique_ptr<TProgressWindow> window = Application->ShowProgress("Convert", ProgressText(run.Records(), run.Percent()));
+  if (window == nullptr) {
+    while (!run.WaitFor(kQuietTime)) continue;
+    return;
+  }
+  Screen->Cursor = crDefault;
   do {
     if (window->CancelRequested()) run.RequestStop();
     window->SetPosition(run.Percent());

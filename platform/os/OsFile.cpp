@@ -25,6 +25,7 @@ int OpenFile(const char* name, const OpenMode& mode) {
   if (mode.write && mode.create) flags |= O_CREAT;
   if (mode.write && mode.truncate) flags |= O_TRUNC;
   if (mode.write && mode.append) flags |= O_APPEND;
+  if (mode.write && mode.create && mode.exclusive) flags |= O_EXCL;
   mode_t permission = mode.write ? 0666 : 0444;
   return Retrying([&] { return ::open(name, flags, permission); });
 }

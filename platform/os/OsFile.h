@@ -15,6 +15,7 @@ struct OpenMode {
   bool create = false;    // create a missing file
   bool truncate = false;  // empty the file at open
   bool append = false;    // every write goes to the end
+  bool exclusive = false; // with create: fail (EEXIST) when the file exists
 };
 
 // Opens `name`; a new file gets read and write permission when `mode.write`

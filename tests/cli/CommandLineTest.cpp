@@ -119,6 +119,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheWindowForms) {
     for (const char* option : {"--input FILE", "--output FILE", "--report FILE", "--in-length N", "--out-length N",
                                "--site-col N", "--hist-col N", "--beh-col N", "--icdo3-hist-col N", "--icdo3-beh-col N",
                                "--flags-col N", "--conversion-col N", "--only-if-blank", "--settings FILE",
+                               "--format FORMAT", "--no-conversion-flag", "--flags-item NAACCR_ID",
                                "--review FILE", "--id-col N", "--id-length N", "--id2-col N", "--id2-length N"})
       EXPECT_NE(outcome.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(outcome.out.find("icdconvert                  open the window"), std::string::npos);
@@ -162,6 +163,69 @@ TEST(CommandLine, UnusableSettingsFileIsBadUsage) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "missing.cvt"));
   EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
+}
+
+// A NAACCR XML input is recognised by its content, with or without --format;
+// the options of the other format are refused as bad usage.
+TEST(CommandLine, ConvertsNaaccrXmlChosenByContentOrByName) {
+  TempFolder folder;
+  const std::string tumor = "<Item naaccrId=\"primarySite\">C500</Item><Item naaccrId=\"histologyIcdO2\">8500</Item>"
+                            "<Item naaccrId=\"behaviorIcdO2\">3</Item>";
+  const std::string input = "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Tumor>" + tumor +
+                            "</Tumor></Patient></NaaccrData>";
+  const std::string converted = "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Tumor>" + tumor +
+                                "<Item naaccrId=\"histologicTypeIcdO3\">8500</Item><Item naaccrId=\"behaviorCodeIcdO3\">3</Item>"
+                                "<Item naaccrId=\"myFlags\">0000</Item></Tumor></Patient></NaaccrData>";
+  PutFile(folder / "in.xml", input);
+  const std::vector<std::string> files = {"convert", "--input", folder / "in.xml", "--output", folder / "out.xml",
+                                          "--report", folder / "report.txt", "--no-conversion-flag",
+                                          "--flags-item", "myFlags"};
+  for (const bool named : {false, true}) {
+    std::vector<std::string> arguments = files;
+    if (named) arguments.insert(arguments.end(), {"--format", "naaccr-xml"});
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(GetFile(folder / "out.xml"), converted);
+    EXPECT_NE(outcome.out.find("Records read from input file:                   1\n"), std::string::npos);
+  }
+
+  struct Case {
+    std::vector<std::string> extra;
+    std::string reason;
+  } const cases[] = {
+      {{"--site-col", "1"},
+       "--site-col does not apply to the naaccr-xml format (chosen for this input; give --format fixed-width to read "
+       "it so)"},
+      {{"--format", "naaccr-xml", "--in-length", "9"}, "--in-length does not apply to the naaccr-xml format"},
+      {{"--format", "fixed-width"}, "--no-conversion-flag does not apply to the fixed-width format"},
+      {{"--format", "xml"}, "--format needs one of fixed-width, naaccr-xml, not 'xml'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = files;
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.reason;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "icdconvert: " + c.reason);
+  }
+  std::vector<std::string> arguments = files;
+  arguments[9] = "histologicTypeIcdO3";  // an item the run itself writes
+  EXPECT_EQ(Invoke(arguments).exitCode, 2);
+}
+
+// The review list names a NAACCR XML tumor by its patient and tumor numbers.
+TEST(CommandLine, ReviewFileOfNaaccrXmlNamesPatientAndTumor) {
+  TempFolder folder;
+  PutFile(folder / "in.xml",
+          "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Item naaccrId=\"patientIdNumber\">00000042</Item>"
+          "<Tumor><Item naaccrId=\"tumorRecordNumber\">03</Item><Item naaccrId=\"primarySite\">D500</Item></Tumor>"
+          "</Patient></NaaccrData>");
+  const Outcome outcome = Invoke({"convert", "--input", folder / "in.xml", "--output", folder / "out.xml", "--report",
+                                  folder / "report.txt", "--review", folder / "review.csv"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string review = GetFile(folder / "review.csv");
+  EXPECT_EQ(review.substr(0, review.find(',', review.find(',') + 1) + 1), "Record,patientIdNumber,");
+  EXPECT_NE(review.find("\r\n1,00000042,03,D500,"), std::string::npos) << review;
+  EXPECT_NE(outcome.out.find("1 record listed for review in "), std::string::npos);
 }
 
 // The review file lists exactly the records whose flags in the converted file

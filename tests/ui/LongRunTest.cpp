@@ -7,9 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
-#include <QTest>
-
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -85,7 +82,7 @@ class LongRunTest : public FormTest {
     for (const auto& [box, text] : fields) box->Text = text;
   }
 
-  void Run() { QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton); }
+  void Run() { desktop::Click(form->pbRun); }
 
   TempFolder folder;
   const std::string input = folder / "in.fifo", output = folder / "out.txt", report = folder / "report.txt";
@@ -103,7 +100,7 @@ TEST_F(LongRunTest, SlowRunShowsProgressAndWritesTheSameResult) {
   ASSERT_EQ(host.progress.size(), 1u);
   const ShownProgress& shown = host.progress[0];
   EXPECT_EQ(shown.caption, "Convert");
-  EXPECT_EQ(shown.owner, form->Window());
+  EXPECT_EQ(shown.owner, form->Handle());
   EXPECT_TRUE(shown.closed);
   EXPECT_THAT(shown.texts.back(), StartsWith("Converting... "));
   EXPECT_THAT(shown.texts.back(), HasSubstr(" records read"));
@@ -117,7 +114,7 @@ TEST_F(LongRunTest, SlowRunShowsProgressAndWritesTheSameResult) {
   for (int i = 0; i < kRecords; ++i) expected += kRecordOut;
   EXPECT_TRUE(GetFile(output) == expected);
   EXPECT_THAT(GetFile(report), HasSubstr("Records read from input file:               19200\r\n"));
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
 }
 
 // Cancel stops the run at a record boundary, removes the output and report it
@@ -139,7 +136,7 @@ TEST_F(LongRunTest, CancelStopsTheRunAndLeavesNoPartialFiles) {
   EXPECT_EQ(host.messages[0].progressWindowsOpen, 0);
   EXPECT_FALSE(std::filesystem::exists(output));
   EXPECT_FALSE(std::filesystem::exists(report));
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Run from the window: the checks and their messages, the tidying of the
 // fields, the texts handed to the run, a whole run byte for byte, and errors.
-#include <QGuiApplication>
-#include <QTest>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -46,7 +44,7 @@ class RunTest : public FormTest {
     form->ebOutLength->Text = "20";
   }
 
-  void Run() { QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton); }
+  void Run() { desktop::Click(form->pbRun); }
 
   bool Ran() const { return std::filesystem::exists(output) || std::filesystem::exists(report); }
 
@@ -62,7 +60,7 @@ TEST_F(RunTest, AllFieldsEmptyGivesExactlyTheTwoInputFileBoxes) {
                                  {"Input File does not exsist.", "Error!"}}));
   for (const ShownMessage& m : host.messages) {
     EXPECT_EQ(m.flags, vcl::MB_OK);
-    EXPECT_EQ(m.owner, form->Window());
+    EXPECT_EQ(m.owner, form->Handle());
   }
 }
 
@@ -122,7 +120,7 @@ TEST_F(RunTest, WholeRunFromTheWindow) {
             "ICD-O-2 Site code Out of Range:                 0\r\n"
             "Invalid ICD-O-2 Histology codes:                0\r\n"
             "Invalid ICD-O-2 Behavior codes:                 1\r\n");
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
   EXPECT_TRUE(host.progress.empty());  // a quick run shows no progress window
   EXPECT_EQ(form->ebInputFile->Text(), input);  // fields stay as they were
   EXPECT_EQ(form->ebConversion->Text(), "19");
@@ -186,7 +184,7 @@ TEST_F(RunTest, EngineErrorShowsItsCallPathUnderItsMessageAndIsPrinted) {
   EXPECT_THAT(printed, ::testing::HasSubstr("pbRunClick of TfrmMain\n  Level:     0\n\n"));
   EXPECT_EQ(GetFile(output), kValidOut + "\r\n");
   EXPECT_EQ(GetFile(report), "");
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
 }
 
 // Runs the batch run refuses before touching any file: shown like any run
@@ -213,7 +211,7 @@ TEST_F(RunTest, RefusedRunIsShownAndTheWindowStaysUsable) {
     EXPECT_EQ(host.messages[0].text.substr(0, host.messages[0].caption.size() + 4), host.messages[0].caption + "\r\n\r\n");
     EXPECT_THAT(host.messages[0].text, ::testing::EndsWith("Wrapper() of Cwrapper\r\npbRunClick of TfrmMain"));
     EXPECT_FALSE(Ran());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(desktop::BusyCursorShown());
   }
   host.messages.clear();
   FillFields();
@@ -246,7 +244,7 @@ TEST_F(RunTest, OutputInUseByAnotherRunIsRefused) {
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].caption, "Output File \"" + output + "\" is in use by another run.");
   EXPECT_EQ(GetFile(output), "another run's records");
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
 }
 
 }  // namespace

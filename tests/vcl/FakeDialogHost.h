@@ -14,7 +14,7 @@
 #include "vcl/DialogHost.h"
 
 struct ShownMessage {
-  QWidget* owner;
+  vcl::TWindowHandle owner;
   std::string text;
   std::string caption;
   int flags;
@@ -23,7 +23,7 @@ struct ShownMessage {
 
 // What a progress window was shown and told, and whether it is closed.
 struct ShownProgress {
-  QWidget* owner;
+  vcl::TWindowHandle owner;
   std::string caption;
   std::vector<std::string> texts;  // the first text, then each SetText
   std::vector<int> positions;
@@ -47,7 +47,7 @@ class FakeProgressWindow : public vcl::TProgressWindow {
 };
 
 struct RunDialog {
-  QWidget* owner;
+  vcl::TWindowHandle owner;
   vcl::TFileDialogSetup setup;
 };
 
@@ -56,7 +56,7 @@ class FakeDialogHost : public vcl::TDialogHost {
   FakeDialogHost() { vcl::SetDialogHost(this); }
   ~FakeDialogHost() override { vcl::SetDialogHost(nullptr); }
 
-  int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+  int MessageBox(vcl::TWindowHandle owner, const std::string& text, const std::string& caption,
                  int flags) override {
     int open = 0;
     for (const ShownProgress& p : progress) open += p.closed ? 0 : 1;
@@ -64,7 +64,7 @@ class FakeDialogHost : public vcl::TDialogHost {
     return vcl::IDOK;
   }
 
-  bool ExecuteFileDialog(QWidget* owner, const vcl::TFileDialogSetup& setup,
+  bool ExecuteFileDialog(vcl::TWindowHandle owner, const vcl::TFileDialogSetup& setup,
                          std::string& chosen) override {
     dialogs.push_back({owner, setup});
     if (answers.empty()) return false;
@@ -75,7 +75,7 @@ class FakeDialogHost : public vcl::TDialogHost {
     return true;
   }
 
-  std::unique_ptr<vcl::TProgressWindow> ShowProgress(QWidget* owner, const std::string& caption,
+  std::unique_ptr<vcl::TProgressWindow> ShowProgress(vcl::TWindowHandle owner, const std::string& caption,
                                                      const std::string& text) override {
     progress.push_back({owner, caption, {text}, {}, false});
     return std::make_unique<FakeProgressWindow>(progress.back(), cancelProgressWhen);

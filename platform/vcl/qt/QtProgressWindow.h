@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "DialogHost.h"
+#include "vcl/DialogHost.h"
+
+class QWidget;
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "QtProgressWindow.h"
+#include "vcl/qt/QtProgressWindow.h"
 
 #include <algorithm>
 
@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "vcl/qt/QtHandles.h"
+
 namespace vcl {
 namespace {
 
 constexpr int kWidth = 360;  // device-independent pixels, as the form is laid out
-
-QString FromText(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // Escape and the title bar's close button reach reject(): they ask to cancel
 // like the Cancel button and leave the dialog up.
@@ -51,7 +51,7 @@ class ProgressDialog : public QDialog {
 class QtProgressWindow : public TProgressWindow {
  public:
   QtProgressWindow(QWidget* owner, const std::string& caption, const std::string& text)
-      : dialog_(new ProgressDialog(owner, FromText(caption))) {
+      : dialog_(new ProgressDialog(owner, FromUtf8(caption))) {
     SetText(text);
     dialog_->show();
   }
@@ -69,7 +69,7 @@ class QtProgressWindow : public TProgressWindow {
     dialog_->bar_->setValue(std::min(percent, 100));
   }
 
-  void SetText(const std::string& text) override { dialog_->text_->setText(FromText(text)); }
+  void SetText(const std::string& text) override { dialog_->text_->setText(FromUtf8(text)); }
 
   bool CancelRequested() const override { return dialog_->cancelRequested_; }
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Application.h"
+#include "vcl/Application.h"
 
 namespace vcl {
 namespace {

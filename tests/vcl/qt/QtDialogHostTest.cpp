@@ -1,6 +1,7 @@
 // The real host, driven by a timer that inspects and answers the modal
 // dialog it opened.
-#include "vcl/QtDialogHost.h"
+#include "vcl/qt/QtDialogHost.h"
+#include "vcl/qt/QtHandles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,7 @@ TEST(QtDialogHost, ProgressWindowShowsHowFarAndAsksToCancel) {
   QWidget owner;
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
-    std::unique_ptr<TProgressWindow> window = host.ShowProgress(&owner, "Convert", "Converting...");
+    std::unique_ptr<TProgressWindow> window = host.ShowProgress(HandleOf(&owner), "Convert", "Converting...");
     auto* dialog = owner.findChild<QDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());

@@ -3,17 +3,17 @@
 // settings translated to Qt's, and Qt's progress window.
 #pragma once
 
-#include "DialogHost.h"
+#include "vcl/DialogHost.h"
 
 namespace vcl {
 
 class TQtDialogHost : public TDialogHost {
  public:
-  int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+  int MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                  int flags) override;
-  bool ExecuteFileDialog(QWidget* owner, const TFileDialogSetup& setup,
+  bool ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetup& setup,
                          std::string& chosen) override;
-  std::unique_ptr<TProgressWindow> ShowProgress(QWidget* owner, const std::string& caption,
+  std::unique_ptr<TProgressWindow> ShowProgress(TWindowHandle owner, const std::string& caption,
                                                 const std::string& text) override;
 };
 
