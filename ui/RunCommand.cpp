@@ -22,6 +22,7 @@
 #include "RunMessages.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
+#include "formats/naaccr-xml/NaaccrXmlRun.h"
 
 using namespace vcl;
 
@@ -31,18 +32,19 @@ namespace {
 struct RequiredField {
   TEdit* TfrmConvert::*field;
   const char* message;
+  bool fixedWidthOnly;  // a column or length: not asked for NAACCR XML
 };
 
 constexpr RequiredField kRequiredAfterInput[] = {
-    {&TfrmConvert::ebOutputFile, "Output File Name must be specified."},
-    {&TfrmConvert::ebReportFile, "Report File Name must be specified."},
-    {&TfrmConvert::ebSiteCol, "ICD-O-2 Topology Start Column must be specified."},
-    {&TfrmConvert::ebHistCol, "ICD-O-2 Histology Start Column must be specified."},
-    {&TfrmConvert::ebBehCol, "ICD-O-2 Behavior Column must be specified."},
-    {&TfrmConvert::ebInLength, "Length of Input Record must be specified."},
-    {&TfrmConvert::ebICD3HistCol, "ICD-O-3 Histology Start Column must be specified."},
-    {&TfrmConvert::ebICD3BehCol, "ICD-O-3 Behavior Start Column must be specified."},
-    {&TfrmConvert::ebOutLength, "Length of Output Record must be specified."},
+    {&TfrmConvert::ebOutputFile, "Output File Name must be specified.", false},
+    {&TfrmConvert::ebReportFile, "Report File Name must be specified.", false},
+    {&TfrmConvert::ebSiteCol, "ICD-O-2 Topology Start Column must be specified.", true},
+    {&TfrmConvert::ebHistCol, "ICD-O-2 Histology Start Column must be specified.", true},
+    {&TfrmConvert::ebBehCol, "ICD-O-2 Behavior Column must be specified.", true},
+    {&TfrmConvert::ebInLength, "Length of Input Record must be specified.", true},
+    {&TfrmConvert::ebICD3HistCol, "ICD-O-3 Histology Start Column must be specified.", true},
+    {&TfrmConvert::ebICD3BehCol, "ICD-O-3 Behavior Start Column must be specified.", true},
+    {&TfrmConvert::ebOutLength, "Length of Output Record must be specified.", true},
 };
 
 // The fields whose texts are trimmed before the checks; ebConversion is not.
@@ -79,11 +81,20 @@ struct RunTexts {
   std::string input, output, report, inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol;
   bool onlyIfBlank;
   std::string conversionCol, flagsCol;
+  bool naaccrXml;
 
-  void Run(RunObserver& observer) const {
+  void Run(RunObserver& observer, const RunReviewRequest* review) const {
+    if (naaccrXml) {
+      NaaccrXmlOptions options;
+      options.onlyIfBlank = onlyIfBlank;
+      // The review list names each tumor by its patientIdNumber and tumorRecordNumber.
+      ConvertNaaccrXml(input.c_str(), output.c_str(), report.c_str(), options,
+                       review != nullptr ? review->sink : nullptr, &observer);
+      return;
+    }
     Wrapper(input.c_str(), output.c_str(), report.c_str(), inLength.c_str(), outLength.c_str(), siteCol.c_str(),
             histCol.c_str(), behCol.c_str(), icd3HistCol.c_str(), icd3BehCol.c_str(), onlyIfBlank,
-            conversionCol.c_str(), flagsCol.c_str(), &observer);
+            conversionCol.c_str(), flagsCol.c_str(), &observer, review);
   }
 };
 
@@ -106,8 +117,16 @@ void WatchLongRun(BackgroundRun& run) {
   } while (!run.WaitFor(kRefreshTime));
 }
 
-// Removes the partial output and report of a cancelled run and says so.
-void ReportCancelledRun(const RunStopped& stopped, const std::string& output, const std::string& report) {
+// Removes the partial output and report of a cancelled run and says so. A
+// staged run (a record format beyond fixed width) puts its files in place only
+// when it completes: a cancelled one has written nothing there, and earlier
+// files must stay.
+void ReportCancelledRun(const RunStopped& stopped, const std::string& output, const std::string& report,
+                        bool staged) {
+  if (staged) {
+    Application->MessageBox(CancelledStagedText(stopped.RecordsHandled()), "Convert", MB_OK);
+    return;
+  }
   const PartialFileLeft outputLeft{"Output File", output, RemovePartialFile(output)};
   const PartialFileLeft reportLeft{"Report File", report, RemovePartialFile(report)};
   Application->MessageBox(CancelledText(stopped.RecordsHandled(), outputLeft, reportLeft), "Convert", MB_OK);
@@ -131,10 +150,12 @@ void TfrmConvert::pbRunClick(TObject*) {
     try {
       counts = RunConversion();
     } catch (RunStopped& stopped) {
-      ReportCancelledRun(stopped, ebOutputFile->Text, ebReportFile->Text);
+      // Every record format but fixed width stages its files (NAACCR XML today).
+      ReportCancelledRun(stopped, ebOutputFile->Text, ebReportFile->Text, !RecordFormatName().empty());
       return;
     }
     Application->MessageBox(FinishedText(counts).c_str(), "Convert", MB_OK);
+    OfferReviewList();
   } catch (ICDException& x) {
     ShowError(x, "pbRunClick", "TfrmMain");
     x.Print();
@@ -157,6 +178,7 @@ bool TfrmConvert::FieldsAreValid() {
   }
   for (const RequiredField& required : kRequiredAfterInput) {
     if (!valid) break;
+    if (required.fixedWidthOnly && NaaccrXmlChosen()) continue;
     if (IsEmpty(this->*required.field)) {
       ShowCheckFailure(required.message);
       valid = false;
@@ -170,8 +192,12 @@ RunCounts TfrmConvert::RunConversion() {
   const RunTexts texts{ebInputFile->Text,   ebOutputFile->Text,  ebReportFile->Text,  ebInLength->Text,
                        ebOutLength->Text,   ebSiteCol->Text,     ebHistCol->Text,     ebBehCol->Text,
                        ebICD3HistCol->Text, ebICD3BehCol->Text,  cbSkip->Checked,     OptionalColumn(ebConversion),
-                       OptionalColumn(ebFlagsCol)};
-  BackgroundRun run([&texts](RunObserver& observer) { texts.Run(observer); });
-  if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
-  return run.Finish();
+                       OptionalColumn(ebFlagsCol), NaaccrXmlChosen()};
+  RunCounts counts;
+  RunListingForReview([&](const RunReviewRequest* review) {
+    BackgroundRun run([&texts, review](RunObserver& observer) { texts.Run(observer, review); });
+    if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
+    counts = run.Finish();
+  });
+  return counts;
 }

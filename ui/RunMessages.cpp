@@ -13,8 +13,20 @@ std::string ProgressText(std::int64_t records, int percent) {
   return text;
 }
 
+namespace {
+
+std::string CancelledAfter(std::int64_t records) {
+  return "Cancelled after " + GroupedNumber(records) + (records == 1 ? " record." : " records.");
+}
+
+}  // namespace
+
+std::string CancelledStagedText(std::int64_t records) {
+  return CancelledAfter(records) + "\nNo Output File or Report File was written; earlier files are as they were.";
+}
+
 std::string CancelledText(std::int64_t records, const PartialFileLeft& output, const PartialFileLeft& report) {
-  std::string text = "Cancelled after " + GroupedNumber(records) + (records == 1 ? " record." : " records.");
+  std::string text = CancelledAfter(records);
   if (output.problem.empty() && report.problem.empty())
     return text + "\nThe partial " + output.field + " and " + report.field + " were removed.";
   for (const PartialFileLeft* file : {&output, &report}) {

@@ -25,3 +25,7 @@ struct PartialFileLeft {
 // "Cancelled after 12,345 records." and, on a second line, that the partial
 // output and report were removed, or which of them could not be and why.
 std::string CancelledText(std::int64_t records, const PartialFileLeft& output, const PartialFileLeft& report);
+
+// "Cancelled after 12,345 records." for a run that puts its files in place
+// only when it completes: nothing was written, earlier files are unchanged.
+std::string CancelledStagedText(std::int64_t records);

@@ -42,6 +42,8 @@ TEST(RunMessages, NumbersProgressAndCancellation) {
   EXPECT_EQ(CancelledText(1, {"Output File", "out.txt", "Permission denied"}, {"Report File", "rep.txt", ""}),
             "Cancelled after 1 record.\nThe partial Output File \"out.txt\" could not be removed: Permission denied.\n"
             "The partial Report File was removed.");
+  EXPECT_EQ(CancelledStagedText(2048),
+            "Cancelled after 2,048 records.\nNo Output File or Report File was written; earlier files are as they were.");
 }
 
 }  // namespace

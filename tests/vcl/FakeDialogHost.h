@@ -1,7 +1,7 @@
 // A dialog host for tests: records every message box, file dialog and
-// progress window and answers the dialogs from a queue (no answer left means
-// Cancel); a progress window reports Cancel once a test's condition holds. It
-// is installed for its lifetime.
+// progress window and answers the dialogs and questions from queues (no answer
+// left means Cancel, or No); a progress window reports Cancel once a test's
+// condition holds. It is installed for its lifetime.
 #pragma once
 
 #include <deque>
@@ -61,7 +61,11 @@ class FakeDialogHost : public vcl::TDialogHost {
     int open = 0;
     for (const ShownProgress& p : progress) open += p.closed ? 0 : 1;
     messages.push_back({owner, text, caption, flags, open});
-    return vcl::IDOK;
+    if ((flags & vcl::MB_YESNO) != vcl::MB_YESNO) return vcl::IDOK;
+    if (yesNoAnswers.empty()) return vcl::IDNO;
+    const int answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
   }
 
   bool ExecuteFileDialog(vcl::TWindowHandle owner, const vcl::TFileDialogSetup& setup,
@@ -91,6 +95,7 @@ class FakeDialogHost : public vcl::TDialogHost {
   std::vector<ShownMessage> messages;
   std::vector<RunDialog> dialogs;
   std::deque<std::optional<std::string>> answers;  // nullopt: the user cancels
+  std::deque<int> yesNoAnswers;                     // IDYES or IDNO; none left: No
   std::deque<ShownProgress> progress;              // a deque keeps each window's record in place
   CancelCondition cancelProgressWhen;              // none: the user never cancels
 };
