@@ -18,6 +18,11 @@
 
 void AppendCsvField(std::string& row, std::string_view value);
 
+// The same field written at `out`, which has room for CsvFieldRoom(value)
+// bytes; returns the end of what was written.
+char* WriteCsvField(char* out, std::string_view value);
+inline std::size_t CsvFieldRoom(std::string_view value) { return 2 * value.size() + 2; }
+
 void SplitCsvRow(std::string_view row, std::vector<std::string>& fields);
 
 // The value of one field of a row (0-based), read as SplitCsvRow reads it: a

@@ -1,6 +1,7 @@
 #include "review/ReviewFileWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -20,14 +21,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 const char* CreateFailure(const TextWriter& file) {
   return file.ErrorNumber() == ENOENT ? "the folder does not exist" : file.Error().c_str();
 }
-
-void AppendNumber(std::string& row, std::int64_t number) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  row.append(digits, result.ptr);
-}
-
-void AppendChar(std::string& row, char c) { AppendCsvField(row, std::string_view(&c, 1)); }
 
 // Runs body; an ICDException leaving it gets the entry "function of CReviewFile".
 template <class Body>
@@ -89,28 +82,54 @@ void ReviewFileWriter::Begin() {
   });
 }
 
+namespace {
+
+// The text fields of a row after its record number, in column order.
+struct RowFields {
+  std::array<std::string_view, 12> values;
+
+  RowFields(const ReviewRecord& record, const std::string& reason) {
+    const RecordCodes& codes = *record.codes;
+    values = {record.identity.first, record.identity.second, codes.site, codes.histology,
+              codes.behavior, codes.newHistology, codes.newBehavior, std::string_view(codes.flags, 1),
+              std::string_view(codes.flags + 1, 1), std::string_view(codes.flags + 2, 1),
+              std::string_view(codes.flags + 3, 1), reason};
+  }
+
+  // At most this many bytes make the row, line end included.
+  std::size_t Room() const {
+    std::size_t room = 24 + kLineEnd.size();  // the record number
+    for (std::string_view value : values) room += 1 + CsvFieldRoom(value);
+    return room;
+  }
+
+  char* Write(char* out, std::int64_t number) const {
+    out = std::to_chars(out, out + 24, number).ptr;
+    for (std::string_view value : values) {
+      *out++ = ',';
+      out = WriteCsvField(out, value);
+    }
+    return std::copy(kLineEnd.begin(), kLineEnd.end(), out);
+  }
+};
+
+}  // namespace
+
+// A row is built straight in the file's buffer; one too long for it (an ID
+// of many thousand characters) is built aside and copied in pieces.
 void ReviewFileWriter::Add(const ReviewRecord& record) {
-  const RecordCodes& codes = *record.codes;
-  row_.clear();
-  AppendNumber(row_, record.number);
-  row_ += ',';
-  AppendCsvField(row_, record.identity.first);
-  row_ += ',';
-  AppendCsvField(row_, record.identity.second);
-  for (const char* code : {codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior}) {
-    row_ += ',';
-    AppendCsvField(row_, code);
-  }
-  for (int flag = 0; flag < 4; ++flag) {
-    row_ += ',';
-    AppendChar(row_, codes.flags[flag]);
-  }
-  row_ += ',';
   reason_.clear();
-  AppendReason(reason_, codes);
-  AppendCsvField(row_, reason_);
-  row_ += kLineEnd;
-  Put(row_);
+  AppendReason(reason_, *record.codes);
+  const RowFields fields(record, reason_);
+  const std::size_t room = fields.Room();
+  if (room <= file_.BlockSize()) {
+    char* const start = file_.Reserve(room);
+    file_.Commit(static_cast<std::size_t>(fields.Write(start, record.number) - start));
+  } else {
+    row_.resize(room);
+    row_.resize(static_cast<std::size_t>(fields.Write(row_.data(), record.number) - row_.data()));
+    Put(row_);
+  }
   file_.EndUnit();
   ++listed_;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `make bench`: times whole conversions against `cat IN > OUT` on generated
 # files of 1,000,000 and 4,000,000 records of 200 characters, reports peak
-# memory, then runs the engine micro-benchmark.
+# memory, then runs the engine micro-benchmark, then the review list's: a run
+# with a review file against the same run without, and a list of 1,000,000
+# rows opened in the review window (Qt's offscreen platform).
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
@@ -13,4 +15,12 @@ if [ -x "$build/bin/convert_engine_bench" ]; then
   echo
   echo "Engine alone:"
   "$build/bin/convert_engine_bench" --benchmark_min_time=0.5
+fi
+echo
+echo "Review file (one record in ten listed; best of 7, runs with and without it in turn):"
+"$build/bin/review_run_bench" "$build/bin/icdconvert" "$work" 1000000 4000000
+if [ -x "$build/bin/review_window_bench" ]; then
+  echo
+  echo "Review window (a list of 1,000,000 rows):"
+  QT_QPA_PLATFORM=offscreen "$build/bin/review_window_bench" "$work" 1000000
 fi
