@@ -8,13 +8,6 @@ bool IsSpecial(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; 
 
 bool NeedsQuotes(std::string_view value) { return std::any_of(value.begin(), value.end(), IsSpecial); }
 
-// Plain ASCII without a character that needs quotes: the common case, written
-// as it stands after one look at each byte.
-bool IsPlain(std::string_view value) {
-  return std::all_of(value.begin(), value.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && !IsSpecial(c); });
-}
-
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Length of the valid UTF-8 sequence that starts at value[i] (at least 2
@@ -67,7 +60,7 @@ char* WriteAsUtf8(char* out, std::string_view value, bool doubleQuotes) {
 }  // namespace
 
 char* WriteCsvField(char* out, std::string_view value) {
-  if (IsPlain(value)) return std::copy(value.begin(), value.end(), out);
+  if (IsPlainCsvField(value)) return CopyPlainCsvField(out, value);
   if (!NeedsQuotes(value)) return WriteAsUtf8(out, value, false);
   *out++ = '"';
   out = WriteAsUtf8(out, value, true);
@@ -76,7 +69,7 @@ char* WriteCsvField(char* out, std::string_view value) {
 }
 
 void AppendCsvField(std::string& row, std::string_view value) {
-  if (IsPlain(value)) {
+  if (IsPlainCsvField(value)) {
     row.append(value);
     return;
   }

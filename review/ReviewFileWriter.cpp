@@ -86,6 +86,7 @@ namespace {
 
 // The text fields of a row after its record number, in column order.
 struct RowFields {
+  enum : std::size_t { kSiteValue = 2, kHistologyValue = 3, kBehaviorValue = 4, kReasonValue = 11 };
   std::array<std::string_view, 12> values;
 
   RowFields(const ReviewRecord& record, const std::string& reason) {
@@ -103,11 +104,18 @@ struct RowFields {
     return room;
   }
 
-  char* Write(char* out, std::int64_t number) const {
+  // The reason's own words need no quoting; it holds no other text than
+  // those and the values of the invalid codes it names, so it is written as
+  // it stands when they are.
+  char* Write(char* out, std::int64_t number, const char* flags) const {
     out = std::to_chars(out, out + 24, number).ptr;
-    for (std::string_view value : values) {
+    std::array<bool, 12> plain{};
+    for (std::size_t i = 0; i < kReasonValue; ++i) plain[i] = IsPlainCsvField(values[i]);
+    plain[kReasonValue] = (flags[1] != '1' || plain[kSiteValue]) && (flags[2] != '1' || plain[kHistologyValue]) &&
+                          (flags[3] != '1' || plain[kBehaviorValue]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
       *out++ = ',';
-      out = WriteCsvField(out, value);
+      out = plain[i] ? CopyPlainCsvField(out, values[i]) : WriteCsvField(out, values[i]);
     }
     return std::copy(kLineEnd.begin(), kLineEnd.end(), out);
   }
@@ -124,10 +132,10 @@ void ReviewFileWriter::Add(const ReviewRecord& record) {
   const std::size_t room = fields.Room();
   if (room <= file_.BlockSize()) {
     char* const start = file_.Reserve(room);
-    file_.Commit(static_cast<std::size_t>(fields.Write(start, record.number) - start));
+    file_.Commit(static_cast<std::size_t>(fields.Write(start, record.number, record.codes->flags) - start));
   } else {
     row_.resize(room);
-    row_.resize(static_cast<std::size_t>(fields.Write(row_.data(), record.number) - row_.data()));
+    row_.resize(static_cast<std::size_t>(fields.Write(row_.data(), record.number, record.codes->flags) - row_.data()));
     Put(row_);
   }
   file_.EndUnit();

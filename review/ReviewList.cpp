@@ -186,6 +186,8 @@ bool ReviewList::Index(std::string& error) {
   starts.erase(starts.begin());
   starts.push_back(offset);
   kinds.erase(kinds.begin());
+  starts.shrink_to_fit();  // the index is kept for as long as the list is shown
+  kinds.shrink_to_fit();
   starts_ = std::move(starts);
   kinds_ = std::move(kinds);
   return true;
