@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "batch/ICDException.h"
 #include "review/CsvField.h"
@@ -35,7 +37,7 @@ auto WithCallPath(const char* function, Body body) {
 
 }  // namespace
 
-ReviewFileWriter::ReviewFileWriter() = default;
+ReviewFileWriter::ReviewFileWriter() : tails_(std::make_unique<RowTails>()) {}
 
 ReviewFileWriter::~ReviewFileWriter() { Abandon(); }
 
@@ -82,60 +84,82 @@ void ReviewFileWriter::Begin() {
   });
 }
 
-namespace {
+// The end of a row after its identification: the codes, the four flags and
+// the reason, with the line end. It depends on the record's codes alone, and
+// registry files repeat the same few combinations, so each is made once and
+// kept in a fixed number of slots (the last one made per slot).
+struct ReviewFileWriter::RowTails {
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kKeySize = 18;  // site 4, histology 4, behavior 1, ICD-O-3 4 + 1, flags 4
 
-// The text fields of a row after its record number, in column order.
-struct RowFields {
-  enum : std::size_t { kSiteValue = 2, kHistologyValue = 3, kBehaviorValue = 4, kReasonValue = 11 };
-  std::array<std::string_view, 12> values;
+  struct Slot {
+    std::array<char, kKeySize> key{};
+    bool used = false;
+    std::string tail;
+  };
+  std::vector<Slot> slots = std::vector<Slot>(kSlots);
+  std::string reason;
 
-  RowFields(const ReviewRecord& record, const std::string& reason) {
-    const RecordCodes& codes = *record.codes;
-    values = {record.identity.first, record.identity.second, codes.site, codes.histology,
-              codes.behavior, codes.newHistology, codes.newBehavior, std::string_view(codes.flags, 1),
-              std::string_view(codes.flags + 1, 1), std::string_view(codes.flags + 2, 1),
-              std::string_view(codes.flags + 3, 1), reason};
+  static std::size_t SlotOf(const std::array<char, kKeySize>& key) {
+    std::uint64_t words[3] = {};
+    std::memcpy(words, key.data(), key.size());
+    const std::uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15ULL) ^ (words[1] * 0xC2B2AE3D27D4EB4FULL) ^ words[2];
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) % kSlots);
   }
 
-  // At most this many bytes make the row, line end included.
-  std::size_t Room() const {
-    std::size_t room = 24 + kLineEnd.size();  // the record number
-    for (std::string_view value : values) room += 1 + CsvFieldRoom(value);
-    return room;
-  }
-
-  // The reason's own words need no quoting; it holds no other text than
-  // those and the values of the invalid codes it names, so it is written as
-  // it stands when they are.
-  char* Write(char* out, std::int64_t number, const char* flags) const {
-    out = std::to_chars(out, out + 24, number).ptr;
-    std::array<bool, 12> plain{};
-    for (std::size_t i = 0; i < kReasonValue; ++i) plain[i] = IsPlainCsvField(values[i]);
-    plain[kReasonValue] = (flags[1] != '1' || plain[kSiteValue]) && (flags[2] != '1' || plain[kHistologyValue]) &&
-                          (flags[3] != '1' || plain[kBehaviorValue]);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      *out++ = ',';
-      out = plain[i] ? CopyPlainCsvField(out, values[i]) : WriteCsvField(out, values[i]);
+  const std::string& Of(const RecordCodes& codes) {
+    std::array<char, kKeySize> key;
+    char* k = key.data();
+    for (const auto& [text, size] : {std::pair<const char*, std::size_t>{codes.site, 4}, {codes.histology, 4},
+                                     {codes.behavior, 1}, {codes.newHistology, 4}, {codes.newBehavior, 1},
+                                     {codes.flags, 4}})
+      k = std::copy_n(text, size, k);
+    Slot& slot = slots[SlotOf(key)];
+    if (!slot.used || slot.key != key) {
+      slot.key = key;
+      slot.used = true;
+      Make(codes, slot.tail);
     }
-    return std::copy(kLineEnd.begin(), kLineEnd.end(), out);
+    return slot.tail;
+  }
+
+  void Make(const RecordCodes& codes, std::string& tail) {
+    reason.clear();
+    AppendReason(reason, codes);
+    tail.clear();
+    for (std::string_view value : {std::string_view(codes.site), std::string_view(codes.histology),
+                                   std::string_view(codes.behavior), std::string_view(codes.newHistology),
+                                   std::string_view(codes.newBehavior), std::string_view(codes.flags, 1),
+                                   std::string_view(codes.flags + 1, 1), std::string_view(codes.flags + 2, 1),
+                                   std::string_view(codes.flags + 3, 1), std::string_view(reason)}) {
+      tail += ',';
+      AppendCsvField(tail, value);
+    }
+    tail += kLineEnd;
   }
 };
-
-}  // namespace
 
 // A row is built straight in the file's buffer; one too long for it (an ID
 // of many thousand characters) is built aside and copied in pieces.
 void ReviewFileWriter::Add(const ReviewRecord& record) {
-  reason_.clear();
-  AppendReason(reason_, *record.codes);
-  const RowFields fields(record, reason_);
-  const std::size_t room = fields.Room();
+  const std::string& tail = tails_->Of(*record.codes);
+  const std::string_view id = record.identity.first, id2 = record.identity.second;
+  const std::size_t room = 24 + 2 + CsvFieldRoom(id) + CsvFieldRoom(id2) + tail.size();
+  const auto write = [&](char* out) {
+    out = std::to_chars(out, out + 24, record.number).ptr;
+    *out++ = ',';
+    out = IsPlainCsvField(id) ? CopyPlainCsvField(out, id) : WriteCsvField(out, id);
+    *out++ = ',';
+    out = IsPlainCsvField(id2) ? CopyPlainCsvField(out, id2) : WriteCsvField(out, id2);
+    std::memcpy(out, tail.data(), tail.size());
+    return out + tail.size();
+  };
   if (room <= file_.BlockSize()) {
     char* const start = file_.Reserve(room);
-    file_.Commit(static_cast<std::size_t>(fields.Write(start, record.number, record.codes->flags) - start));
+    file_.Commit(static_cast<std::size_t>(write(start) - start));
   } else {
     row_.resize(room);
-    row_.resize(static_cast<std::size_t>(fields.Write(row_.data(), record.number, record.codes->flags) - row_.data()));
+    row_.resize(static_cast<std::size_t>(write(row_.data()) - row_.data()));
     Put(row_);
   }
   file_.EndUnit();
