@@ -4,13 +4,9 @@
 
 namespace {
 
-bool NeedsQuotes(std::string_view value) {
-  return value.find_first_of(",\"\r\n") != std::string_view::npos;
-}
+bool IsSpecial(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 
-bool IsAscii(std::string_view value) {
-  return std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool NeedsQuotes(std::string_view value) { return std::any_of(value.begin(), value.end(), IsSpecial); }
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -40,38 +36,46 @@ std::size_t Utf8SequenceAt(std::string_view value, std::size_t i) {
   return length;
 }
 
-void AppendAsUtf8(std::string& row, std::string_view value, bool doubleQuotes) {
-  if (IsAscii(value) && !doubleQuotes) {
-    row.append(value);
-    return;
-  }
+// Writes value as UTF-8 (a byte that is not part of a UTF-8 sequence taken as
+// Latin-1), each double quote doubled when asked.
+char* WriteAsUtf8(char* out, std::string_view value, bool doubleQuotes) {
   for (std::size_t i = 0; i < value.size();) {
     const unsigned char byte = static_cast<unsigned char>(value[i]);
     if (byte < 0x80) {
-      if (byte == '"' && doubleQuotes) row += '"';
-      row += static_cast<char>(byte);
+      if (byte == '"' && doubleQuotes) *out++ = '"';
+      *out++ = static_cast<char>(byte);
       ++i;
     } else if (const std::size_t length = Utf8SequenceAt(value, i)) {
-      row.append(value.substr(i, length));
+      out = std::copy_n(value.data() + i, length, out);
       i += length;
     } else {  // a Latin-1 character
-      row += static_cast<char>(0xC0 | (byte >> 6));
-      row += static_cast<char>(0x80 | (byte & 0x3F));
+      *out++ = static_cast<char>(0xC0 | (byte >> 6));
+      *out++ = static_cast<char>(0x80 | (byte & 0x3F));
       ++i;
     }
   }
+  return out;
 }
 
 }  // namespace
 
+char* WriteCsvField(char* out, std::string_view value) {
+  if (IsPlainCsvField(value)) return CopyPlainCsvField(out, value);
+  if (!NeedsQuotes(value)) return WriteAsUtf8(out, value, false);
+  *out++ = '"';
+  out = WriteAsUtf8(out, value, true);
+  *out++ = '"';
+  return out;
+}
+
 void AppendCsvField(std::string& row, std::string_view value) {
-  if (!NeedsQuotes(value)) {
-    AppendAsUtf8(row, value, false);
+  if (IsPlainCsvField(value)) {
+    row.append(value);
     return;
   }
-  row += '"';
-  AppendAsUtf8(row, value, true);
-  row += '"';
+  const std::size_t start = row.size();
+  row.resize(start + CsvFieldRoom(value));
+  row.resize(static_cast<std::size_t>(WriteCsvField(row.data() + start, value) - row.data()));
 }
 
 void SplitCsvRow(std::string_view row, std::vector<std::string>& fields) {

@@ -12,11 +12,52 @@
 #ifndef ICD_REVIEW_CSVFIELD_H
 #define ICD_REVIEW_CSVFIELD_H
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 void AppendCsvField(std::string& row, std::string_view value);
+
+// The same field written at `out`, which has room for CsvFieldRoom(value)
+// bytes; returns the end of what was written.
+char* WriteCsvField(char* out, std::string_view value);
+
+// True when the field is written as the value stands: plain ASCII without a
+// comma, a double quote, CR or LF. Looked at eight bytes at a time, inline:
+// rows are written at the pace of the run.
+inline bool IsPlainCsvField(std::string_view value) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const auto has = [](std::uint64_t word, unsigned char byte) {
+    const std::uint64_t v = word ^ (kOnes * byte);
+    return ((v - kOnes) & ~v & kHighBits) != 0;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, value.data() + i, 8);
+    if ((word & kHighBits) != 0 || has(word, ',') || has(word, '"') || has(word, '\r') || has(word, '\n'))
+      return false;
+  }
+  for (; i < value.size(); ++i) {
+    const char c = value[i];
+    if (static_cast<unsigned char>(c) >= 0x80 || c == ',' || c == '"' || c == '\r' || c == '\n') return false;
+  }
+  return true;
+}
+
+// Copies a value that IsPlainCsvField accepted; short ones without a call.
+inline char* CopyPlainCsvField(char* out, std::string_view value) {
+  if (value.size() > 16) {
+    std::memcpy(out, value.data(), value.size());
+    return out + value.size();
+  }
+  for (char c : value) *out++ = c;
+  return out;
+}
+inline std::size_t CsvFieldRoom(std::string_view value) { return 2 * value.size() + 2; }
 
 void SplitCsvRow(std::string_view row, std::vector<std::string>& fields);
 

@@ -7,7 +7,8 @@ namespace review {
 std::int64_t RunWithReviewFile(const FixedWidthReview& review, const std::string& input, const std::string& output,
                                const std::string& report, const std::function<void(const RunReviewRequest&)>& run) {
   ReviewFileWriter file;
-  file.Open(review.file, {{"Input File", input.c_str()}, {"Output File", output.c_str()}, {"Report File", report.c_str()}});
+  file.Open(review.file, {{"Input File", input.c_str()}, {"Output File", output.c_str()}, {"Report File", report.c_str()}},
+            review.idTitle.c_str(), review.id2Title.c_str());
   RunReviewRequest request;
   request.sink = &file;
   request.idCol = review.idCol.c_str();

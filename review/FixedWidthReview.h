@@ -23,6 +23,9 @@ struct FixedWidthReview {
   std::string file;
   std::string idCol = "0", idLength = "0";
   std::string id2Col = "0", id2Length = "0";
+  // The titles of the identification columns (another record format run
+  // through the same steps names its own, "patientIdNumber" say).
+  std::string idTitle = "ID", id2Title = "ID2";
 };
 
 std::int64_t RunWithReviewFile(const FixedWidthReview& review, const std::string& input, const std::string& output,

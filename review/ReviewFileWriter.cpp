@@ -1,10 +1,13 @@
 #include "review/ReviewFileWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "batch/ICDException.h"
 #include "review/CsvField.h"
@@ -21,14 +24,6 @@ const char* CreateFailure(const TextWriter& file) {
   return file.ErrorNumber() == ENOENT ? "the folder does not exist" : file.Error().c_str();
 }
 
-void AppendNumber(std::string& row, std::int64_t number) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  row.append(digits, result.ptr);
-}
-
-void AppendChar(std::string& row, char c) { AppendCsvField(row, std::string_view(&c, 1)); }
-
 // Runs body; an ICDException leaving it gets the entry "function of CReviewFile".
 template <class Body>
 auto WithCallPath(const char* function, Body body) {
@@ -42,7 +37,7 @@ auto WithCallPath(const char* function, Body body) {
 
 }  // namespace
 
-ReviewFileWriter::ReviewFileWriter() = default;
+ReviewFileWriter::ReviewFileWriter() : tails_(std::make_unique<RowTails>()) {}
 
 ReviewFileWriter::~ReviewFileWriter() { Abandon(); }
 
@@ -89,28 +84,84 @@ void ReviewFileWriter::Begin() {
   });
 }
 
+// The end of a row after its identification: the codes, the four flags and
+// the reason, with the line end. It depends on the record's codes alone, and
+// registry files repeat the same few combinations, so each is made once and
+// kept in a fixed number of slots (the last one made per slot).
+struct ReviewFileWriter::RowTails {
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kKeySize = 18;  // site 4, histology 4, behavior 1, ICD-O-3 4 + 1, flags 4
+
+  struct Slot {
+    std::array<char, kKeySize> key{};
+    bool used = false;
+    std::string tail;
+  };
+  std::vector<Slot> slots = std::vector<Slot>(kSlots);
+  std::string reason;
+
+  static std::size_t SlotOf(const std::array<char, kKeySize>& key) {
+    std::uint64_t words[3] = {};
+    std::memcpy(words, key.data(), key.size());
+    const std::uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15ULL) ^ (words[1] * 0xC2B2AE3D27D4EB4FULL) ^ words[2];
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) % kSlots);
+  }
+
+  const std::string& Of(const RecordCodes& codes) {
+    std::array<char, kKeySize> key;
+    char* k = key.data();
+    for (const auto& [text, size] : {std::pair<const char*, std::size_t>{codes.site, 4}, {codes.histology, 4},
+                                     {codes.behavior, 1}, {codes.newHistology, 4}, {codes.newBehavior, 1},
+                                     {codes.flags, 4}})
+      k = std::copy_n(text, size, k);
+    Slot& slot = slots[SlotOf(key)];
+    if (!slot.used || slot.key != key) {
+      slot.key = key;
+      slot.used = true;
+      Make(codes, slot.tail);
+    }
+    return slot.tail;
+  }
+
+  void Make(const RecordCodes& codes, std::string& tail) {
+    reason.clear();
+    AppendReason(reason, codes);
+    tail.clear();
+    for (std::string_view value : {std::string_view(codes.site), std::string_view(codes.histology),
+                                   std::string_view(codes.behavior), std::string_view(codes.newHistology),
+                                   std::string_view(codes.newBehavior), std::string_view(codes.flags, 1),
+                                   std::string_view(codes.flags + 1, 1), std::string_view(codes.flags + 2, 1),
+                                   std::string_view(codes.flags + 3, 1), std::string_view(reason)}) {
+      tail += ',';
+      AppendCsvField(tail, value);
+    }
+    tail += kLineEnd;
+  }
+};
+
+// A row is built straight in the file's buffer; one too long for it (an ID
+// of many thousand characters) is built aside and copied in pieces.
 void ReviewFileWriter::Add(const ReviewRecord& record) {
-  const RecordCodes& codes = *record.codes;
-  row_.clear();
-  AppendNumber(row_, record.number);
-  row_ += ',';
-  AppendCsvField(row_, record.identity.first);
-  row_ += ',';
-  AppendCsvField(row_, record.identity.second);
-  for (const char* code : {codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior}) {
-    row_ += ',';
-    AppendCsvField(row_, code);
+  const std::string& tail = tails_->Of(*record.codes);
+  const std::string_view id = record.identity.first, id2 = record.identity.second;
+  const std::size_t room = 24 + 2 + CsvFieldRoom(id) + CsvFieldRoom(id2) + tail.size();
+  const auto write = [&](char* out) {
+    out = std::to_chars(out, out + 24, record.number).ptr;
+    *out++ = ',';
+    out = IsPlainCsvField(id) ? CopyPlainCsvField(out, id) : WriteCsvField(out, id);
+    *out++ = ',';
+    out = IsPlainCsvField(id2) ? CopyPlainCsvField(out, id2) : WriteCsvField(out, id2);
+    std::memcpy(out, tail.data(), tail.size());
+    return out + tail.size();
+  };
+  if (room <= file_.BlockSize()) {
+    char* const start = file_.Reserve(room);
+    file_.Commit(static_cast<std::size_t>(write(start) - start));
+  } else {
+    row_.resize(room);
+    row_.resize(static_cast<std::size_t>(write(row_.data()) - row_.data()));
+    Put(row_);
   }
-  for (int flag = 0; flag < 4; ++flag) {
-    row_ += ',';
-    AppendChar(row_, codes.flags[flag]);
-  }
-  row_ += ',';
-  reason_.clear();
-  AppendReason(reason_, codes);
-  AppendCsvField(row_, reason_);
-  row_ += kLineEnd;
-  Put(row_);
   file_.EndUnit();
   ++listed_;
 }

@@ -7,7 +7,8 @@
 // ICD-O-2 site, histology and behavior, the proposed ICD-O-3 histology and
 // behavior, the four flags characters one per column, and the reason in words
 // (ReviewReason.h). Values are written as they stand in the record, blanks
-// included. Memory stays flat: one block of output and one row are held.
+// included. Memory stays flat: one block of output, one row and the ends of
+// rows for a fixed number of code combinations are held.
 //
 // Use, for any record format:
 //
@@ -34,6 +35,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "batch/RecordRun.h"
@@ -72,11 +74,13 @@ class ReviewFileWriter : public ReviewSink {
   [[noreturn]] void Refuse(const char* field);
   void Put(const std::string& bytes);
 
+  struct RowTails;
+
   TextWriter file_;
   std::string path_;
   std::string idTitle_, id2Title_;
-  std::string row_;     // the row being built, reused
-  std::string reason_;  // its reason, reused
+  std::string row_;  // a row too long for the file's buffer, built aside
+  std::unique_ptr<RowTails> tails_;
   std::int64_t listed_ = 0;
   bool begun_ = false;
 };

@@ -9,7 +9,6 @@
 namespace review {
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
 constexpr std::uint64_t kPieceSize = 4 << 20;  // ForEachValue reads this much at a time
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -157,7 +156,7 @@ bool ReviewList::Index(std::string& error) {
   std::vector<std::uint64_t> starts;  // the header is the first row found
   std::vector<std::uint8_t> kinds;
   RowScanner scanner(starts, kinds);
-  std::vector<char> block(kBlockSize);
+  std::vector<char> block(blockSize_);
   std::uint64_t offset = 0;
   while (file_.read(block.data(), static_cast<std::streamsize>(block.size())) || file_.gcount() > 0) {
     const auto count = static_cast<std::size_t>(file_.gcount());
@@ -187,6 +186,8 @@ bool ReviewList::Index(std::string& error) {
   starts.erase(starts.begin());
   starts.push_back(offset);
   kinds.erase(kinds.begin());
+  starts.shrink_to_fit();  // the index is kept for as long as the list is shown
+  kinds.shrink_to_fit();
   starts_ = std::move(starts);
   kinds_ = std::move(kinds);
   return true;

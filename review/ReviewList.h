@@ -29,6 +29,11 @@ namespace review {
 
 class ReviewList {
  public:
+  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+
+  // Open reads the file in blocks of this many bytes (at least 1).
+  explicit ReviewList(std::size_t blockSize = kDefaultBlockSize) : blockSize_(blockSize < 1 ? 1 : blockSize) {}
+
   // Opens and indexes path; on failure returns false, says why in error (the
   // file named) and holds no list.
   bool Open(const std::string& path, std::string& error);
@@ -70,6 +75,7 @@ class ReviewList {
   std::size_t ReadPiece(std::size_t first, const std::function<void(std::size_t, std::string_view)>& visit);
   std::string ReadBytes(std::uint64_t from, std::uint64_t to);
 
+  std::size_t blockSize_;
   std::string path_;
   std::ifstream file_;
   std::uint64_t headerEnd_ = 0;

@@ -3,7 +3,9 @@
 # files of 1,000,000 and 4,000,000 records of 200 characters, reports peak
 # memory, then converts generated NAACCR XML files of 10,000 and 200,000 tumors
 # (about 30 and 600 MB) against a plain parse, then runs the engine
-# micro-benchmark.
+# micro-benchmark, then the review list's: a run with a review file against the
+# same run without, and a list of 1,000,000 rows opened in the review window
+# (Qt's offscreen platform).
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
@@ -18,4 +20,12 @@ if [ -x "$build/bin/convert_engine_bench" ]; then
   echo
   echo "Engine alone:"
   "$build/bin/convert_engine_bench" --benchmark_min_time=0.5
+fi
+echo
+echo "Review file (one record in ten listed; best of 7, runs with and without it in turn):"
+"$build/bin/review_run_bench" "$build/bin/icdconvert" "$work" 1000000 4000000
+if [ -x "$build/bin/review_window_bench" ]; then
+  echo
+  echo "Review window (a list of 1,000,000 rows):"
+  QT_QPA_PLATFORM=offscreen "$build/bin/review_window_bench" "$work" 1000000
 fi

@@ -133,8 +133,10 @@ class TfrmConvert : public vcl::TForm {
   RunCounts RunConversion();
 
   // The review list of a run: run(request) runs Wrapper with the request it is
-  // given (null: no list).
-  void RunListingForReview(const std::function<void(const RunReviewRequest*)>& run);
+  // given (null: no list). The list's identification columns carry the titles
+  // given (another record format names its own).
+  void RunListingForReview(const std::function<void(const RunReviewRequest*)>& run, const char* idTitle = "ID",
+                           const char* id2Title = "ID2");
   void OfferReviewList();
   void DropTemporaryList();
 

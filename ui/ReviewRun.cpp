@@ -34,7 +34,8 @@ std::string MakeTemporaryFile() {
 
 }  // namespace
 
-void TfrmConvert::RunListingForReview(const std::function<void(const RunReviewRequest*)>& run) {
+void TfrmConvert::RunListingForReview(const std::function<void(const RunReviewRequest*)>& run, const char* idTitle,
+                                      const char* id2Title) {
   frmReview->CloseList();  // the run may write the file shown
   DropTemporaryList();
   listedFile_.clear();
@@ -42,7 +43,7 @@ void TfrmConvert::RunListingForReview(const std::function<void(const RunReviewRe
   frmReview->ebReviewFile->Text = Trim(frmReview->ebReviewFile->Text);
   review::FixedWidthReview request{frmReview->ebReviewFile->Text,  NumberOrZero(frmReview->ebIdCol),
                                    NumberOrZero(frmReview->ebIdLength), NumberOrZero(frmReview->ebId2Col),
-                                   NumberOrZero(frmReview->ebId2Length)};
+                                   NumberOrZero(frmReview->ebId2Length), idTitle, id2Title};
   listedInNamedFile_ = !request.file.empty();
   if (listedInNamedFile_) {
     listedCount_ = review::RunWithReviewFile(request, ebInputFile->Text, ebOutputFile->Text, ebReportFile->Text,
@@ -58,7 +59,7 @@ void TfrmConvert::RunListingForReview(const std::function<void(const RunReviewRe
   }
   review::ReviewFileWriter list;
   try {
-    list.Open(temporaryList_, {});
+    list.Open(temporaryList_, {}, idTitle, id2Title);
   } catch (ICDException&) {
     run(nullptr);
     return;

@@ -22,6 +22,7 @@
 #include "RunMessages.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
+#include "formats/naaccr-xml/NaaccrItems.h"
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 
 using namespace vcl;
@@ -194,10 +195,14 @@ RunCounts TfrmConvert::RunConversion() {
                        ebICD3HistCol->Text, ebICD3BehCol->Text,  cbSkip->Checked,     OptionalColumn(ebConversion),
                        OptionalColumn(ebFlagsCol), NaaccrXmlChosen()};
   RunCounts counts;
-  RunListingForReview([&](const RunReviewRequest* review) {
-    BackgroundRun run([&texts, review](RunObserver& observer) { texts.Run(observer, review); });
-    if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
-    counts = run.Finish();
-  });
+  // A NAACCR XML run names each tumor by its patient and tumor numbers.
+  const bool xml = NaaccrXmlChosen();
+  RunListingForReview(
+      [&](const RunReviewRequest* review) {
+        BackgroundRun run([&texts, review](RunObserver& observer) { texts.Run(observer, review); });
+        if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
+        counts = run.Finish();
+      },
+      xml ? naaccr::kPatientIdNumber.id : "ID", xml ? naaccr::kTumorRecordNumber.id : "ID2");
   return counts;
 }

@@ -7,8 +7,9 @@
 // (nine in ten with codes that need no review, one in ten hand review 1),
 // then runs `icdconvert convert` without and with `--review` (two ID fields)
 // in turn, several times each, and prints the best wall and processor times,
-// their ratio, and the peak memory of the run with the review file. The
-// files are removed at the end.
+// their ratio, the middle (median) of the ratios of the runs made one after
+// the other (less swayed by other load on a shared machine), and the peak
+// memory of the run with the review file. The files are removed at the end.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr int kRecordLength = 200;
-constexpr int kRepeats = 7;
+constexpr int kRepeats = 9;
 
 // Site, histology and behavior: nine combinations without flags, then one
 // with hand review 1.
@@ -95,28 +96,33 @@ int main(int argc, char** argv) {
   listing.insert(listing.end(),
                  {"--review", review, "--id-col", "1", "--id-length", "10", "--id2-col", "47", "--id2-length", "2"});
 
-  std::printf("%10s %8s | %9s %9s %6s | %9s %9s %6s | %10s\n", "records", "listed", "plain s", "review s", "ratio",
-              "plain cpu", "rev. cpu", "ratio", "review RSS");
+  std::printf("%10s %8s | %9s %9s %6s %6s | %9s %9s %6s | %10s\n", "records", "listed", "plain s", "review s", "ratio",
+              "median", "plain cpu", "rev. cpu", "ratio", "review RSS");
   bool within = true;
   for (long records : counts) {
     Generate(in, records);
     RunChild(plain, "/dev/null");  // warm the page cache
     Best without, with;
+    std::vector<double> pairs;  // wall time with / without, of runs made one after the other
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       ::unlink(out.c_str());
-      if (!without.Add(RunChild(plain, "/dev/null"))) return 1;
+      const Measure plainRun = RunChild(plain, "/dev/null");
       ::unlink(out.c_str());
       ::unlink(review.c_str());
-      if (!with.Add(RunChild(listing, "/dev/null"))) return 1;
+      const Measure listingRun = RunChild(listing, "/dev/null");
+      if (!without.Add(plainRun) || !with.Add(listingRun)) return 1;
+      pairs.push_back(listingRun.seconds / plainRun.seconds);
     }
-    const double ratio = with.seconds / without.seconds;
-    within = within && ratio <= 1.15;
-    std::printf("%10ld %8ld | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %7.1f MB\n", records, records / 10,
-                without.seconds, with.seconds, ratio, without.cpuSeconds, with.cpuSeconds,
+    std::sort(pairs.begin(), pairs.end());
+    const double ratio = with.seconds / without.seconds, median = pairs[pairs.size() / 2];
+    within = within && median <= 1.15;
+    std::printf("%10ld %8ld | %9.3f %9.3f %6.2f %6.2f | %9.3f %9.3f %6.2f | %7.1f MB\n", records, records / 10,
+                without.seconds, with.seconds, ratio, median, without.cpuSeconds, with.cpuSeconds,
                 with.cpuSeconds / without.cpuSeconds, with.maxRssKilobytes / 1024.0);
     std::fflush(stdout);
   }
   for (const std::string& file : {in, out, report, review}) ::unlink(file.c_str());
-  std::printf("\nwall time with the review file at most 1.15 x without: %s\n", within ? "yes" : "NO");
+  std::printf("\nwall time with the review file at most 1.15 x without (median of the paired runs): %s\n",
+              within ? "yes" : "NO");
   return 0;
 }

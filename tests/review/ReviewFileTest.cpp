@@ -11,7 +11,9 @@
 
 #include "../support/TempFolder.h"
 #include "batch/ICDException.h"
+#include "review/CsvField.h"
 #include "review/FixedWidthReview.h"
+#include "review/ReviewReason.h"
 #include "review/ReviewFileWriter.h"
 
 namespace {
@@ -88,6 +90,23 @@ TEST_F(ReviewRun, IdentificationStandsAsInTheRecordAndIsQuotedWhenItMustBe) {
     EXPECT_EQ(GetFile(review.file),
               kHeader + "1," + c.fields + ",C500,8120,0,8120,1,1,0,0,0,hand review 1: confirm the proposed ICD-O-3 code\r\n");
   }
+}
+
+// The reason's own words never need quoting; a value it names may.
+TEST_F(ReviewRun, AReasonIsQuotedOnlyWhenAValueItNamesNeedsIt) {
+  for (int flags = 0; flags < 32; ++flags) {
+    RecordCodes codes;
+    codes.flags[0] = "012"[flags % 3];
+    for (int k = 1; k < 4; ++k) codes.flags[k] = (flags >> k) & 1 ? '1' : '0';
+    std::string reason;
+    review::AppendReason(reason, codes);
+    EXPECT_TRUE(IsPlainCsvField(reason)) << reason;
+  }
+  PutFile(input, "C,0\"81200           0000000101\n");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(GetFile(review.file),
+            kHeader + "1,00000001,01,\"C,0\"\"\",8120,0,9999,9,0,1,0,0,"
+                      "\"site C,0\"\" is not an ICD-O-2 site code; not converted\"\r\n");
 }
 
 TEST_F(ReviewRun, WithoutIdColumnsTheIdentificationIsEmptyAndNothingListedGivesTheHeaderAlone) {

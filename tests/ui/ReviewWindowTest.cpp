@@ -93,6 +93,29 @@ TEST_F(ReviewWindowTest, RunIntoANamedReviewFileOffersToShowTheList) {
   EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c", "d"}));
 }
 
+// A NAACCR XML run names each tumor by its patient and tumor numbers, under
+// their own titles.
+TEST_F(ReviewWindowTest, NaaccrXmlRunListsTumorsByPatientAndTumorNumber) {
+  const std::string xml = folder / "in.xml";
+  PutFile(xml, "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient>"
+               "<Item naaccrId=\"patientIdNumber\">00012345</Item><Tumor>"
+               "<Item naaccrId=\"tumorRecordNumber\">02</Item><Item naaccrId=\"primarySite\">C500</Item>"
+               "<Item naaccrId=\"histologyIcdO2\">8120</Item><Item naaccrId=\"behaviorIcdO2\">0</Item>"
+               "</Tumor></Patient></NaaccrData>");
+  desktop::Click(form->rbNaaccrXml);
+  form->ebInputFile->Text = xml;
+  form->ebOutputFile->Text = folder / "out.xml";
+  const std::string file = folder / "review.csv";
+  review()->ebReviewFile->Text = file;
+  host.yesNoAnswers = {vcl::IDYES};
+  Run();
+  ASSERT_EQ(host.messages.size(), 2u) << host.messages[0].caption;
+  EXPECT_THAT(GetFile(file), ::testing::StartsWith("Record,patientIdNumber,tumorRecordNumber,Site,"));
+  EXPECT_EQ(Shown(review::kId), std::vector<std::string>{"00012345"});
+  EXPECT_EQ(Shown(review::kId2), std::vector<std::string>{"02"});
+  EXPECT_EQ(desktop::ColumnTitle(Grid(), review::kId), "patientIdNumber");
+}
+
 TEST_F(ReviewWindowTest, AnsweringNoShowsNothingAndNothingListedAsksNothing) {
   review()->ebReviewFile->Text = folder / "review.csv";
   Run();
