@@ -18,6 +18,7 @@
 
 #include "batch/RunReport.h"
 #include "ZdString.h"
+#include "settings/ConversionSettings.h"
 #include "vcl/Vcl.h"
 
 class ICDException;
@@ -42,6 +43,11 @@ class TfrmConvert : public vcl::TForm {
   vcl::TEdit* ebBehCol;
   vcl::TLabel* Label5;
   vcl::TEdit* ebInLength;
+  // The record format of the input, in a corner of GroupBox1 that the
+  // fixed-width layout leaves empty.
+  vcl::TGroupBox* GroupBox4;
+  vcl::TRadioButton* rbFixedWidth;
+  vcl::TRadioButton* rbNaaccrXml;
 
   vcl::TGroupBox* GroupBox2;
   vcl::TLabel* Label6;
@@ -89,6 +95,9 @@ class TfrmConvert : public vcl::TForm {
   void ValidInt(vcl::TObject* Sender, char& Key);
   void pbRunClick(vcl::TObject* Sender);
   void pbCancelClick(vcl::TObject* Sender);
+  // A record format was chosen: the column and length boxes are enabled
+  // only for fixed-width records.
+  void RecordFormatClick(vcl::TObject* Sender);
   void pbInputBrowseClick(vcl::TObject* Sender);
   void pbOutputBrowseClick(vcl::TObject* Sender);
   void pbReportBrowseClick(vcl::TObject* Sender);
@@ -110,6 +119,12 @@ class TfrmConvert : public vcl::TForm {
  private:
   void CreateControls();
 
+  // Record format choice.
+  bool NaaccrXmlChosen() const;
+  // The name kept in settings files ("" for fixed-width records), and back.
+  std::string RecordFormatName() const;
+  void ChooseRecordFormat(const std::string& name);
+
   // Run command.
   void TidyFields();
   bool FieldsAreValid();
@@ -127,6 +142,8 @@ class TfrmConvert : public vcl::TForm {
               vcl::TEdit* field);
 
   // Settings-file commands.
+  cvt::ConversionSettings BoxTexts() const;
+  void PutIntoBoxes(const cvt::ConversionSettings& settings);
   void MySaveAs();
   void WriteSettingsFile();
 

@@ -1,8 +1,10 @@
 // The File menu's settings-file commands: Clear, Open..., Save, Save As....
 //
 // They move the eleven settings-file values between the edit boxes and a
-// ".cvt" file, and the added review settings (the review window's file name
-// and ID columns; saved only when set); the conversion column and the
+// ".cvt" file, with the record format choice (kept only when it is not
+// fixed-width records, so a fixed-width settings file is as it always was)
+// and the added review settings (the review window's file name and ID
+// columns; saved only when set); the conversion column and the
 // only-if-blank box are never saved, loaded or cleared. SettingsFileName names the file last opened or
 // saved: Save writes straight to it, or asks for a name when it is empty.
 //
@@ -58,23 +60,25 @@ constexpr ReviewBox kReviewBoxes[] = {
     {cvt::Field::Id2Length, &TfrmReview::ebId2Length},
 };
 
-cvt::ConversionSettings BoxTexts(const TfrmConvert& form) {
+}  // namespace
+
+cvt::ConversionSettings TfrmConvert::BoxTexts() const {
   cvt::ConversionSettings settings;
-  for (const SettingsBox& b : kSettingsBoxes) settings[b.field] = (form.*b.box)->Text();
-  for (const ReviewBox& b : kReviewBoxes) settings[b.field] = (form.frmReview->*b.box)->Text();
+  for (const SettingsBox& b : kSettingsBoxes) settings[b.field] = (this->*b.box)->Text();
+  for (const ReviewBox& b : kReviewBoxes) settings[b.field] = (frmReview->*b.box)->Text();
+  settings[cvt::Field::RecordFormat] = RecordFormatName();
   return settings;
 }
 
-void PutIntoBoxes(TfrmConvert& form, const cvt::ConversionSettings& settings) {
-  for (const SettingsBox& b : kSettingsBoxes) (form.*b.box)->Text = settings[b.field];
-  for (const ReviewBox& b : kReviewBoxes) (form.frmReview->*b.box)->Text = settings[b.field];
+void TfrmConvert::PutIntoBoxes(const cvt::ConversionSettings& settings) {
+  for (const SettingsBox& b : kSettingsBoxes) (this->*b.box)->Text = settings[b.field];
+  for (const ReviewBox& b : kReviewBoxes) (frmReview->*b.box)->Text = settings[b.field];
+  ChooseRecordFormat(settings[cvt::Field::RecordFormat]);
 }
-
-}  // namespace
 
 void TfrmConvert::ClearClick(TObject*) {
   try {
-    PutIntoBoxes(*this, cvt::ConversionSettings{});
+    PutIntoBoxes(cvt::ConversionSettings{});
     SettingsFileName = "";
   } catch (ICDException& x) {
     ShowError(x, "ClearClick", "TfrmMain");
@@ -103,7 +107,7 @@ bool TfrmConvert::LoadSettingsFile(const std::string& FileName) {
     Application->MessageBox(x.GetCallPath(), x.GetMessage(), MB_OK);
     return false;
   }
-  PutIntoBoxes(*this, settings);
+  PutIntoBoxes(settings);
   SettingsFileName = FileName.c_str();
   return true;
 }
@@ -147,7 +151,7 @@ void TfrmConvert::MySaveAs() {
 
 void TfrmConvert::WriteSettingsFile() {
   try {
-    cvt::WriteSettings(SettingsFileName.GetCString(), BoxTexts(*this));
+    cvt::WriteSettings(SettingsFileName.GetCString(), BoxTexts());
   } catch (const cvt::FileWriteError& x) {
     Application->MessageBox("Settings File " + std::string(x.what()), "Error!", MB_OK);
   } catch (ICDException& x) {

@@ -1,5 +1,5 @@
 // The standard controls on Qt widgets: QLineEdit, QPushButton, QCheckBox,
-// QGroupBox, QComboBox and QLabel.
+// QRadioButton, QGroupBox, QComboBox and QLabel.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "KeyChars.h"
 #include "vcl/Application.h"
@@ -89,6 +90,19 @@ void TCheckBox::SetCaption(const std::string& caption) { As<QCheckBox>(this)->se
 bool TCheckBox::GetChecked() const { return As<QCheckBox>(this)->isChecked(); }
 
 void TCheckBox::SetChecked(const bool& checked) { As<QCheckBox>(this)->setChecked(checked); }
+
+TRadioButton::TRadioButton(TComponent* Owner) : TWinControl(Owner, NewWidget<QRadioButton>()) {
+  auto* button = As<QRadioButton>(this);
+  QObject::connect(button, &QRadioButton::clicked, button, [this] { Click(); });
+}
+
+std::string TRadioButton::GetCaption() const { return ToUtf8(As<QRadioButton>(this)->text()); }
+
+void TRadioButton::SetCaption(const std::string& caption) { As<QRadioButton>(this)->setText(FromUtf8(caption)); }
+
+bool TRadioButton::GetChecked() const { return As<QRadioButton>(this)->isChecked(); }
+
+void TRadioButton::SetChecked(const bool& checked) { As<QRadioButton>(this)->setChecked(checked); }
 
 TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner, NewWidget<QGroupBox>()) {}
 

@@ -44,6 +44,7 @@ void Command(WPARAM wParam, LPARAM lParam) {
   }
   if (HIWORD(wParam) != BN_CLICKED) return;
   if (auto* button = dynamic_cast<TButton*>(ControlOf(from))) button->Click();
+  if (auto* radio = dynamic_cast<TRadioButton*>(ControlOf(from))) radio->Click();
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

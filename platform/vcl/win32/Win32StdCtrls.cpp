@@ -1,5 +1,5 @@
 // The standard controls on Win32's own window classes: EDIT, BUTTON (push
-// button, check box, group box), COMBOBOX and STATIC.
+// button, check box, radio button, group box), COMBOBOX and STATIC.
 #include "vcl/win32/Win32Handles.h"
 
 #include <commctrl.h>
@@ -61,6 +61,27 @@ bool TCheckBox::GetChecked() const { return SendMessageW(Hwnd(this), BM_GETCHECK
 
 void TCheckBox::SetChecked(const bool& checked) {
   SendMessageW(Hwnd(this), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// An automatic radio button: Windows clears the others of its group (the
+// buttons that share its parent) when it is clicked; code that checks one
+// clears the others itself, as the VCL does.
+TRadioButton::TRadioButton(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", WS_TABSTOP | BS_AUTORADIOBUTTON))) {}
+
+std::string TRadioButton::GetCaption() const { return WindowText(Hwnd(this)); }
+
+void TRadioButton::SetCaption(const std::string& caption) { SetWindowTextW(Hwnd(this), Wide(caption).c_str()); }
+
+bool TRadioButton::GetChecked() const { return SendMessageW(Hwnd(this), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TRadioButton::SetChecked(const bool& checked) {
+  SendMessageW(Hwnd(this), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (!checked) return;
+  for (HWND sibling = GetWindow(::GetParent(Hwnd(this)), GW_CHILD); sibling != nullptr;
+       sibling = GetWindow(sibling, GW_HWNDNEXT))
+    if (sibling != Hwnd(this) && dynamic_cast<TRadioButton*>(TControl::FromHandle(HandleOf(sibling))) != nullptr)
+      SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
 // A group box holds its controls: their notifications go on to the form.
