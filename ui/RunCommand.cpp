@@ -9,6 +9,8 @@
 #include "ConvertForm.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
+#include "formats/csv/CsvRun.h"
+#include "formats/csv/CsvSeparator.h"
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 
 using namespace vcl;
@@ -19,7 +21,7 @@ namespace {
 struct RequiredField {
   TEdit* TfrmConvert::*field;
   const char* message;
-  bool fixedWidthOnly;  // a column or length: not asked for NAACCR XML
+  bool fixedWidthOnly;  // a column or length: not asked for NAACCR XML or delimited text
 };
 
 constexpr RequiredField kRequiredAfterInput[] = {
@@ -108,7 +110,7 @@ bool TfrmConvert::FieldsAreValid() {
   }
   for (const RequiredField& required : kRequiredAfterInput) {
     if (!valid) break;
-    if (required.fixedWidthOnly && NaaccrXmlChosen()) continue;
+    if (required.fixedWidthOnly && !FixedWidthChosen()) continue;  // a name left empty takes its NAACCR name
     if (IsEmpty(this->*required.field)) {
       ShowCheckFailure(required.message);
       valid = false;
@@ -127,6 +129,21 @@ RunCounts TfrmConvert::RunConversion() {
     RunListingForReview([&](const RunReviewRequest* review) {
       ConvertNaaccrXml(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(), ebReportFile->Text().c_str(),
                        options, review != nullptr ? review->sink : nullptr, &watch);
+    });
+    return watch.Counts();
+  }
+  if (DelimitedTextChosen()) {
+    CsvRunOptions options;
+    options.input = ebInputFile->Text;
+    options.output = ebOutputFile->Text;
+    options.report = ebReportFile->Text;
+    if (!SeparatorName().empty()) options.separator = SeparatorFromName(SeparatorName());
+    options.columns = {ebSiteCol->Text, ebHistCol->Text, ebBehCol->Text, ebICD3HistCol->Text, ebICD3BehCol->Text,
+                       ebFlagsCol->Text, ebConversion->Text, "", ""};
+    options.onlyIfBlank = cbSkip->Checked;
+    // The review list names each record by its patientIdNumber and tumorRecordNumber columns, when there.
+    RunListingForReview([&](const RunReviewRequest* review) {
+      ConvertCsv(options, review != nullptr ? review->sink : nullptr, &watch);
     });
     return watch.Counts();
   }
