@@ -88,7 +88,10 @@ RunCounts ConvertRecords(RunFiles& files, const RunLayout& layout, bool onlyIfBl
         observer->Progress(input.BytesRead(), input.Size());
         nextProgress = input.BytesRead() + kProgressStep;
       }
-      if ((run.Counts().read & kStopCheckMask) == 0 && observer->StopRequested()) throw RunStopped(run.Counts().read);
+      if ((run.Counts().read & kStopCheckMask) == 0) {
+        observer->RecordsRead(run.Counts().read, input.BytesRead(), input.Size());
+        if (observer->StopRequested()) throw RunStopped(run.Counts().read);
+      }
     }
   }
   return run.Counts();

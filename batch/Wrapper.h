@@ -40,6 +40,9 @@ class RunObserver {
   // Asked between records every so often (every 1024 records); true stops the
   // run there with RunStopped.
   virtual bool StopRequested() { return false; }
+  // Called just before each of those questions between records: the records
+  // read so far, and the input's bytes read and size as Progress gives them.
+  virtual void RecordsRead(std::int64_t /*records*/, std::uint64_t /*bytesRead*/, std::uint64_t /*bytesTotal*/) {}
 };
 
 // Raised by a run that its observer stopped: the output holds the records

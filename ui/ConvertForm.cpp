@@ -45,5 +45,5 @@ void TfrmConvert::FormDestroy(TObject*) { ZdShutdown(); }
 
 void TfrmConvert::ShowError(ICDException& error, const char* function, const char* owner) {
   error.AddCallPath(function, owner, nullptr);
-  Application->MessageBox(error.GetCallPath(), error.GetMessage(), MB_OK);
+  Application->MessageBox(MessageThenCallPath(error.GetMessage(), error.GetCallPath()), error.GetMessage(), MB_OK);
 }

@@ -14,9 +14,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "batch/RunReport.h"
+#include "formats/csv/CsvRun.h"
 #include "ZdString.h"
 #include "settings/ConversionSettings.h"
 #include "vcl/Vcl.h"
@@ -117,8 +119,9 @@ class TfrmConvert : public vcl::TForm {
 
   // Loads a settings file into the eleven settings boxes and makes it the
   // current settings file, as File > Open... does with the name it is given.
-  // A file that cannot be read is shown in a message box (its message as the
-  // caption, its call path as the text) and changes nothing; returns false.
+  // A file that cannot be read is shown in a message box (its message, which
+  // names the file, as the caption; the message and the call path as the
+  // text) and changes nothing; returns false.
   bool LoadSettingsFile(const std::string& FileName);
 
  private:
@@ -150,6 +153,8 @@ class TfrmConvert : public vcl::TForm {
   // Runs the conversion of the chosen record format with the field texts; the
   // counts of the completed run.
   RunCounts RunConversion();
+  // The options of a delimited-text run from the fields; none for the other formats.
+  std::optional<CsvRunOptions> DelimitedTextOptions() const;
 
   // The review list of a run: run(request) runs Wrapper with the request it is
   // given (null: no list).
@@ -167,8 +172,9 @@ class TfrmConvert : public vcl::TForm {
   void MySaveAs();
   void WriteSettingsFile();
 
-  // Adds the handler's call-path entry and shows the error: its call path as
-  // the text, its message as the caption.
+  // Adds the handler's call-path entry and shows the error: its message as
+  // the caption, and as the text the message in full above the call path (a
+  // window manager may cut a long caption or show none).
   void ShowError(ICDException& error, const char* function, const char* owner);
 
   ZdString SettingsFileName;

@@ -4,15 +4,11 @@
 #include "batch/ICDException.h"
 #include "vcl/Application.h"
 
-namespace {
-
 std::string MessageThenCallPath(const char* message, const char* callPath) {
   std::string text = message;
   if (*callPath != '\0') text.append("\r\n\r\n").append(callPath);
   return text;
 }
-
-}  // namespace
 
 std::string EscapedErrorText(std::exception_ptr error) {
   try {

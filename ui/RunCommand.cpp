@@ -2,11 +2,25 @@
 // field texts while the hourglass shows, and ends with "Finished". The first
 // failed check is reported and nothing is run; only the two checks of the
 // input file name are always both made.
+//
+// The conversion runs on a worker thread while the window's thread waits. A
+// run that ends within about a second looks as a run on the window's thread
+// would: the hourglass, then "Finished". A longer one shows a progress window
+// (the share of the input read, the records so far) and keeps the windows
+// painted; its Cancel stops the run at a record boundary, removes the partial
+// output and report, and says so. The run's files and results do not depend
+// on the thread it runs on.
 #include <cctype>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "BackgroundRun.h"
 #include "ConvertForm.h"
+#include "PartialFiles.h"
+#include "RunMessages.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
 #include "formats/csv/CsvRun.h"
@@ -60,16 +74,72 @@ class HourGlass {
   HourGlass& operator=(const HourGlass&) = delete;
 };
 
-// Keeps the counts of a completed run.
-class CountsWatch : public RunObserver {
- public:
-  void Progress(std::uint64_t, std::uint64_t) override {}
-  void Finished(const RunCounts& counts) override { counts_ = counts; }
-  const RunCounts& Counts() const { return counts_; }
+// A run that ends sooner shows no progress window.
+constexpr std::chrono::milliseconds kQuietTime{1000};
+// How often the progress window is brought up to date.
+constexpr std::chrono::milliseconds kRefreshTime{50};
 
- private:
-  RunCounts counts_;
+// The texts a run is given, copied from the fields on the window's thread.
+struct RunTexts {
+  std::string input, output, report, inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol;
+  bool onlyIfBlank;
+  std::string conversionCol, flagsCol;
+  bool naaccrXml;
+  std::optional<CsvRunOptions> delimitedText;  // the run of delimited text, when chosen
+
+  void Run(RunObserver& observer, const RunReviewRequest* review) const {
+    if (delimitedText) {
+      // The review list names each record by its patientIdNumber and tumorRecordNumber columns, when there.
+      ConvertCsv(*delimitedText, review != nullptr ? review->sink : nullptr, &observer);
+      return;
+    }
+    if (naaccrXml) {
+      NaaccrXmlOptions options;
+      options.onlyIfBlank = onlyIfBlank;
+      // The review list names each tumor by its patientIdNumber and tumorRecordNumber.
+      ConvertNaaccrXml(input.c_str(), output.c_str(), report.c_str(), options,
+                       review != nullptr ? review->sink : nullptr, &observer);
+      return;
+    }
+    Wrapper(input.c_str(), output.c_str(), report.c_str(), inLength.c_str(), outLength.c_str(), siteCol.c_str(),
+            histCol.c_str(), behCol.c_str(), icd3HistCol.c_str(), icd3BehCol.c_str(), onlyIfBlank,
+            conversionCol.c_str(), flagsCol.c_str(), &observer, review);
+  }
 };
+
+// Shows the progress of a run that outlasted kQuietTime until it ends, and
+// passes a Cancel on to it. The progress window now is the sign of work, so
+// the cursor is the normal one again, over Cancel too.
+// Where the layer has no progress window, the run is awaited without one.
+void WatchLongRun(BackgroundRun& run) {
+  std::unique_ptr<TProgressWindow> window = Application->ShowProgress("Convert", ProgressText(run.Records(), run.Percent()));
+  if (window == nullptr) {
+    while (!run.WaitFor(kQuietTime)) continue;
+    return;
+  }
+  Screen->Cursor = crDefault;
+  do {
+    if (window->CancelRequested()) run.RequestStop();
+    window->SetPosition(run.Percent());
+    window->SetText(run.StopWasRequested() ? kStoppingText : ProgressText(run.Records(), run.Percent()));
+    Application->ProcessMessages();
+  } while (!run.WaitFor(kRefreshTime));
+}
+
+// Removes the partial output and report of a cancelled run and says so. A
+// staged run (a record format beyond fixed width) puts its files in place only
+// when it completes: a cancelled one has written nothing there, and earlier
+// files must stay.
+void ReportCancelledRun(const RunStopped& stopped, const std::string& output, const std::string& report,
+                        bool staged) {
+  if (staged) {
+    Application->MessageBox(CancelledStagedText(stopped.RecordsHandled()), "Convert", MB_OK);
+    return;
+  }
+  const PartialFileLeft outputLeft{"Output File", output, RemovePartialFile(output)};
+  const PartialFileLeft reportLeft{"Report File", report, RemovePartialFile(report)};
+  Application->MessageBox(CancelledText(stopped.RecordsHandled(), outputLeft, reportLeft), "Convert", MB_OK);
+}
 
 // "Finished", and on a second line what the run left unconverted, if anything.
 std::string FinishedText(const RunCounts& counts) {
@@ -85,7 +155,14 @@ void TfrmConvert::pbRunClick(TObject*) {
   try {
     TidyFields();
     if (!FieldsAreValid()) return;
-    const RunCounts counts = RunConversion();
+    RunCounts counts;
+    try {
+      counts = RunConversion();
+    } catch (RunStopped& stopped) {
+      // Every record format but fixed width stages its files (NAACCR XML, delimited text).
+      ReportCancelledRun(stopped, ebOutputFile->Text, ebReportFile->Text, !RecordFormatName().empty());
+      return;
+    }
     Application->MessageBox(FinishedText(counts).c_str(), "Convert", MB_OK);
     OfferReviewList();
   } catch (ICDException& x) {
@@ -119,43 +196,30 @@ bool TfrmConvert::FieldsAreValid() {
   return valid;
 }
 
+std::optional<CsvRunOptions> TfrmConvert::DelimitedTextOptions() const {
+  if (!DelimitedTextChosen()) return std::nullopt;
+  CsvRunOptions options;
+  options.input = ebInputFile->Text;
+  options.output = ebOutputFile->Text;
+  options.report = ebReportFile->Text;
+  if (!SeparatorName().empty()) options.separator = SeparatorFromName(SeparatorName());
+  options.columns = {ebSiteCol->Text, ebHistCol->Text, ebBehCol->Text, ebICD3HistCol->Text, ebICD3BehCol->Text,
+                     ebFlagsCol->Text, ebConversion->Text, "", ""};
+  options.onlyIfBlank = cbSkip->Checked;
+  return options;
+}
+
 RunCounts TfrmConvert::RunConversion() {
   HourGlass busy;
-  CountsWatch watch;
-  if (NaaccrXmlChosen()) {
-    NaaccrXmlOptions options;
-    options.onlyIfBlank = cbSkip->Checked;
-    // The review list names each tumor by its patientIdNumber and tumorRecordNumber.
-    RunListingForReview([&](const RunReviewRequest* review) {
-      ConvertNaaccrXml(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(), ebReportFile->Text().c_str(),
-                       options, review != nullptr ? review->sink : nullptr, &watch);
-    });
-    return watch.Counts();
-  }
-  if (DelimitedTextChosen()) {
-    CsvRunOptions options;
-    options.input = ebInputFile->Text;
-    options.output = ebOutputFile->Text;
-    options.report = ebReportFile->Text;
-    if (!SeparatorName().empty()) options.separator = SeparatorFromName(SeparatorName());
-    options.columns = {ebSiteCol->Text, ebHistCol->Text, ebBehCol->Text, ebICD3HistCol->Text, ebICD3BehCol->Text,
-                       ebFlagsCol->Text, ebConversion->Text, "", ""};
-    options.onlyIfBlank = cbSkip->Checked;
-    // The review list names each record by its patientIdNumber and tumorRecordNumber columns, when there.
-    RunListingForReview([&](const RunReviewRequest* review) {
-      ConvertCsv(options, review != nullptr ? review->sink : nullptr, &watch);
-    });
-    return watch.Counts();
-  }
-  std::string conversionCol = OptionalColumn(ebConversion);
-  std::string flagsCol = OptionalColumn(ebFlagsCol);
+  const RunTexts texts{ebInputFile->Text,   ebOutputFile->Text,  ebReportFile->Text,  ebInLength->Text,
+                       ebOutLength->Text,   ebSiteCol->Text,     ebHistCol->Text,     ebBehCol->Text,
+                       ebICD3HistCol->Text, ebICD3BehCol->Text,  cbSkip->Checked,     OptionalColumn(ebConversion),
+                       OptionalColumn(ebFlagsCol), NaaccrXmlChosen(), DelimitedTextOptions()};
+  RunCounts counts;
   RunListingForReview([&](const RunReviewRequest* review) {
-    Wrapper(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(),
-            ebReportFile->Text().c_str(), ebInLength->Text().c_str(),
-            ebOutLength->Text().c_str(), ebSiteCol->Text().c_str(),
-            ebHistCol->Text().c_str(), ebBehCol->Text().c_str(),
-            ebICD3HistCol->Text().c_str(), ebICD3BehCol->Text().c_str(),
-            cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str(), &watch, review);
+    BackgroundRun run([&texts, review](RunObserver& observer) { texts.Run(observer, review); });
+    if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
+    counts = run.Finish();
   });
-  return watch.Counts();
+  return counts;
 }

@@ -17,6 +17,7 @@
 #include "ConvertForm.h"
 #include "ReviewForm.h"
 
+#include "EscapedErrors.h"
 #include "ZdException.h"
 #include "batch/ICDException.h"
 #include "settings/SettingsReader.h"
@@ -73,6 +74,14 @@ constexpr ReviewBox kReviewBoxes[] = {
     {cvt::Field::Id2Length, &TfrmReview::ebId2Length},
 };
 
+// A reading error that does not name the file (a damaged line, say) is told
+// with the file's name, so that the user knows which file to mend.
+void NameTheFile(ZdException& error, const std::string& fileName) {
+  const std::string message = error.GetMessage();
+  if (message.find(fileName) != std::string::npos) return;
+  error.SetMessage("Settings File \"%s\" cannot be read: %s", fileName.c_str(), message.c_str());
+}
+
 }  // namespace
 
 cvt::ConversionSettings TfrmConvert::BoxTexts() const {
@@ -127,7 +136,8 @@ bool TfrmConvert::LoadSettingsFile(const std::string& FileName) {
     settings = cvt::ReadSettings(FileName);
   } catch (ZdException& x) {
     x.AddCallPath("LoadSettingsFile", "TfrmConvert", nullptr);
-    Application->MessageBox(x.GetCallPath(), x.GetMessage(), MB_OK);
+    NameTheFile(x, FileName);
+    Application->MessageBox(MessageThenCallPath(x.GetMessage(), x.GetCallPath()), x.GetMessage(), MB_OK);
     return false;
   }
   PutIntoBoxes(settings);

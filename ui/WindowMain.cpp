@@ -7,7 +7,13 @@
 // application's display of escaped exceptions; the program still ends with 0.
 // The arguments are taken from the layer, which hands them over in UTF-8 on
 // every system (on Windows, whatever the code page).
+//
+// Without a display the window cannot open: one line on standard error says
+// so and that the command line works without one, and the program ends with 1
+// (before the toolkit starts, which would otherwise abort).
+#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "ConvertForm.h"
 #include "EscapedErrors.h"
@@ -16,6 +22,12 @@
 using namespace vcl;
 
 int main(int argc, char** argv) {
+  std::string reason;
+  if (!TApplication::CanShowWindows(reason)) {
+    std::fprintf(stderr, "icdconvert: %s; the window needs one, but `icdconvert convert ...` works without one\n",
+                 reason.c_str());
+    return 1;
+  }
   try {
     Application->Initialize(argc, argv);
     Application->SetDesktopIdentity(ICD_APP_ID, "icdconvert");

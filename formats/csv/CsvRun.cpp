@@ -139,6 +139,7 @@ void ConvertRows(CsvReader& reader, RecordConverter& converter, ByteSink& output
       observer->Progress(reader.BytesRead(), reader.Size());
       nextProgress = reader.BytesRead() + kProgressStep;
     }
+    observer->RecordsRead(converter.Counts().read, reader.BytesRead(), reader.Size());
     if (observer->StopRequested()) throw RunStopped(converter.Counts().read);
   }
 }

@@ -84,6 +84,8 @@ void TumorConverter::OnTumor(TumorRecord& tumor) {
     if (!options_.flagsItem.empty()) Change(items[kFlags], codes.flags);
   }
 
-  if (observer_ != nullptr && (run_.Counts().read & kStopCheckMask) == 0 && observer_->StopRequested())
-    throw RunStopped(run_.Counts().read);
+  if (observer_ != nullptr && (run_.Counts().read & kStopCheckMask) == 0) {
+    observer_->RecordsRead(run_.Counts().read, 0, 0);  // the share read is not known here
+    if (observer_->StopRequested()) throw RunStopped(run_.Counts().read);
+  }
 }

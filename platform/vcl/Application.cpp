@@ -33,6 +33,10 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   return DialogHost().MessageBox(OwnerWindow(), Text, Caption, Flags);
 }
 
+std::unique_ptr<TProgressWindow> TApplication::ShowProgress(const std::string& Caption, const std::string& Text) {
+  return DialogHost().ShowProgress(OwnerWindow(), Caption, Text);
+}
+
 void TApplication::ShowException(const std::string& Text) {
   MessageBox(Text, Title.empty() ? ProgramName() : Title, MB_OK | MB_ICONSTOP);
 }

@@ -1,7 +1,7 @@
 // The application object: starts the window system, creates and owns the
 // forms, runs the message loop, and is the one road by which the program
-// talks to the user in a modal way (message boxes) or reports an exception
-// that escaped an event handler. No exception ever propagates into the window
+// talks to the user in a modal way (message boxes, progress windows) or
+// reports an exception that escaped an event handler. No exception ever propagates into the window
 // system's event dispatch.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Classes.h"
+#include "DialogHost.h"
 
 namespace vcl {
 
@@ -25,6 +26,11 @@ class TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
+
+  // Whether windows can be shown here: false, with `reason` saying in a few
+  // words why not, when no display can be reached. Ask before Initialize,
+  // which cannot start without one.
+  static bool CanShowWindows(std::string& reason);
 
   // Starts the window system's side of the program unless it already runs.
   void Initialize(int& argc, char** argv);
@@ -53,6 +59,10 @@ class TApplication : public TComponent {
 
   // The application message box, owned by the main form.
   int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+
+  // A progress window owned by the main form (see TProgressWindow), or null
+  // where the backend has none.
+  std::unique_ptr<TProgressWindow> ShowProgress(const std::string& Caption, const std::string& Text);
 
   // The standard display of an escaped exception: a box with the text under
   // the application's title and a stop sign.

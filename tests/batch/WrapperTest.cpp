@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RunHarness.h"
 #include "batch/RunFiles.h"
@@ -254,6 +255,37 @@ TEST(Wrapper, ObserverReceivesTheCountsOfACompletedRun) {
   EXPECT_EQ(observer.finished.read, 2);
   EXPECT_EQ(observer.finished.written, 2);
   EXPECT_EQ(observer.finished.siteOutOfRange, 1);
+}
+
+// Between records the observer hears how far the run has come, each time it
+// is asked whether to stop: every 1024 records, with the input's bytes.
+TEST(Wrapper, ObserverHearsTheRecordsReadEvery1024Records) {
+  struct Heard {
+    std::int64_t records;
+    std::uint64_t bytesRead, bytesTotal;
+  };
+  class RecordsObserver : public CountingObserver {
+   public:
+    void RecordsRead(std::int64_t records, std::uint64_t bytesRead, std::uint64_t bytesTotal) override {
+      heard.push_back({records, bytesRead, bytesTotal});
+    }
+    std::vector<Heard> heard;
+  };
+  RunHarness run;
+  std::string input;
+  for (int i = 0; i < 2500; ++i) input += kValid + "\n";
+  PutFile(run.fields.input, input);
+  RecordsObserver observer;
+  const RunFields& f = run.fields;
+  EXPECT_EQ(Wrapper(f.input.c_str(), f.output.c_str(), f.report.c_str(), "20", "20", "1", "5", "9", "10", "14",
+                    false, "0", "0", &observer),
+            0);
+  ASSERT_EQ(observer.heard.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(observer.heard[i].records, 1024 * static_cast<std::int64_t>(i + 1));
+    EXPECT_GE(observer.heard[i].bytesRead, 21u * 1024 * (i + 1));  // read ahead in blocks, never behind
+    EXPECT_EQ(observer.heard[i].bytesTotal, input.size());
+  }
 }
 
 }  // namespace

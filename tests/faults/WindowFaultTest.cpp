@@ -73,7 +73,9 @@ TEST_F(WindowFault, SettingsFileOfBinaryJunkIsReportedAndChangesNothing) {
   host.answers = {settings};
   desktop::Choose(form->Open);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].caption, "Return character not followed by newline; unknown end of line type");
+  EXPECT_EQ(host.messages[0].caption, "Settings File \"" + settings +
+                                         "\" cannot be read: Return character not followed by newline; unknown end "
+                                         "of line type");
   EXPECT_EQ(BoxTexts(), before);
   EXPECT_EQ(GetFile(settings), junk);
 }

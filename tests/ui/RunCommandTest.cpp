@@ -121,6 +121,7 @@ TEST_F(RunTest, WholeRunFromTheWindow) {
             "Invalid ICD-O-2 Histology codes:                0\r\n"
             "Invalid ICD-O-2 Behavior codes:                 1\r\n");
   EXPECT_FALSE(desktop::BusyCursorShown());
+  EXPECT_TRUE(host.progress.empty());  // a quick run shows no progress window
   EXPECT_EQ(form->ebInputFile->Text(), input);  // fields stay as they were
   EXPECT_EQ(form->ebConversion->Text(), "19");
 }
@@ -174,7 +175,8 @@ TEST_F(RunTest, EngineErrorShowsItsCallPathUnderItsMessageAndIsPrinted) {
   ::testing::internal::CaptureStdout();
   Run();
   std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(host.Boxes(), (Boxes{{"Convert() of TConvert\r\nWrapper() of Cwrapper\r\npbRunClick of TfrmMain",
+  EXPECT_EQ(host.Boxes(), (Boxes{{"ICD-O-3 Histology string is not length 4\r\n\r\n"
+                                  "Convert() of TConvert\r\nWrapper() of Cwrapper\r\npbRunClick of TfrmMain",
                                   "ICD-O-3 Histology string is not length 4"}}));
   EXPECT_EQ(host.messages[0].flags, vcl::MB_OK);
   EXPECT_THAT(printed, ::testing::StartsWith("ICD Conversion Exception: \n"
@@ -205,6 +207,8 @@ TEST_F(RunTest, RefusedRunIsShownAndTheWindowStaysUsable) {
     Run();
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::StartsWith("ICD Conversion Exception: \n"));
     ASSERT_EQ(host.messages.size(), 1u);
+    // The whole message heads the text, whatever a window manager does with the caption.
+    EXPECT_EQ(host.messages[0].text.substr(0, host.messages[0].caption.size() + 4), host.messages[0].caption + "\r\n\r\n");
     EXPECT_THAT(host.messages[0].text, ::testing::EndsWith("Wrapper() of Cwrapper\r\npbRunClick of TfrmMain"));
     EXPECT_FALSE(Ran());
     EXPECT_FALSE(desktop::BusyCursorShown());

@@ -154,8 +154,9 @@ TEST_F(SettingsTest, ClearForgetsTheFileSoSaveAsksForAName) {
   EXPECT_EQ(GetFile(file), kRewritten);
 }
 
-// A file that cannot be read is reported (message as caption, call path as
-// text) and changes nothing: not the boxes, not the current settings file.
+// A file that cannot be read is reported (its message, naming the file, as
+// the caption and again in full above the call path in the text) and changes
+// nothing: not the boxes, not the current settings file.
 TEST_F(SettingsTest, UnreadableFileIsReportedAndChangesNothing) {
   const std::string current = folder / "current.cvt";
   FillBoxes();
@@ -172,10 +173,13 @@ TEST_F(SettingsTest, UnreadableFileIsReportedAndChangesNothing) {
   EXPECT_FALSE(form->LoadSettingsFile(missing));
 
   ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0].caption, "Return character not followed by newline; unknown end of line type");
+  EXPECT_EQ(host.messages[0].caption,
+            "Settings File \"" + loneCr + "\" cannot be read: Return character not followed by newline; unknown end "
+            "of line type");
   EXPECT_EQ(host.messages[1].caption, "\"" + missing + "\" does not exist.");
   for (const ShownMessage& m : host.messages) {
     EXPECT_EQ(m.flags, vcl::MB_OK);
+    EXPECT_THAT(m.text, StartsWith(m.caption + "\r\n\r\n"));
     EXPECT_THAT(m.text, HasSubstr("of ZdIniFile"));
     EXPECT_THAT(m.text, ::testing::EndsWith("LoadSettingsFile of TfrmConvert"));
   }

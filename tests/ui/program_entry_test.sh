@@ -24,3 +24,15 @@ PATH="$scratch/path:$PATH" "$scratch/icdconvert" 2>"$scratch/err" || status=$?
 [ $status -eq 1 ] || fail "without a window program the exit status is $status, not 1"
 grep -q "cannot start the window program icdconvert-window" "$scratch/err" || fail "no reason given: $(cat "$scratch/err")"
 "$scratch/icdconvert" --version >/dev/null || fail "--version needs the window program"
+
+# No display: one line that says so and points to the command line, exit 1,
+# for an unset display and for one that cannot be reached; a platform that
+# needs no display (offscreen, above) is not asked for one.
+for display in "" ":987"; do
+  status=0
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" timeout 10 "$program" 2>"$scratch/err" >/dev/null || status=$?
+  [ $status -eq 1 ] || fail "without a display (DISPLAY='$display') the exit status is $status, not 1"
+  [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "not one line without a display: $(cat "$scratch/err")"
+  grep -q "no display found" "$scratch/err" || fail "the reason is missing: $(cat "$scratch/err")"
+  grep -q "icdconvert convert \.\.\.\` works without one" "$scratch/err" || fail "no pointer to the command line: $(cat "$scratch/err")"
+done

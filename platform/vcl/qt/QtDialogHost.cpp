@@ -1,11 +1,19 @@
 #include "QtDialogHost.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include "vcl/FileFilter.h"
+#include "vcl/TextWrap.h"
 #include "vcl/qt/QtHandles.h"
+#include "vcl/qt/QtProgressWindow.h"
 
 namespace vcl {
 namespace {
@@ -15,6 +23,29 @@ QString DisplayText(const std::string& text) {
   QString shown = FromUtf8(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;
+}
+
+// Message texts are broken into lines of this many characters at most.
+constexpr std::size_t kMessageColumns = 72;
+
+// What a title bar needs beside its caption: the window icon, the close
+// button and the margins, as window managers draw them at 96 dpi.
+constexpr int kTitleBarRoom = 120;
+
+// Widens the box so that the window manager can show its whole caption: at
+// least the caption's width (in a bold font, as title bars usually are) plus
+// the title bar's room, but never wider than the screen. QMessageBox sizes
+// itself from its own contents, so the width goes in as a spacer.
+void MakeRoomForCaption(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    wanted = std::min(wanted, screen->availableGeometry().width() - 40);
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
 }
 
 QStringList NameFilters(const std::string& filter) {
@@ -43,9 +74,10 @@ int TQtDialogHost::MessageBox(TWindowHandle owner, const std::string& text, cons
                               int flags) {
   QMessageBox::Icon icon = (flags & MB_ICONSTOP) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon;
   const bool question = (flags & MB_YESNO) == MB_YESNO;
-  QMessageBox box(icon, DisplayText(caption), DisplayText(text),
+  QMessageBox box(icon, DisplayText(caption), DisplayText(WrapText(text, kMessageColumns)),
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QtWidget(owner));
   box.setTextFormat(Qt::PlainText);
+  MakeRoomForCaption(box);
   const int answer = box.exec();
   if (!question) return IDOK;
   return answer == QMessageBox::Yes ? IDYES : IDNO;
@@ -58,6 +90,11 @@ bool TQtDialogHost::ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetu
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   chosen = ToUtf8(dialog.selectedFiles().first());
   return true;
+}
+
+std::unique_ptr<TProgressWindow> TQtDialogHost::ShowProgress(TWindowHandle owner, const std::string& caption,
+                                                             const std::string& text) {
+  return ShowQtProgressWindow(QtWidget(owner), caption, text);
 }
 
 }  // namespace vcl

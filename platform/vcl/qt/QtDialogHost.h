@@ -1,5 +1,6 @@
-// The real host: QMessageBox (an OK button, no icon unless asked) and
-// QFileDialog, with the VCL settings translated to Qt's.
+// The real host: QMessageBox (an OK button, no icon unless asked; the text
+// wrapped, the box wide enough for its caption), QFileDialog with the VCL
+// settings translated to Qt's, and Qt's progress window.
 #pragma once
 
 #include "vcl/DialogHost.h"
@@ -12,6 +13,8 @@ class TQtDialogHost : public TDialogHost {
                  int flags) override;
   bool ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetup& setup,
                          std::string& chosen) override;
+  std::unique_ptr<TProgressWindow> ShowProgress(TWindowHandle owner, const std::string& caption,
+                                                const std::string& text) override;
 };
 
 }  // namespace vcl

@@ -41,6 +41,9 @@ TApplication::TApplication() : TComponent(nullptr), peer_(std::make_unique<TAppl
 
 TApplication::~TApplication() { Finalize(); }
 
+// A Windows session always has its desktop.
+bool TApplication::CanShowWindows(std::string&) { return true; }
+
 void TApplication::Initialize(int&, char**) {
   if (peer_->started) return;
   peer_->started = true;

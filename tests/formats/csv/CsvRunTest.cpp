@@ -199,11 +199,13 @@ class MeddlingObserver : public RunObserver {
   MeddlingObserver(std::string input, bool stop) : input_(std::move(input)), stop_(stop) {}
   void Progress(std::uint64_t, std::uint64_t) override {}
   void Finished(const RunCounts&) override { finished = true; }
+  void RecordsRead(std::int64_t records, std::uint64_t, std::uint64_t) override { recordsSeen = records; }
   bool StopRequested() override {
     if (!stop_) PutFile(input_, "replaced\n");
     return stop_;
   }
   bool finished = false;
+  std::int64_t recordsSeen = 0;
 
  private:
   std::string input_;
@@ -223,6 +225,7 @@ TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
     } catch (RunStopped& stopped) {
       EXPECT_TRUE(stop);
       EXPECT_EQ(stopped.RecordsHandled(), 1024);
+      EXPECT_EQ(observer.recordsSeen, 1024);
     } catch (ICDException& error) {
       EXPECT_FALSE(stop);
       EXPECT_NE(std::string(error.GetMessage()).find("changed while it was read"), std::string::npos);

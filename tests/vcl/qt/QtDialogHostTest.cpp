@@ -1,14 +1,19 @@
 // The real host, driven by a timer that inspects and answers the modal
 // dialog it opened.
 #include "vcl/qt/QtDialogHost.h"
+#include "vcl/qt/QtHandles.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,6 +43,61 @@ TEST(QtDialogHost, MessageBoxHasOneOkButtonNoIconAndPlainLines) {
     box->button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(host.MessageBox(nullptr, "line 1\r\nline 2", "Caption <b>", MB_OK), IDOK);
+}
+
+// A long message is wrapped into lines a box can show, and the box is wide
+// enough for the window manager to show its whole caption, even a short
+// caption over a short text.
+TEST(QtDialogHost, MessageBoxWrapsItsTextAndMakesRoomForItsCaption) {
+  TQtDialogHost host;
+  const std::string caption = "Output File \"/tmp/icdconvert-trial/missing/out.txt\" cannot be created: the folder "
+                              "does not exist.";
+  const std::string text = caption + "\r\n\r\nWrapper() of Cwrapper\r\npbRunClick of TfrmMain";
+  for (const auto& [shownCaption, shownText] : {std::pair{caption, text}, std::pair{std::string("Convert"), std::string("Finished")}}) {
+    SCOPED_TRACE(shownCaption);
+    WhenModal<QMessageBox>([shownCaption](QMessageBox* box) {
+      QFont bold = box->font();
+      bold.setBold(true);
+      EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(QString::fromStdString(shownCaption)) + 100);
+      for (const QString& line : box->text().split('\n')) EXPECT_LE(line.size(), 72) << line.toStdString();
+      box->button(QMessageBox::Ok)->click();
+    });
+    host.MessageBox(nullptr, shownText, shownCaption, MB_OK);
+  }
+}
+
+// The progress window: up without blocking, modal to the application, its
+// bar and text as set; Cancel, Escape and the close button only ask to cancel.
+TEST(QtDialogHost, ProgressWindowShowsHowFarAndAsksToCancel) {
+  TQtDialogHost host;
+  QWidget owner;
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    std::unique_ptr<TProgressWindow> window = host.ShowProgress(HandleOf(&owner), "Convert", "Converting...");
+    auto* dialog = owner.findChild<QDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->windowTitle(), "Convert");
+    auto* bar = dialog->findChild<QProgressBar*>();
+    window->SetPosition(40);
+    EXPECT_EQ(bar->value(), 40);
+    window->SetPosition(-1);
+    EXPECT_EQ(bar->maximum(), 0);  // a busy bar
+    window->SetText("Converting... 1,024 records read");
+    EXPECT_EQ(dialog->findChild<QLabel*>()->text(), "Converting... 1,024 records read");
+
+    auto* cancel = dialog->findChild<QPushButton*>();
+    EXPECT_FALSE(window->CancelRequested());
+    if (way == 0) QTest::mouseClick(cancel, Qt::LeftButton);
+    if (way == 1) QTest::keyClick(dialog, Qt::Key_Escape);
+    if (way == 2) dialog->close();
+    EXPECT_TRUE(window->CancelRequested());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(dialog->isVisible());
+    window.reset();
+    EXPECT_EQ(owner.findChild<QDialog*>(), nullptr);
+  }
 }
 
 TEST(QtDialogHost, QuestionHasYesAndNoAndReturnsTheAnswer) {

@@ -1,0 +1,142 @@
+// A run that lasts: its progress window, its Cancel and what a cancelled run
+// leaves, on an input that arrives slowly through a FIFO (a writer thread
+// sends a few records at a time with pauses, as a slow share would).
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "../support/TempFolder.h"
+#include "FormFixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string kRecord = "C50080003          x\n", kRecordOut = "C500800038000300001x\r\n";
+
+// Writes `total` records into the FIFO, kBatch at a time with a pause after
+// each batch, then closes it (the input ends); stops early when the reader
+// has gone or the test ends. The pauses alone make the input take longer than
+// the quiet time after which the window shows progress.
+class SlowWriter {
+ public:
+  static constexpr int kBatch = 256;
+  static constexpr std::chrono::milliseconds kPause{20};
+
+  SlowWriter(const std::string& fifo, int total) : thread_([this, fifo, total] { Write(fifo, total); }) {}
+  ~SlowWriter() {
+    stop_ = true;
+    thread_.join();
+  }
+  int Written() const { return written_; }
+
+ private:
+  void Write(const std::string& fifo, int total) {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);  // a reader that left gives EPIPE, not a signal
+    int fd = -1;
+    while (fd < 0 && !stop_) {  // without blocking, so that a run that never opens it cannot hang the test
+      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string batch;
+    for (int i = 0; i < kBatch; ++i) batch += kRecord;
+    while (written_ < total && !stop_) {
+      if (::write(fd, batch.data(), batch.size()) != static_cast<ssize_t>(batch.size())) break;
+      written_ += kBatch;
+      std::this_thread::sleep_for(kPause);
+    }
+    ::close(fd);
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<int> written_{0};
+  std::thread thread_;
+};
+
+class LongRunTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    const std::pair<vcl::TEdit*, std::string> fields[] = {
+        {form->ebInputFile, input},     {form->ebOutputFile, output}, {form->ebReportFile, report},
+        {form->ebSiteCol, "1"},         {form->ebHistCol, "5"},       {form->ebBehCol, "9"},
+        {form->ebInLength, "20"},       {form->ebICD3HistCol, "10"},  {form->ebICD3BehCol, "14"},
+        {form->ebFlagsCol, "15"},       {form->ebConversion, "19"},   {form->ebOutLength, "20"}};
+    for (const auto& [box, text] : fields) box->Text = text;
+  }
+
+  void Run() { desktop::Click(form->pbRun); }
+
+  TempFolder folder;
+  const std::string input = folder / "in.fifo", output = folder / "out.txt", report = folder / "report.txt";
+};
+
+// A slow run shows its progress (records so far; the share is not known for a
+// pipe, so the bar only shows activity), then ends as a quick run does, with
+// the same bytes it would have written on the window's thread.
+TEST_F(LongRunTest, SlowRunShowsProgressAndWritesTheSameResult) {
+  constexpr int kRecords = 75 * SlowWriter::kBatch;  // 75 pauses: longer than the quiet time
+  {
+    SlowWriter writer(input, kRecords);
+    Run();
+  }
+  ASSERT_EQ(host.progress.size(), 1u);
+  const ShownProgress& shown = host.progress[0];
+  EXPECT_EQ(shown.caption, "Convert");
+  EXPECT_EQ(shown.owner, form->Handle());
+  EXPECT_TRUE(shown.closed);
+  EXPECT_THAT(shown.texts.back(), StartsWith("Converting... "));
+  EXPECT_THAT(shown.texts.back(), HasSubstr(" records read"));
+  EXPECT_THAT(shown.positions, ::testing::Each(-1));
+
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "Convert");
+  EXPECT_EQ(host.messages[0].text, "Finished");
+  EXPECT_EQ(host.messages[0].progressWindowsOpen, 0);
+  std::string expected;
+  for (int i = 0; i < kRecords; ++i) expected += kRecordOut;
+  EXPECT_TRUE(GetFile(output) == expected);
+  EXPECT_THAT(GetFile(report), HasSubstr("Records read from input file:               19200\r\n"));
+  EXPECT_FALSE(desktop::BusyCursorShown());
+}
+
+// Cancel stops the run at a record boundary, removes the output and report it
+// wrote, closes the progress window and then says so; the window stays usable.
+TEST_F(LongRunTest, CancelStopsTheRunAndLeavesNoPartialFiles) {
+  host.cancelProgressWhen = [](const ShownProgress& shown) { return shown.positions.size() >= 4; };
+  {
+    SlowWriter writer(input, 1 << 30);  // more than the run ever takes
+    Run();
+  }
+  ASSERT_EQ(host.progress.size(), 1u);
+  EXPECT_TRUE(host.progress[0].closed);
+  EXPECT_THAT(host.progress[0].texts, ::testing::Contains(std::string(
+                                          "Cancelling: the run stops after the record it is on...")));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "Convert");
+  EXPECT_THAT(host.messages[0].text, StartsWith("Cancelled after "));
+  EXPECT_THAT(host.messages[0].text, HasSubstr(" records.\nThe partial Output File and Report File were removed."));
+  EXPECT_EQ(host.messages[0].progressWindowsOpen, 0);
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_FALSE(std::filesystem::exists(report));
+  EXPECT_FALSE(desktop::BusyCursorShown());
+}
+
+}  // namespace
