@@ -277,6 +277,8 @@ TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
       {"empty input", "", [](CsvRunOptions&) {}, "the file is empty"},
       {"separator unknown", "primarySite histologyIcdO2\n", [](CsvRunOptions&) {}, "separator cannot be told"},
       {"missing column", "site,histologyIcdO2\n", [](CsvRunOptions&) {}, "no column \"primarySite\""},
+      {"lines ending in CR alone", "primarySite,histologyIcdO2\rC500,8000\r", [](CsvRunOptions&) {},
+       "line 1: the header row holds a carriage return"},
   };
   std::filesystem::create_directory(folder / "sub");
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
