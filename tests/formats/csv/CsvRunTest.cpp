@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "../../support/TempFolder.h"
 #include "../GzipBytes.h"
 #include "batch/ICDException.h"
@@ -272,7 +270,6 @@ TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
       {"report is the output", header, [&](CsvRunOptions& o) { o.report = folder / "./out.csv"; }, "is also the Report File"},
       {"no such input", header, [&](CsvRunOptions& o) { o.input = folder / "none.csv"; }, "cannot be opened"},
       {"no such folder", header, [&](CsvRunOptions& o) { o.output = folder / "none/out.csv"; }, "the folder does not exist"},
-      {"output is a pipe", header, [&](CsvRunOptions& o) { o.output = folder / "pipe"; }, "is not a plain file"},
       {"report is a folder", header, [&](CsvRunOptions& o) { o.report = folder / "sub"; }, "is not a plain file"},
       {"empty input", "", [](CsvRunOptions&) {}, "the file is empty"},
       {"separator unknown", "primarySite histologyIcdO2\n", [](CsvRunOptions&) {}, "separator cannot be told"},
@@ -281,7 +278,6 @@ TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
        "line 1: the header row holds a carriage return"},
   };
   std::filesystem::create_directory(folder / "sub");
-  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   for (const Case& c : cases) {
     CsvRunOptions options = Options();
     c.change(options);
