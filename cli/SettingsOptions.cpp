@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formats/csv/CsvSeparator.h"
+
 namespace {
 
 struct FieldOption {
@@ -33,6 +35,13 @@ const FieldOption kAddedFieldOptions[] = {
     {cvt::Field::Id2Col, "--id2-col", &ConvertOptions::id2Col},
     {cvt::Field::Id2Length, "--id2-length", &ConvertOptions::id2Length},
     {cvt::Field::RecordFormat, "--format", &ConvertOptions::format},
+    {cvt::Field::Separator, "--separator", &ConvertOptions::separator},
+    {cvt::Field::SiteField, "--site-field", &ConvertOptions::siteField},
+    {cvt::Field::HistField, "--hist-field", &ConvertOptions::histField},
+    {cvt::Field::BehField, "--beh-field", &ConvertOptions::behField},
+    {cvt::Field::ICD3HistField, "--icdo3-hist-field", &ConvertOptions::icd3HistField},
+    {cvt::Field::ICD3BehField, "--icdo3-beh-field", &ConvertOptions::icd3BehField},
+    {cvt::Field::FlagsField, "--flags-field", &ConvertOptions::flagsField},
 };
 
 bool Given(const ConvertOptionsResult& parsed, const char* option) {
@@ -57,5 +66,8 @@ std::string TakeSettings(const cvt::ConversionSettings& file, ConvertOptionsResu
       return std::string(f.option) + " is required: the settings file has no \"" + KeyOf(f.field) + "\"";
     parsed.options.*(f.text) = value;
   }
+  const std::string& separator = parsed.options.separator;
+  if (!separator.empty() && !SeparatorFromName(separator))
+    return "the settings file's \"Separator\" must be comma, semicolon or tab, not '" + separator + "'";
   return "";
 }

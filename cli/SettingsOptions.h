@@ -6,12 +6,14 @@
 // (numbers as read by the lenient INI rules, "0" for an empty one); an option
 // given on the command line wins over the file. The conversion column and
 // --only-if-blank are not kept in settings files and stay command-line options.
-// The review file and the ID columns are taken when the file sets them.
+// The review file and the ID columns are taken when the file sets them, and so
+// are the record format and the separator and column names of delimited text
+// (a separator other than comma, semicolon or tab is refused).
 // File names are used as they stand, relative ones against the current folder,
 // as the window's Run uses them.
 //
 // Returns the reason when a file name is still missing (neither on the command
-// line nor in the file), else the empty text.
+// line nor in the file) or a value cannot be used, else the empty text.
 #ifndef ICD_CLI_SETTINGSOPTIONS_H
 #define ICD_CLI_SETTINGSOPTIONS_H
 

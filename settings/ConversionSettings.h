@@ -4,7 +4,8 @@
 // reader and the writer all use this table, so a key is spelled in one place.
 //
 // A second table holds the keys this program adds for its review list (the
-// review file and the ID columns of a record). They are optional: a file
+// review file and the ID columns of a record), the record format and the
+// columns of delimited text (their header names). They are optional: a file
 // without them reads as before, and they are written only when set, after the
 // eleven, so a file that does not use them keeps its twelve lines, and a
 // reader that knows only the eleven keys ignores them.
@@ -39,9 +40,16 @@ enum class Field : std::size_t {
   Id2Col,
   Id2Length,
   RecordFormat,
+  Separator,
+  SiteField,
+  HistField,
+  BehField,
+  ICD3HistField,
+  ICD3BehField,
+  FlagsField,
 };
 inline constexpr std::size_t kFieldCount = 11;
-inline constexpr std::size_t kAddedFieldCount = 6;
+inline constexpr std::size_t kAddedFieldCount = 13;
 
 enum class ValueKind { Text, Number };
 
@@ -74,6 +82,15 @@ inline constexpr std::array<KeyInfo, kAddedFieldCount> kAddedKeys{{
     // The record format's name as the command line's --format spells it;
     // absent (or empty) for fixed-width records.
     {Field::RecordFormat, "Record Format", ValueKind::Text},
+    // Delimited text: the separator's name (comma, semicolon, tab; absent: told
+    // from the header row) and the header names of the columns.
+    {Field::Separator, "Separator", ValueKind::Text},
+    {Field::SiteField, "Site Field", ValueKind::Text},
+    {Field::HistField, "Hist Field", ValueKind::Text},
+    {Field::BehField, "Beh Field", ValueKind::Text},
+    {Field::ICD3HistField, "ICDO3 Hist Field", ValueKind::Text},
+    {Field::ICD3BehField, "ICDO3 Beh Field", ValueKind::Text},
+    {Field::FlagsField, "Flags Field", ValueKind::Text},
 }};
 
 // The values as texts, exactly as they stand in (or go to) the edit boxes: the

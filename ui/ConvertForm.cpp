@@ -24,7 +24,8 @@ TfrmConvert::~TfrmConvert() {
   if (frmConvert == this) frmConvert = nullptr;
 }
 
-void TfrmConvert::ValidInt(TObject*, char& Key) {
+void TfrmConvert::ValidInt(TObject* Sender, char& Key) {
+  if (namesShown_ && IsColumnBox(Sender)) return;  // a column name of delimited text
   constexpr char kBackspace = 8;
   bool isDigit = Key >= '0' && Key <= '9';
   if (!isDigit && Key != kBackspace) Key = 0;

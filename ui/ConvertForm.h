@@ -12,11 +12,13 @@
 // goes. A temporary list never makes a run fail.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
-#include <functional>
-
 #include "batch/RunReport.h"
+#include "formats/csv/CsvRun.h"
 #include "ZdString.h"
 #include "settings/ConversionSettings.h"
 #include "vcl/Vcl.h"
@@ -44,10 +46,13 @@ class TfrmConvert : public vcl::TForm {
   vcl::TLabel* Label5;
   vcl::TEdit* ebInLength;
   // The record format of the input, in a corner of GroupBox1 that the
-  // fixed-width layout leaves empty.
+  // fixed-width layout leaves empty; for delimited text, its separator.
   vcl::TGroupBox* GroupBox4;
   vcl::TRadioButton* rbFixedWidth;
   vcl::TRadioButton* rbNaaccrXml;
+  vcl::TRadioButton* rbDelimitedText;
+  vcl::TLabel* Label15;
+  vcl::TComboBox* cbSeparator;
 
   vcl::TGroupBox* GroupBox2;
   vcl::TLabel* Label6;
@@ -91,12 +96,14 @@ class TfrmConvert : public vcl::TForm {
   // The review list window and the review settings of a run.
   TfrmReview* frmReview;
 
-  // Key filter of the nine numeric fields: digits and backspace only.
+  // Key filter of the nine numeric fields: digits and backspace only. With
+  // delimited text the seven column fields hold column names and take any key.
   void ValidInt(vcl::TObject* Sender, char& Key);
   void pbRunClick(vcl::TObject* Sender);
   void pbCancelClick(vcl::TObject* Sender);
-  // A record format was chosen: the column and length boxes are enabled
-  // only for fixed-width records.
+  // A record format was chosen: the column and length boxes are enabled for
+  // fixed-width records; for delimited text the column boxes hold column
+  // names (each format keeps its own texts) and the lengths do not apply.
   void RecordFormatClick(vcl::TObject* Sender);
   void pbInputBrowseClick(vcl::TObject* Sender);
   void pbOutputBrowseClick(vcl::TObject* Sender);
@@ -122,6 +129,20 @@ class TfrmConvert : public vcl::TForm {
 
   // Record format choice.
   bool NaaccrXmlChosen() const;
+  bool DelimitedTextChosen() const;
+  bool FixedWidthChosen() const { return !NaaccrXmlChosen() && !DelimitedTextChosen(); }
+  // Puts the column names (true) or the fixed-width columns (false) into the
+  // column boxes, keeping the other set for a return.
+  void ShowColumnNames(bool names);
+  // The text of a column box in the set asked for, shown or kept.
+  std::string ColumnText(vcl::TEdit* TfrmConvert::*box, bool names) const;
+  void SetColumnText(vcl::TEdit* TfrmConvert::*box, bool names, const std::string& text);
+  // The separator choice as settings files and the command line name it ("" for
+  // the header row's), and back.
+  std::string SeparatorName() const;
+  void ChooseSeparator(const std::string& name);
+  void FillSeparatorList();
+  bool IsColumnBox(const vcl::TObject* control) const;
   // The name kept in settings files ("" for fixed-width records), and back.
   std::string RecordFormatName() const;
   void ChooseRecordFormat(const std::string& name);
@@ -129,8 +150,11 @@ class TfrmConvert : public vcl::TForm {
   // Run command.
   void TidyFields();
   bool FieldsAreValid();
-  // Runs Wrapper with the field texts; the counts of the completed run.
+  // Runs the conversion of the chosen record format with the field texts; the
+  // counts of the completed run.
   RunCounts RunConversion();
+  // The options of a delimited-text run from the fields; none for the other formats.
+  std::optional<CsvRunOptions> DelimitedTextOptions() const;
 
   // The review list of a run: run(request) runs Wrapper with the request it is
   // given (null: no list). The list's identification columns carry the titles
@@ -161,6 +185,12 @@ class TfrmConvert : public vcl::TForm {
   std::int64_t listedCount_ = 0;
   bool listedInNamedFile_ = false;
   std::string temporaryList_;   // a temporary list this window made; empty: none
+
+  // The seven boxes that hold a column number for fixed-width records and a
+  // column name for delimited text (RecordFormatChoice.cpp lists them).
+  static constexpr std::size_t kColumnBoxCount = 7;
+  bool namesShown_ = false;  // the column boxes show column names
+  std::array<std::string, kColumnBoxCount> keptColumnTexts_;  // the set not shown
 };
 
 extern TfrmConvert* frmConvert;

@@ -95,12 +95,17 @@ void TfrmConvert::CreateControls() {
   Label5 = Label(this, GroupBox1, "Label5", "Length of Input Record:", 30, 147);
   ebInLength = NumberEdit(this, GroupBox1, "ebInLength", {260, 140, 50, 21}, 5);
   // Beside the column boxes it decides about, where no specified control is.
-  GroupBox4 = Place<TGroupBox>(this, GroupBox1, "GroupBox4", {330, 50, 155, 68});
+  GroupBox4 = Place<TGroupBox>(this, GroupBox1, "GroupBox4", {330, 50, 155, 116});
   GroupBox4->Caption = "Record Format";
   GroupBox4->TabOrder = 6;
   rbFixedWidth = RadioButton(this, GroupBox4, "rbFixedWidth", "Fixed-width records", {10, 20, 140, 17}, 0);
   rbNaaccrXml = RadioButton(this, GroupBox4, "rbNaaccrXml", "NAACCR XML", {10, 42, 140, 17}, 1);
+  rbDelimitedText = RadioButton(this, GroupBox4, "rbDelimitedText", "Delimited text", {10, 64, 140, 17}, 2);
   rbFixedWidth->Checked = true;
+  Label15 = Label(this, GroupBox4, "Label15", "Separator:", 10, 92);
+  cbSeparator = Place<TComboBox>(this, GroupBox4, "cbSeparator", {68, 88, 80, 21});
+  cbSeparator->TabOrder = 3;
+  FillSeparatorList();
 
   GroupBox2 = GroupBox(this, "GroupBox2", "Output File Information", {10, 172, 500, 261}, 1);
   Label6 = Label(this, GroupBox2, "Label6", "Output File Name:", 10, 30);
@@ -146,6 +151,7 @@ void TfrmConvert::CreateControls() {
   SaveDialog = new TSaveDialog(this);
 
   FitFontToCaptions(8);
+  RecordFormatClick(nullptr);  // the boxes as fixed-width records have them
 
   frmReview = new TfrmReview(this, Method(this, &TfrmConvert::ValidInt));
 }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr const char* kAllFiles = "All Files (*.*)|*.*";
 constexpr const char* kNaaccrXmlFiles = "NAACCR XML (*.xml;*.xml.gz)|*.xml;*.xml.gz|All Files (*.*)|*.*";
+constexpr const char* kDelimitedTextFiles =
+    "Delimited text (*.csv;*.tsv;*.txt;*.csv.gz)|*.csv;*.tsv;*.txt;*.csv.gz|All Files (*.*)|*.*";
 
 }  // namespace
 
@@ -44,7 +46,10 @@ void TfrmConvert::pbReportBrowseClick(TObject*) {
 // commands; its default extension is cleared so that a data file chosen here
 // never gets the settings file's extension appended.
 void TfrmConvert::Browse(TOpenDialog* dialog, TOpenOption option, const char* title, TEdit* field) {
-  dialog->Filter = NaaccrXmlChosen() && field != ebReportFile ? kNaaccrXmlFiles : kAllFiles;
+  const bool records = field != ebReportFile;
+  dialog->Filter = records && NaaccrXmlChosen()      ? kNaaccrXmlFiles
+                   : records && DelimitedTextChosen() ? kDelimitedTextFiles
+                                                      : kAllFiles;
   dialog->Options << option;
   dialog->Title = title;
   dialog->FileName = "";

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BackgroundRun.h"
@@ -23,6 +24,8 @@
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
 #include "formats/naaccr-xml/NaaccrItems.h"
+#include "formats/csv/CsvRun.h"
+#include "formats/csv/CsvSeparator.h"
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 
 using namespace vcl;
@@ -33,7 +36,7 @@ namespace {
 struct RequiredField {
   TEdit* TfrmConvert::*field;
   const char* message;
-  bool fixedWidthOnly;  // a column or length: not asked for NAACCR XML
+  bool fixedWidthOnly;  // a column or length: not asked for NAACCR XML or delimited text
 };
 
 constexpr RequiredField kRequiredAfterInput[] = {
@@ -83,8 +86,14 @@ struct RunTexts {
   bool onlyIfBlank;
   std::string conversionCol, flagsCol;
   bool naaccrXml;
+  std::optional<CsvRunOptions> delimitedText;  // the run of delimited text, when chosen
 
   void Run(RunObserver& observer, const RunReviewRequest* review) const {
+    if (delimitedText) {
+      // The review list names each record by its patientIdNumber and tumorRecordNumber columns, when there.
+      ConvertCsv(*delimitedText, review != nullptr ? review->sink : nullptr, &observer);
+      return;
+    }
     if (naaccrXml) {
       NaaccrXmlOptions options;
       options.onlyIfBlank = onlyIfBlank;
@@ -151,7 +160,7 @@ void TfrmConvert::pbRunClick(TObject*) {
     try {
       counts = RunConversion();
     } catch (RunStopped& stopped) {
-      // Every record format but fixed width stages its files (NAACCR XML today).
+      // Every record format but fixed width stages its files (NAACCR XML, delimited text).
       ReportCancelledRun(stopped, ebOutputFile->Text, ebReportFile->Text, !RecordFormatName().empty());
       return;
     }
@@ -179,7 +188,7 @@ bool TfrmConvert::FieldsAreValid() {
   }
   for (const RequiredField& required : kRequiredAfterInput) {
     if (!valid) break;
-    if (required.fixedWidthOnly && NaaccrXmlChosen()) continue;
+    if (required.fixedWidthOnly && !FixedWidthChosen()) continue;  // a name left empty takes its NAACCR name
     if (IsEmpty(this->*required.field)) {
       ShowCheckFailure(required.message);
       valid = false;
@@ -188,12 +197,25 @@ bool TfrmConvert::FieldsAreValid() {
   return valid;
 }
 
+std::optional<CsvRunOptions> TfrmConvert::DelimitedTextOptions() const {
+  if (!DelimitedTextChosen()) return std::nullopt;
+  CsvRunOptions options;
+  options.input = ebInputFile->Text;
+  options.output = ebOutputFile->Text;
+  options.report = ebReportFile->Text;
+  if (!SeparatorName().empty()) options.separator = SeparatorFromName(SeparatorName());
+  options.columns = {ebSiteCol->Text, ebHistCol->Text, ebBehCol->Text, ebICD3HistCol->Text, ebICD3BehCol->Text,
+                     ebFlagsCol->Text, ebConversion->Text, "", ""};
+  options.onlyIfBlank = cbSkip->Checked;
+  return options;
+}
+
 RunCounts TfrmConvert::RunConversion() {
   HourGlass busy;
   const RunTexts texts{ebInputFile->Text,   ebOutputFile->Text,  ebReportFile->Text,  ebInLength->Text,
                        ebOutLength->Text,   ebSiteCol->Text,     ebHistCol->Text,     ebBehCol->Text,
                        ebICD3HistCol->Text, ebICD3BehCol->Text,  cbSkip->Checked,     OptionalColumn(ebConversion),
-                       OptionalColumn(ebFlagsCol), NaaccrXmlChosen()};
+                       OptionalColumn(ebFlagsCol), NaaccrXmlChosen(), DelimitedTextOptions()};
   RunCounts counts;
   // A NAACCR XML run names each tumor by its patient and tumor numbers.
   const bool xml = NaaccrXmlChosen();

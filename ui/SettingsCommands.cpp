@@ -2,7 +2,9 @@
 //
 // They move the eleven settings-file values between the edit boxes and a
 // ".cvt" file, with the record format choice (kept only when it is not
-// fixed-width records, so a fixed-width settings file is as it always was)
+// fixed-width records, so a fixed-width settings file is as it always was),
+// the separator and column names of delimited text (kept when set; the column
+// boxes hold either set, RecordFormatChoice.cpp)
 // and the added review settings (the review window's file name and ID
 // columns; saved only when set); the conversion column and the
 // only-if-blank box are never saved, loaded or cleared. SettingsFileName names the file last opened or
@@ -37,14 +39,25 @@ constexpr SettingsBox kSettingsBoxes[] = {
     {cvt::Field::InputFile, &TfrmConvert::ebInputFile},
     {cvt::Field::OutputFile, &TfrmConvert::ebOutputFile},
     {cvt::Field::ReportFile, &TfrmConvert::ebReportFile},
-    {cvt::Field::SiteCol, &TfrmConvert::ebSiteCol},
-    {cvt::Field::HistCol, &TfrmConvert::ebHistCol},
-    {cvt::Field::BehCol, &TfrmConvert::ebBehCol},
     {cvt::Field::InLength, &TfrmConvert::ebInLength},
-    {cvt::Field::ICD3HistCol, &TfrmConvert::ebICD3HistCol},
-    {cvt::Field::ICD3BehCol, &TfrmConvert::ebICD3BehCol},
-    {cvt::Field::FlagsCol, &TfrmConvert::ebFlagsCol},
     {cvt::Field::OutLength, &TfrmConvert::ebOutLength},
+};
+
+// The column boxes: the key of their fixed-width column and of their column
+// name. The conversion column has neither: it is never kept.
+struct ColumnKeys {
+  TEdit* TfrmConvert::*box;
+  cvt::Field column;
+  cvt::Field name;
+};
+
+constexpr ColumnKeys kColumnKeys[] = {
+    {&TfrmConvert::ebSiteCol, cvt::Field::SiteCol, cvt::Field::SiteField},
+    {&TfrmConvert::ebHistCol, cvt::Field::HistCol, cvt::Field::HistField},
+    {&TfrmConvert::ebBehCol, cvt::Field::BehCol, cvt::Field::BehField},
+    {&TfrmConvert::ebICD3HistCol, cvt::Field::ICD3HistCol, cvt::Field::ICD3HistField},
+    {&TfrmConvert::ebICD3BehCol, cvt::Field::ICD3BehCol, cvt::Field::ICD3BehField},
+    {&TfrmConvert::ebFlagsCol, cvt::Field::FlagsCol, cvt::Field::FlagsField},
 };
 
 // The boxes of the added keys, in the review window.
@@ -74,6 +87,11 @@ void NameTheFile(ZdException& error, const std::string& fileName) {
 cvt::ConversionSettings TfrmConvert::BoxTexts() const {
   cvt::ConversionSettings settings;
   for (const SettingsBox& b : kSettingsBoxes) settings[b.field] = (this->*b.box)->Text();
+  for (const ColumnKeys& c : kColumnKeys) {
+    settings[c.column] = ColumnText(c.box, false);
+    settings[c.name] = ColumnText(c.box, true);
+  }
+  settings[cvt::Field::Separator] = SeparatorName();
   for (const ReviewBox& b : kReviewBoxes) settings[b.field] = (frmReview->*b.box)->Text();
   settings[cvt::Field::RecordFormat] = RecordFormatName();
   return settings;
@@ -81,6 +99,11 @@ cvt::ConversionSettings TfrmConvert::BoxTexts() const {
 
 void TfrmConvert::PutIntoBoxes(const cvt::ConversionSettings& settings) {
   for (const SettingsBox& b : kSettingsBoxes) (this->*b.box)->Text = settings[b.field];
+  for (const ColumnKeys& c : kColumnKeys) {
+    SetColumnText(c.box, false, settings[c.column]);
+    SetColumnText(c.box, true, settings[c.name]);
+  }
+  ChooseSeparator(settings[cvt::Field::Separator]);
   for (const ReviewBox& b : kReviewBoxes) (frmReview->*b.box)->Text = settings[b.field];
   ChooseRecordFormat(settings[cvt::Field::RecordFormat]);
 }

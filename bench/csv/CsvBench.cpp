@@ -1,6 +1,10 @@
 // Times a whole conversion of a generated delimited-text file against a plain
 // read of the same file that only splits it into rows and fields (the same
 // reader, no output), in the same run, and reports the peak memory of each.
+// For reference it also times a plain copy of the file (1 MB reads and
+// writes, as dd does, then written through to the disk as a run's output is
+// before it is put in place): what writing an output of that size costs by
+// itself.
 //
 //   csv_run_bench WORK_FOLDER [MEGABYTES...]   (default 100 1000)
 //
@@ -8,11 +12,12 @@
 // numbers, dates, codes, quoted names, some free text with commas, quotes
 // and line breaks inside quotes, CR LF line ends), then runs the split and
 // the conversion in turn, each in a fresh process of this program, several
-// times, and prints the best wall and processor times, their ratio and the
-// peak resident memory. The conversion writes its output beside its target
+// times, and prints the best wall and processor times, the conversion's ratio
+// to the split and to the copy, and the peak resident memory. The conversion writes its output beside its target
 // and makes it durable before putting it in place, as every run does; the
 // time of that flush to the disk is part of its wall time. The files are
 // removed at the end.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,8 +77,20 @@ void Generate(const std::string& path, long megabytes) {
   std::fclose(file);
 }
 
-// The child's work: split only, or convert.
+// A plain copy of in to out, in 1 MB reads and writes, written through to the disk.
+int Copy(const std::string& in, const std::string& out) {
+  const int from = ::open(in.c_str(), O_RDONLY);
+  const int to = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (from < 0 || to < 0) return 1;
+  std::vector<char> block(1 << 20);
+  for (ssize_t got; (got = ::read(from, block.data(), block.size())) > 0;)
+    if (::write(to, block.data(), static_cast<std::size_t>(got)) != got) return 1;
+  return ::fsync(to) == 0 && ::close(to) == 0 && ::close(from) == 0 ? 0 : 1;
+}
+
+// The child's work: split only, copy, or convert.
 int Child(const std::string& mode, const std::string& in, const std::string& out, const std::string& report) {
+  if (mode == "copy") return Copy(in, out);
   if (mode == "split") {
     CsvReader reader;
     if (!reader.Open(in.c_str())) return 1;
@@ -144,25 +161,31 @@ int main(int argc, char** argv) {
   const std::string in = folder + "/csv-bench-in.csv", out = folder + "/csv-bench-out.csv",
                     report = folder + "/csv-bench-report.txt";
   std::printf("load average before: %.2f\n", LoadAverage());
-  std::printf("%8s | %7s %9s %6s | %8s %9s %6s | %9s %11s\n", "input MB", "split s", "convert s", "ratio",
-              "split cpu", "conv. cpu", "ratio", "split RSS", "convert RSS");
+  std::printf("%8s | %7s %6s %9s %6s %6s | %9s %8s %9s %6s | %9s %11s\n", "input MB", "split s", "copy s",
+              "convert s", "/split", "/copy", "split cpu", "copy cpu", "conv. cpu", "/split", "split RSS",
+              "convert RSS");
   bool ratioOk = true;
   double highest = 0;
   for (long megabytes : sizes) {
     Generate(in, megabytes);
     const std::vector<std::string> split = {argv[0], "--child", "split", in, out, report};
     const std::vector<std::string> convert = {argv[0], "--child", "convert", in, out, report};
+    const std::vector<std::string> copy = {argv[0], "--child", "copy", in, out, report};
     RunChild(split);  // warm the page cache
-    double bestSplit = 1e9, bestConvert = 1e9, cpuSplit = 1e9, cpuConvert = 1e9;
+    double bestSplit = 1e9, bestConvert = 1e9, bestCopy = 1e9, cpuSplit = 1e9, cpuConvert = 1e9, cpuCopy = 1e9;
     long splitRss = 0, convertRss = 0;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
       const Measure s = RunChild(split);
       ::unlink(out.c_str());
+      const Measure p = RunChild(copy);
+      ::unlink(out.c_str());
       const Measure c = RunChild(convert);
-      if (s.status != 0 || c.status != 0) {
-        std::fprintf(stderr, "a child failed (status %d, %d)\n", s.status, c.status);
+      if (s.status != 0 || p.status != 0 || c.status != 0) {
+        std::fprintf(stderr, "a child failed (status %d, %d, %d)\n", s.status, p.status, c.status);
         return 1;
       }
+      bestCopy = std::min(bestCopy, p.seconds);
+      cpuCopy = std::min(cpuCopy, p.cpuSeconds);
       bestSplit = std::min(bestSplit, s.seconds);
       cpuSplit = std::min(cpuSplit, s.cpuSeconds);
       bestConvert = std::min(bestConvert, c.seconds);
@@ -173,9 +196,9 @@ int main(int argc, char** argv) {
     const double ratio = bestConvert / bestSplit;
     ratioOk = ratioOk && ratio <= 1.5;
     highest = std::max(highest, convertRss / 1024.0);
-    std::printf("%8ld | %7.3f %9.3f %6.2f | %8.3f %9.3f %6.2f | %6.1f MB %8.1f MB\n", megabytes, bestSplit,
-                bestConvert, ratio, cpuSplit, cpuConvert, cpuConvert / cpuSplit, splitRss / 1024.0,
-                convertRss / 1024.0);
+    std::printf("%8ld | %7.3f %6.3f %9.3f %6.2f %6.2f | %9.3f %8.3f %9.3f %6.2f | %6.1f MB %8.1f MB\n", megabytes,
+                bestSplit, bestCopy, bestConvert, ratio, bestConvert / bestCopy, cpuSplit, cpuCopy, cpuConvert,
+                cpuConvert / cpuSplit, splitRss / 1024.0, convertRss / 1024.0);
     std::fflush(stdout);
   }
   ::unlink(in.c_str());

@@ -110,6 +110,16 @@ class RecordConverter {
   char combined_[6] = {'0', '0', '0', '0', '/', '0'};
 };
 
+// Lines that end in a carriage return alone (old Macintosh text) would make
+// the whole file one header row and the run would find no records: a bare
+// carriage return outside quotes in the header row is refused.
+void RefuseCarriageReturnLines(const CsvRow& header) {
+  for (std::size_t i = 0; i < header.FieldCount(); ++i)
+    if (!header.fields[i].quoted && header.Raw(i).find('\r') != std::string_view::npos)
+      throw CsvError(1, "the header row holds a carriage return that does not end a line; lines that end in a "
+                        "carriage return alone are not read: save the file with LF or CR LF line ends");
+}
+
 // Reads the header row and chooses the columns and the style of the file.
 void ReadHeader(CsvReader& reader, const CsvRunOptions& options, CsvRow& header, CsvColumnPlan& plan,
                 CsvStyle& style) {
@@ -117,6 +127,7 @@ void ReadHeader(CsvReader& reader, const CsvRunOptions& options, CsvRow& header,
   style.separator = ChooseSeparator(reader, options);
   reader.SetSeparator(style.separator);
   reader.Next(header);
+  RefuseCarriageReturnLines(header);
   plan = PlanCsvColumns(HeaderNames(header), options.columns, options.conversionMark);
   style.quoteEverything = QuotesEverything(header);
 }
@@ -139,6 +150,7 @@ void ConvertRows(CsvReader& reader, RecordConverter& converter, ByteSink& output
       observer->Progress(reader.BytesRead(), reader.Size());
       nextProgress = reader.BytesRead() + kProgressStep;
     }
+    observer->RecordsRead(converter.Counts().read, reader.BytesRead(), reader.Size());
     if (observer->StopRequested()) throw RunStopped(converter.Counts().read);
   }
 }

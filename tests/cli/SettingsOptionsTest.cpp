@@ -82,3 +82,25 @@ TEST(TakeSettings, WithoutSettingsEveryRequiredOptionIsStillNeeded) {
 }
 
 }  // namespace
+
+// A settings file saved for delimited text gives the format, the separator and
+// the column names; an option given wins; a separator that is none of the
+// three is refused.
+TEST(TakeSettings, DelimitedTextNamesComeFromTheFile) {
+  cvt::ConversionSettings file = FileValues();
+  file[cvt::Field::RecordFormat] = "csv";
+  file[cvt::Field::Separator] = "semicolon";
+  file[cvt::Field::SiteField] = "Site";
+  file[cvt::Field::ICD3BehField] = "Beh3";
+  ConvertOptionsResult parsed = Parse({"--settings", "a.cvt", "--site-field", "Topography"});
+  EXPECT_EQ(TakeSettings(file, parsed), "");
+  EXPECT_EQ(parsed.options.format, "csv");
+  EXPECT_EQ(parsed.options.separator, "semicolon");
+  EXPECT_EQ(parsed.options.siteField, "Topography");
+  EXPECT_EQ(parsed.options.icd3BehField, "Beh3");
+  EXPECT_EQ(parsed.options.histField, "");
+
+  file[cvt::Field::Separator] = "pipe";
+  ConvertOptionsResult refused = Parse({"--settings", "a.cvt"});
+  EXPECT_EQ(TakeSettings(file, refused), "the settings file's \"Separator\" must be comma, semicolon or tab, not 'pipe'");
+}

@@ -122,7 +122,7 @@ TEST_F(FormTest, TabOrderCountsWithinEachParent) {
   EXPECT_EQ(desktop::TabChain(form.get()),
             (std::vector<std::string>{
                 "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "ebInLength",
-                 "rbFixedWidth", "rbNaaccrXml",  // the record format, after the specified boxes
+                 "rbFixedWidth", "rbNaaccrXml", "rbDelimitedText", "cbSeparator",  // the record format, after the specified boxes
                 "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol", "ebICD3BehCol", "ebFlagsCol",
                 "ebOutLength", "ebConversion",  // last in its box, though it stands higher
                 "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel", "cbSkip"}));

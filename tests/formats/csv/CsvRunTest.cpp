@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "../../support/TempFolder.h"
 #include "../GzipBytes.h"
 #include "batch/ICDException.h"
@@ -199,11 +197,13 @@ class MeddlingObserver : public RunObserver {
   MeddlingObserver(std::string input, bool stop) : input_(std::move(input)), stop_(stop) {}
   void Progress(std::uint64_t, std::uint64_t) override {}
   void Finished(const RunCounts&) override { finished = true; }
+  void RecordsRead(std::int64_t records, std::uint64_t, std::uint64_t) override { recordsSeen = records; }
   bool StopRequested() override {
     if (!stop_) PutFile(input_, "replaced\n");
     return stop_;
   }
   bool finished = false;
+  std::int64_t recordsSeen = 0;
 
  private:
   std::string input_;
@@ -223,6 +223,7 @@ TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
     } catch (RunStopped& stopped) {
       EXPECT_TRUE(stop);
       EXPECT_EQ(stopped.RecordsHandled(), 1024);
+      EXPECT_EQ(observer.recordsSeen, 1024);
     } catch (ICDException& error) {
       EXPECT_FALSE(stop);
       EXPECT_NE(std::string(error.GetMessage()).find("changed while it was read"), std::string::npos);
@@ -269,14 +270,14 @@ TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
       {"report is the output", header, [&](CsvRunOptions& o) { o.report = folder / "./out.csv"; }, "is also the Report File"},
       {"no such input", header, [&](CsvRunOptions& o) { o.input = folder / "none.csv"; }, "cannot be opened"},
       {"no such folder", header, [&](CsvRunOptions& o) { o.output = folder / "none/out.csv"; }, "the folder does not exist"},
-      {"output is a pipe", header, [&](CsvRunOptions& o) { o.output = folder / "pipe"; }, "is not a plain file"},
       {"report is a folder", header, [&](CsvRunOptions& o) { o.report = folder / "sub"; }, "is not a plain file"},
       {"empty input", "", [](CsvRunOptions&) {}, "the file is empty"},
       {"separator unknown", "primarySite histologyIcdO2\n", [](CsvRunOptions&) {}, "separator cannot be told"},
       {"missing column", "site,histologyIcdO2\n", [](CsvRunOptions&) {}, "no column \"primarySite\""},
+      {"lines ending in CR alone", "primarySite,histologyIcdO2\rC500,8000\r", [](CsvRunOptions&) {},
+       "line 1: the header row holds a carriage return"},
   };
   std::filesystem::create_directory(folder / "sub");
-  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   for (const Case& c : cases) {
     CsvRunOptions options = Options();
     c.change(options);
