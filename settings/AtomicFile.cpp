@@ -22,9 +22,17 @@ namespace {
   throw FileWriteError(file, std::generic_category().message(err));
 }
 
+// Names are UTF-8 texts; a path's own form is wide on Windows.
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string NameOf(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 // A symbolic link is followed, so the file it names is the one replaced.
 fs::path ResolveTarget(const std::string& path) {
-  fs::path target(path);
+  fs::path target = PathOf(path);
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(target, ec))) {
     fs::path resolved = fs::weakly_canonical(fs::absolute(target), ec);
@@ -37,8 +45,8 @@ fs::path ResolveTarget(const std::string& path) {
 // replacement must not succeed where writing the file in place would be
 // refused (a read-only file, a folder).
 void CheckTargetIsWritable(const fs::path& target, const std::string& shown) {
-  if (!os::FileExists(target.c_str())) return;
-  const int fd = os::OpenFile(target.c_str(), os::OpenMode{.write = true});
+  if (!os::FileExists(NameOf(target).c_str())) return;
+  const int fd = os::OpenFile(NameOf(target).c_str(), os::OpenMode{.write = true});
   if (fd < 0) Fail(shown, errno);
   os::CloseFile(fd);
 }
@@ -47,9 +55,9 @@ void CheckTargetIsWritable(const fs::path& target, const std::string& shown) {
 // room for it under the file system's name limit.
 fs::path TempNameBeside(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
-  const std::string base = target.filename().string().substr(0, 64);
+  const std::string base = NameOf(target.filename()).substr(0, 64);
   const std::string name = "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-  return target.parent_path() / name;
+  return target.parent_path() / PathOf(name);
 }
 
 // The temporary file: closed and removed on every exit unless it was handed
@@ -59,13 +67,13 @@ class TempFile {
   explicit TempFile(fs::path path) : path_(std::move(path)) {}
   ~TempFile() {
     if (fd_ >= 0) os::CloseFile(fd_);
-    if (!handedOver_) os::RemoveFile(path_.c_str());
+    if (!handedOver_) os::RemoveFile(NameOf(path_).c_str());
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   bool Open() {
-    fd_ = os::OpenFile(path_.c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
+    fd_ = os::OpenFile(NameOf(path_).c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
     return fd_ >= 0;
   }
   bool Write(std::string_view bytes) {
@@ -78,7 +86,7 @@ class TempFile {
     return closed;
   }
   bool ReplaceTarget(const fs::path& target) {
-    handedOver_ = os::ReplaceFile(path_.c_str(), target.c_str());
+    handedOver_ = os::ReplaceFile(NameOf(path_).c_str(), NameOf(target).c_str());
     return handedOver_;
   }
 

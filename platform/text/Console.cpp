@@ -1,9 +1,7 @@
 #include "platform/text/Console.h"
 
-#include <unistd.h>
+#include "OsConsole.h"
 
-#include <csignal>
+bool StandardErrorIsTerminal() { return os::IsTerminal(2); }
 
-bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
-
-void ReportBrokenPipesAsWriteErrors() { std::signal(SIGPIPE, SIG_IGN); }
+void ReportBrokenPipesAsWriteErrors() { os::PrepareConsoleOutput(); }

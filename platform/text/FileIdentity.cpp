@@ -1,14 +1,14 @@
 #include "platform/text/FileIdentity.h"
 
-#include <sys/stat.h>
+#include "OsFile.h"
 
 FileIdentity IdentityOfDescriptor(int fd) {
   FileIdentity identity;
-  struct stat status {};
-  if (fd < 0 || ::fstat(fd, &status) != 0) return identity;
-  identity.device = static_cast<std::uint64_t>(status.st_dev);
-  identity.file = static_cast<std::uint64_t>(status.st_ino);
+  os::FileStatus status;
+  if (fd < 0 || !os::StatusOfFile(fd, status) || !status.identified) return identity;
+  identity.device = status.device;
+  identity.file = status.file;
   identity.known = true;
-  identity.regular = S_ISREG(status.st_mode);
+  identity.regular = status.regular;
   return identity;
 }

@@ -6,10 +6,12 @@
 // message on standard error, and that no data is lost: the input is
 // byte-identical afterwards, and an existing output or report is either
 // untouched or complete.
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,7 +38,7 @@ struct Scene {
     PutFile(folder / "in.txt", kInput);
     PutFile(folder / "out.txt", kOldOutput);
     PutFile(folder / "report.txt", kOldReport);
-    ::mkdir((folder / "sub").c_str(), 0700);
+    std::filesystem::create_directory(folder / "sub");
     options = {{"--input", "in.txt"},         {"--output", "out.txt"},        {"--report", "report.txt"},
                {"--in-length", "20"},         {"--out-length", "20"},         {"--site-col", "1"},
                {"--hist-col", "5"},           {"--beh-col", "9"},             {"--icdo3-hist-col", "11"},
@@ -86,31 +88,35 @@ struct Fault {
 
 TEST(CommandLineFault, FailedRunsSayWhyAndLoseNoData) {
   const Fault faults[] = {
+#ifndef _WIN32  // a full device and symbolic links are POSIX matters
       {"output on a full disk", [](auto& t) { t.options["--output"] = "/dev/full"; }, 1,
        "3 of 3 records could not be written to the Output File \"/dev/full\": No space left on device."},
       {"report on a full disk", [](auto& t) { t.options["--report"] = "/dev/full"; }, 1,
        "Report File \"/dev/full\" could not be written: No space left on device."},
+#endif
       {"output in a folder that does not exist", [](auto& t) { t.options["--output"] = "none/out.txt"; }, 1,
        "cannot be created: the folder does not exist."},
       {"report in a folder that does not exist", [](auto& t) { t.options["--report"] = "none/report.txt"; }, 1,
        "cannot be created: the folder does not exist."},
       {"output is ./in.txt", [](auto& t) { t.options["--output"] = "./in.txt"; }, 1, "is the Input File"},
       {"output is sub/../in.txt", [](auto& t) { t.options["--output"] = "sub/../in.txt"; }, 1, "is the Input File"},
+#ifndef _WIN32
       {"output is a symbolic link to the input",
        [](auto& t) {
          ASSERT_EQ(::symlink("in.txt", (t.folder / "link.txt").c_str()), 0);
          t.options["--output"] = "link.txt";
        },
        1, "is the Input File"},
+#endif
       {"output is a hard link to the input",
        [](auto& t) {
-         ASSERT_EQ(::link((t.folder / "in.txt").c_str(), (t.folder / "hard.txt").c_str()), 0);
+         std::filesystem::create_hard_link(t.folder / "in.txt", t.folder / "hard.txt");
          t.options["--output"] = "hard.txt";
        },
        1, "is the Input File"},
       {"report is a hard link to the input",
        [](auto& t) {
-         ASSERT_EQ(::link((t.folder / "in.txt").c_str(), (t.folder / "hard.txt").c_str()), 0);
+         std::filesystem::create_hard_link(t.folder / "in.txt", t.folder / "hard.txt");
          t.options["--report"] = "hard.txt";
        },
        1, "is the Input File"},

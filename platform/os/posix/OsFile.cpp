@@ -25,6 +25,7 @@ int OpenFile(const char* name, const OpenMode& mode) {
   if (mode.write && mode.create) flags |= O_CREAT;
   if (mode.write && mode.truncate) flags |= O_TRUNC;
   if (mode.write && mode.append) flags |= O_APPEND;
+  if (mode.write && mode.create && mode.exclusive) flags |= O_EXCL;
   mode_t permission = mode.write ? 0666 : 0444;
   return Retrying([&] { return ::open(name, flags, permission); });
 }
@@ -96,6 +97,18 @@ bool SyncFile(int fd) { return ::fsync(fd) == 0; }
 int64_t FileSize(int fd) {
   struct stat status;
   return ::fstat(fd, &status) == 0 ? status.st_size : -1;
+}
+
+bool StatusOfFile(int fd, FileStatus& status) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return false;
+  status.identified = true;
+  status.device = static_cast<uint64_t>(info.st_dev);
+  status.file = static_cast<uint64_t>(info.st_ino);
+  status.regular = S_ISREG(info.st_mode);
+  status.folder = S_ISDIR(info.st_mode);
+  status.size = status.regular ? static_cast<int64_t>(info.st_size) : 0;
+  return true;
 }
 
 int64_t FileSizeByName(const char* name) {
