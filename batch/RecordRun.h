@@ -50,6 +50,10 @@ struct ReviewRecord {
 class ReviewSink {
  public:
   virtual ~ReviewSink() = default;
+  // Called once by the run, after its own files have passed their checks and
+  // before the first Add: a sink that writes a file changes it only from here
+  // on, so a run refused at its start leaves that file as it was.
+  virtual void Begin() {}
   virtual void Add(const ReviewRecord& record) = 0;
 };
 

@@ -29,3 +29,9 @@ std::string FormatReport(const RunCounts& counts) {
   }
   return report;
 }
+
+std::string IncompleteTailNotice(const RunCounts& counts) {
+  if (counts.incompleteTail <= 0) return "";
+  return "the last " + std::to_string(counts.incompleteTail) +
+         " bytes of the input do not make a whole record and were not converted";
+}

@@ -18,6 +18,9 @@ struct RunCounts {
   std::int64_t siteOutOfRange = 0;
   std::int64_t invalidHistology = 0;
   std::int64_t invalidBehavior = 0;
+  // Not part of the report: the characters after the last whole record (a
+  // record cut short), which were not converted; line ends not counted.
+  std::int64_t incompleteTail = 0;
 
   // Adds one record: its new histology (a 5-byte buffer), and its flags when
   // it was converted (null when it was passed through unchanged).
@@ -33,5 +36,10 @@ struct RunCounts {
 };
 
 std::string FormatReport(const RunCounts& counts);
+
+// What to tell a person about a record cut short at the end of the input:
+// "the last N bytes of the input do not make a whole record and were not
+// converted" (no capital, no full stop); empty when there is none.
+std::string IncompleteTailNotice(const RunCounts& counts);
 
 #endif  // ICD_BATCH_RUNREPORT_H

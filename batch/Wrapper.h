@@ -54,9 +54,24 @@ class RunStopped : public ICDException {
   std::int64_t recordsHandled_;
 };
 
+class ReviewSink;
+
+// Optional: the records of a run that a person must review go to `sink` (its
+// Begin is called once the run's own files have passed their checks), each
+// named by up to two ID fields of its input record. Columns and lengths are
+// texts as the window passes them ("0" leaves a field out); they are checked
+// with the run's other columns, before any file is touched (RecordIdColumns.h).
+struct RunReviewRequest {
+  ReviewSink* sink = nullptr;
+  const char* idCol = "0";
+  const char* idLength = "0";
+  const char* id2Col = "0";
+  const char* id2Length = "0";
+};
+
 int Wrapper(const char* inputFile, const char* outputFile, const char* reportFile, const char* inLength,
             const char* outLength, const char* siteCol, const char* histCol, const char* behCol,
             const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank, const char* conversionCol,
-            const char* flagsCol, RunObserver* observer = nullptr);
+            const char* flagsCol, RunObserver* observer = nullptr, const RunReviewRequest* review = nullptr);
 
 #endif  // ICD_BATCH_WRAPPER_H

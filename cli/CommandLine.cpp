@@ -1,9 +1,12 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "batch/ICDException.h"
@@ -11,6 +14,7 @@
 #include "batch/Wrapper.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ProgressLine.h"
+#include "cli/RecordFormats.h"
 #include "cli/SettingsOptions.h"
 #include "cli/Version.h"
 #include "platform/text/Console.h"
@@ -56,25 +60,71 @@ std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
   }
   const std::string missing = TakeSettings(file, parsed);
   if (!missing.empty()) return BadUsage(missing);
+  if (const std::string refused = CheckOptionsForFormat(parsed); !refused.empty()) return BadUsage(refused);
   return std::nullopt;
 }
 
-int Convert(const ConvertOptions& o) {
-  ReportBrokenPipesAsWriteErrors();
-  ProgressLine progress(stderr, StandardErrorIsTerminal());
-  try {
-    Wrapper(o.input.c_str(), o.output.c_str(), o.report.c_str(), o.inLength.c_str(), o.outLength.c_str(),
-            o.siteCol.c_str(), o.histCol.c_str(), o.behCol.c_str(), o.icd3HistCol.c_str(), o.icd3BehCol.c_str(),
-            o.onlyIfBlank, o.conversionCol.c_str(), o.flagsCol.c_str(), &progress);
-  } catch (ICDException& error) {
-    progress.Clear();
-    std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
-                 OneLine(error.GetCallPath()).c_str());
-    return kRunFailed;
+// The command line's watcher of a run: the progress line, and a stop when
+// SIGINT or SIGTERM arrives.
+class CommandLineWatch : public ProgressLine {
+ public:
+  using ProgressLine::ProgressLine;
+  bool StopRequested() override { return StopSignal() != 0; }
+};
+
+// Where the report is printed: standard output, unless it is the output, the
+// report or the review file itself (then it would be mixed into them);
+// standard error in that case, unless that is one of them too; else nowhere.
+std::FILE* ReportStream(const ConvertOptions& o) {
+  for (const auto& [stream, file] : {std::pair{StandardStream::kOutput, stdout}, {StandardStream::kError, stderr}})
+    if (!StandardStreamIs(stream, o.output.c_str()) && !StandardStreamIs(stream, o.report.c_str()) &&
+        (o.review.empty() || !StandardStreamIs(stream, o.review.c_str())))
+      return file;
+  return nullptr;
+}
+
+// The ID options are used only for a review file, and a column needs its length.
+std::string ReviewOptionsProblem(const ConvertOptionsResult& parsed) {
+  const ConvertOptions& o = parsed.options;
+  if (o.review.empty()) {
+    for (const char* option : {"--id-col", "--id-length", "--id2-col", "--id2-length"})
+      if (std::find(parsed.given.begin(), parsed.given.end(), option) != parsed.given.end())
+        return std::string(option) + " is used only with --review";
+    return "";
   }
-  const std::string report = FormatReport(progress.Counts());
-  std::fwrite(report.data(), 1, report.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (o.idCol != "0" && o.idLength == "0") return "--id-col needs --id-length";
+  if (o.id2Col != "0" && o.id2Length == "0") return "--id2-col needs --id2-length";
+  return "";
+}
+
+int Stopped(const RunStopped& stop, const RecordFormat& format) {
+  const int signal = StopSignal();
+  const char* by = signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
+  if (format.stagesFiles)
+    std::fprintf(stderr,
+                 "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
+                 "as they were (the run did not finish)\n",
+                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()));
+  else
+    std::fprintf(stderr,
+                 "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
+                 "each whole, and the Report File was left empty (the run did not finish)\n",
+                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()));
+  return signal != 0 ? 128 + signal : kRunFailed;
+}
+
+// The report, then with a review file one line: "412 records listed for review in FILE".
+int PrintReport(const ConvertOptions& o, const RunCounts& counts, std::int64_t listed) {
+  const std::string notice = IncompleteTailNotice(counts);
+  if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
+  std::FILE* stream = ReportStream(o);
+  if (stream == nullptr) return kSuccess;
+  const std::string report = FormatReport(counts);
+  std::fwrite(report.data(), 1, report.size(), stream);
+  if (!o.review.empty())
+    std::fprintf(stream, "%lld record%s listed for review in %s\n", static_cast<long long>(listed),
+                 listed == 1 ? "" : "s", o.review.c_str());
+  if (std::fflush(stream) != 0 || std::ferror(stream)) {
     std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
                  std::strerror(errno));
     return kRunFailed;
@@ -82,7 +132,37 @@ int Convert(const ConvertOptions& o) {
   return kSuccess;
 }
 
+int Convert(const ConvertOptions& o) {
+  ReportBrokenPipesAsWriteErrors();
+  InstallStopSignals();
+  CommandLineWatch watch(stderr, StandardErrorIsTerminal());
+  const RecordFormat& format = ChooseRecordFormat(o);
+  std::int64_t listed = 0;
+  try {
+    listed = format.run(o, &watch);
+  } catch (RunStopped& stop) {
+    watch.Clear();
+    return Stopped(stop, format);
+  } catch (ICDException& error) {
+    watch.Clear();
+    std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
+                 OneLine(error.GetCallPath()).c_str());
+    return kRunFailed;
+  }
+  return PrintReport(o, watch.Counts(), listed);
+}
+
 }  // namespace
+
+static std::string RecordFormatsHelp() {
+  std::string help;
+  for (const RecordFormat& format : RecordFormats()) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-22s %s\n", format.name, format.description);
+    help += line;
+  }
+  return help;
+}
 
 std::string CommandLineUsage() {
   return std::string("Usage:\n") +
@@ -93,20 +173,35 @@ std::string CommandLineUsage() {
          "  " ICD_PROGRAM_NAME " --version        show the version\n"
          "\n"
          "Options of convert (columns are 1-based, lengths in characters):\n" +
-         ConvertOptionsHelp() +
+         ConvertOptionsHelp() + "\nRecord formats (--format):\n" + RecordFormatsHelp() +
          "\n"
          "Examples:\n"
          "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
          "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
          "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
          "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
+         "  " ICD_PROGRAM_NAME " convert --input registry.xml.gz --output converted.xml.gz --report REPORT\n"
          "\n"
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"
          "file names are used against the current folder, as the window uses them.\n"
          "--conversion-col and --only-if-blank are never kept in a settings file.\n"
          "\n"
-         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n";
+         "With --review FILE, every converted record whose flags are not 0000 is listed\n"
+         "in FILE (CSV: record number, IDs, codes, flags and the reason in words), and\n"
+         "a line after the report says how many. Settings files may keep the review\n"
+         "file and the ID columns.\n"
+         "\n"
+         "A NAACCR XML input (plain or gzip) is recognised by its content: each Tumor's\n"
+         "primarySite, histologyIcdO2 and behaviorIcdO2 are converted into\n"
+         "histologicTypeIcdO3, behaviorCodeIcdO3 and icdO3ConversionFlag, every other byte\n"
+         "is kept, and an output named *.gz is written as gzip.\n"
+         "\n"
+         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n"
+         "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
+         "records converted so far, each whole, the report stays empty, and the exit\n"
+         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML run that is stopped\n"
+         "leaves its output and report as they were.\n";
 }
 
 bool IsCommandLineRequest(int argc, char** argv) {
@@ -138,5 +233,6 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (!parsed.options.settings.empty())
     if (const std::optional<int> ended = TakeSettingsFile(parsed)) return *ended;
+  if (const std::string problem = ReviewOptionsProblem(parsed); !problem.empty()) return BadUsage(problem);
   return Convert(parsed.options);
 }

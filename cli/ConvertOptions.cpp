@@ -2,41 +2,71 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include "cli/RecordFormats.h"
+#include "formats/naaccr-xml/NaaccrItems.h"
 
 namespace {
 
-enum class Kind { kFileName, kNumber, kSwitch };
+enum class Kind { kFileName, kNumber, kSwitch, kFormat, kItemName };
+
+constexpr char kFixedWidth[] = "fixed-width";
+constexpr char kNaaccrXml[] = "naaccr-xml";
 
 struct OptionSpec {
   const char* name;
   Kind kind;
-  bool required;
+  bool required;  // by the formats it belongs to
   std::string ConvertOptions::*text;  // null for the switches
   const char* help;
+  const char* format = nullptr;  // the record format it belongs to; null: every format
+  bool ConvertOptions::*flag = nullptr;  // the switch it sets
 };
 
 const OptionSpec kOptions[] = {
     {"--settings", Kind::kFileName, false, &ConvertOptions::settings,
      "conversion settings file (.cvt) giving the values left out here (see below)"},
+    {"--format", Kind::kFormat, false, &ConvertOptions::format,
+     "record format of the input (see below); left out: recognised from the input"},
     {"--input", Kind::kFileName, true, &ConvertOptions::input, "input file of ICD-O-2 records"},
     {"--output", Kind::kFileName, true, &ConvertOptions::output, "converted file to write (created or emptied)"},
     {"--report", Kind::kFileName, true, &ConvertOptions::report, "report file to write (created or emptied)"},
-    {"--in-length", Kind::kNumber, true, &ConvertOptions::inLength, "length of an input record, in characters"},
-    {"--out-length", Kind::kNumber, true, &ConvertOptions::outLength, "length of an output record, in characters"},
-    {"--site-col", Kind::kNumber, true, &ConvertOptions::siteCol, "ICD-O-2 topology start column (4 characters)"},
-    {"--hist-col", Kind::kNumber, true, &ConvertOptions::histCol, "ICD-O-2 histology start column (4 characters)"},
-    {"--beh-col", Kind::kNumber, true, &ConvertOptions::behCol, "ICD-O-2 behavior column (1 character)"},
+    {"--in-length", Kind::kNumber, true, &ConvertOptions::inLength, "length of an input record, in characters",
+     kFixedWidth},
+    {"--out-length", Kind::kNumber, true, &ConvertOptions::outLength, "length of an output record, in characters",
+     kFixedWidth},
+    {"--site-col", Kind::kNumber, true, &ConvertOptions::siteCol, "ICD-O-2 topology start column (4 characters)",
+     kFixedWidth},
+    {"--hist-col", Kind::kNumber, true, &ConvertOptions::histCol, "ICD-O-2 histology start column (4 characters)",
+     kFixedWidth},
+    {"--beh-col", Kind::kNumber, true, &ConvertOptions::behCol, "ICD-O-2 behavior column (1 character)",
+     kFixedWidth},
     {"--icdo3-hist-col", Kind::kNumber, true, &ConvertOptions::icd3HistCol,
-     "ICD-O-3 histology start column in the output (4 characters)"},
+     "ICD-O-3 histology start column in the output (4 characters)", kFixedWidth},
     {"--icdo3-beh-col", Kind::kNumber, true, &ConvertOptions::icd3BehCol,
-     "ICD-O-3 behavior column in the output (1 character)"},
+     "ICD-O-3 behavior column in the output (1 character)", kFixedWidth},
     {"--flags-col", Kind::kNumber, false, &ConvertOptions::flagsCol,
-     "optional: conversion flags start column (4 characters); 0 or left out: none"},
+     "optional: conversion flags start column (4 characters); 0 or left out: none", kFixedWidth},
     {"--conversion-col", Kind::kNumber, false, &ConvertOptions::conversionCol,
-     "optional: column of the \"1\" that marks a converted record; 0 or left out: none"},
+     "optional: column of the \"1\" that marks a converted record; 0 or left out: none", kFixedWidth},
+    {"--review", Kind::kFileName, false, &ConvertOptions::review,
+     "optional: CSV list of the records a person must review (see below)"},
+    {"--id-col", Kind::kNumber, false, &ConvertOptions::idCol,
+     "optional, for --review: ID start column in the input record (a patient number)", kFixedWidth},
+    {"--id-length", Kind::kNumber, false, &ConvertOptions::idLength, "length of that ID, in characters", kFixedWidth},
+    {"--id2-col", Kind::kNumber, false, &ConvertOptions::id2Col,
+     "optional, for --review: second ID start column (a tumor number)", kFixedWidth},
+    {"--id2-length", Kind::kNumber, false, &ConvertOptions::id2Length, "length of the second ID, in characters",
+     kFixedWidth},
     {"--only-if-blank", Kind::kSwitch, false, nullptr,
-     "recode only records whose ICD-O-3 histology field is blank"},
-    {"--help", Kind::kSwitch, false, nullptr, "show this help"},
+     "recode only records whose ICD-O-3 histology field is blank", nullptr, &ConvertOptions::onlyIfBlank},
+    {"--no-conversion-flag", Kind::kSwitch, false, nullptr,
+     "naaccr-xml: leave icdO3ConversionFlag alone (else \"1\" for each converted tumor)", kNaaccrXml,
+     &ConvertOptions::noConversionFlag},
+    {"--flags-item", Kind::kItemName, false, &ConvertOptions::flagsItem,
+     "naaccr-xml: your own 4-character item that gets the conversion flags", kNaaccrXml},
+    {"--help", Kind::kSwitch, false, nullptr, "show this help", nullptr, &ConvertOptions::help},
 };
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -49,7 +79,49 @@ bool IsDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-const char* ValueName(Kind kind) { return kind == Kind::kFileName ? " FILE" : kind == Kind::kNumber ? " N" : ""; }
+const char* ValueName(Kind kind) {
+  switch (kind) {
+    case Kind::kFileName: return " FILE";
+    case Kind::kNumber: return " N";
+    case Kind::kFormat: return " FORMAT";
+    case Kind::kItemName: return " NAACCR_ID";
+    case Kind::kSwitch: break;
+  }
+  return "";
+}
+
+std::string FormatNames() {
+  std::string names;
+  for (const RecordFormat& format : RecordFormats()) names += std::string(names.empty() ? "" : ", ") + format.name;
+  return names;
+}
+
+// Why a value cannot be taken for the option, or the empty text.
+std::string RefuseValue(const OptionSpec& spec, const std::string& value) {
+  const std::string name = spec.name;
+  switch (spec.kind) {
+    case Kind::kNumber:
+      if (!IsDigits(value)) return name + " needs a whole number written in digits, not '" + value + "'";
+      break;
+    case Kind::kFileName:
+      if (value.empty()) return name + " needs a file name";
+      break;
+    case Kind::kFormat:
+      if (FindRecordFormat(value) == nullptr) return name + " needs one of " + FormatNames() + ", not '" + value + "'";
+      break;
+    case Kind::kItemName:
+      if (!naaccr::IsUsableFlagsItem(value))
+        return name + " needs the naaccrId of an item of your own (letters and digits), not '" + value + "'";
+      break;
+    case Kind::kSwitch:
+      break;
+  }
+  return "";
+}
+
+bool Belongs(const OptionSpec& spec, const std::string& format) {
+  return spec.format == nullptr || format == spec.format;
+}
 
 }  // namespace
 
@@ -72,8 +144,7 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
 
     if (spec->kind == Kind::kSwitch) {
       if (equals != std::string::npos) return fail(name + " takes no value");
-      if (name == "--help") result.options.help = true;
-      if (name == "--only-if-blank") result.options.onlyIfBlank = true;
+      result.options.*(spec->flag) = true;
       continue;
     }
     std::string value;
@@ -84,21 +155,34 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
     } else {
       return fail(name + " needs a value");
     }
-    if (spec->kind == Kind::kNumber && !IsDigits(value))
-      return fail(name + " needs a whole number written in digits, not '" + value + "'");
-    if (spec->kind == Kind::kFileName && value.empty()) return fail(name + " needs a file name");
+    if (std::string why = RefuseValue(*spec, value); !why.empty()) return fail(why);
     result.options.*(spec->text) = value;
   }
   if (result.options.help) {
     result.ok = true;
     return result;
   }
-  const bool fromSettings = !result.options.settings.empty();
-  for (const OptionSpec& spec : kOptions)
-    if (spec.required && !fromSettings && std::find(seen.begin(), seen.end(), &spec) == seen.end())
-      return fail(std::string(spec.name) + " is required");
+  if (result.options.settings.empty())  // else the settings file gives the values left out first
+    if (std::string why = CheckOptionsForFormat(result); !why.empty()) return fail(why);
   result.ok = true;
   return result;
+}
+
+std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
+  ConvertOptions& options = parsed.options;
+  const bool named = !options.format.empty();
+  options.format = ChooseRecordFormat(options).name;
+  for (const std::string& given : parsed.given) {
+    const OptionSpec* spec = FindOption(given);
+    if (Belongs(*spec, options.format)) continue;
+    std::string why = given + " does not apply to the " + options.format + " format";
+    if (!named) why += std::string(" (chosen for this input; give --format ") + spec->format + " to read it so)";
+    return why;
+  }
+  for (const OptionSpec& spec : kOptions)
+    if (spec.required && Belongs(spec, options.format) && (options.*(spec.text)).empty())
+      return std::string(spec.name) + " is required";
+  return "";
 }
 
 std::string ConvertOptionsHelp() {

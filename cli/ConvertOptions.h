@@ -3,11 +3,14 @@
 //
 // ParseConvertOptions accepts "--name value" and "--name=value". It fails
 // (with a one-line reason) on an unknown option, a missing value, an option
-// given twice, a missing required option, or a column or length that is not
-// a whole number written in digits. An optional column left out is passed to
-// the run as "0", as the window passes an empty optional field. With
-// --settings FILE the required options may be left out: they are taken from
-// the settings file afterwards (cli/SettingsOptions.h).
+// given twice, a column or length that is not a whole number written in
+// digits, an unknown --format, an unusable --flags-item, and (through
+// CheckOptionsForFormat) an option that does not belong to the record format
+// or a missing one that the format requires. An optional column left out is
+// passed to the run as "0", as the window passes an empty optional field.
+// With --settings FILE the required options may be left out: they are taken
+// from the settings file afterwards (cli/SettingsOptions.h), and the format
+// is checked then.
 #ifndef ICD_CLI_CONVERTOPTIONS_H
 #define ICD_CLI_CONVERTOPTIONS_H
 
@@ -21,7 +24,12 @@ struct ConvertOptions {
   std::string icd3HistCol, icd3BehCol;
   std::string flagsCol = "0", conversionCol = "0";
   std::string settings;  // --settings: a conversion settings file, empty when none
+  std::string format;    // --format: a record format's name; empty until chosen
+  std::string flagsItem;  // --flags-item (NAACCR XML): the item that gets the conversion flags
+  std::string review;    // --review: the review file, empty when none
+  std::string idCol = "0", idLength = "0", id2Col = "0", id2Length = "0";
   bool onlyIfBlank = false;
+  bool noConversionFlag = false;  // --no-conversion-flag (NAACCR XML)
   bool help = false;
 };
 
@@ -33,6 +41,12 @@ struct ConvertOptionsResult {
 };
 
 ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& arguments);
+
+// Chooses the record format when --format was left out (cli/RecordFormats.h)
+// and stores its name in options.format; then checks that every option given
+// belongs to that format and that the format's required values are there.
+// Returns the reason for refusing, else the empty text.
+std::string CheckOptionsForFormat(ConvertOptionsResult& parsed);
 
 // One line per option: "  --name VALUE   what it is".
 std::string ConvertOptionsHelp();

@@ -25,6 +25,19 @@ const FieldOption kFieldOptions[] = {
     {cvt::Field::OutLength, "--out-length", &ConvertOptions::outLength},
 };
 
+// The added keys: taken when the file sets them, never required.
+const FieldOption kAddedFieldOptions[] = {
+    {cvt::Field::ReviewFile, "--review", &ConvertOptions::review},
+    {cvt::Field::IdCol, "--id-col", &ConvertOptions::idCol},
+    {cvt::Field::IdLength, "--id-length", &ConvertOptions::idLength},
+    {cvt::Field::Id2Col, "--id2-col", &ConvertOptions::id2Col},
+    {cvt::Field::Id2Length, "--id2-length", &ConvertOptions::id2Length},
+};
+
+bool Given(const ConvertOptionsResult& parsed, const char* option) {
+  return std::find(parsed.given.begin(), parsed.given.end(), option) != parsed.given.end();
+}
+
 const char* KeyOf(cvt::Field field) {
   for (const cvt::KeyInfo& key : cvt::kKeys)
     if (key.field == field) return key.key;
@@ -34,8 +47,10 @@ const char* KeyOf(cvt::Field field) {
 }  // namespace
 
 std::string TakeSettings(const cvt::ConversionSettings& file, ConvertOptionsResult& parsed) {
+  for (const FieldOption& f : kAddedFieldOptions)
+    if (!Given(parsed, f.option) && !file[f.field].empty()) parsed.options.*(f.text) = file[f.field];
   for (const FieldOption& f : kFieldOptions) {
-    if (std::find(parsed.given.begin(), parsed.given.end(), f.option) != parsed.given.end()) continue;
+    if (Given(parsed, f.option)) continue;
     const std::string& value = file[f.field];
     if (value.empty())  // only a file name can be empty: numbers come back as "0"
       return std::string(f.option) + " is required: the settings file has no \"" + KeyOf(f.field) + "\"";

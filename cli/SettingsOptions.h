@@ -6,6 +6,7 @@
 // (numbers as read by the lenient INI rules, "0" for an empty one); an option
 // given on the command line wins over the file. The conversion column and
 // --only-if-blank are not kept in settings files and stay command-line options.
+// The review file and the ID columns are taken when the file sets them.
 // File names are used as they stand, relative ones against the current folder,
 // as the window's Run uses them.
 //

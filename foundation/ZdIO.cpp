@@ -174,6 +174,17 @@ void ZdIO::Sync(bool reload) {
   buffer_start_ = start;
   valid_ = static_cast<int32_t>(read);
   index_ = 0;
+  if (read_limit_ > 0 && (buffer_start_ + valid_ > read_limit_ || !PositionAdvanced(start + read))) {
+    valid_ = 0;  // nothing past the limit is handed out
+    ThrowZdException("File \"%s\" is larger than %lld bytes, more than a file of its kind may hold.", kModule,
+                     file_name_.GetCString(), static_cast<long long>(read_limit_));
+  }
+}
+
+// A device that hands out bytes without keeping a position (an endless one
+// such as /dev/zero) cannot be measured against a read limit.
+bool ZdIO::PositionAdvanced(int64_t expected) const {
+  return os::SeekFile(fd_, 0, 1) == expected;
 }
 
 void ZdIO::MoveDescriptor(int64_t position) {

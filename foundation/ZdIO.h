@@ -12,6 +12,11 @@
 //   the call path.  Offsets are 64-bit.
 // - Close writes pending bytes, then ends every lock of the object, and always
 //   closes the descriptor; the destructor closes too (dropping any error).
+// - With a read limit set, sequential reading never holds more than the
+//   limit's bytes: a buffer load that reaches past it raises "File \"<name>\"
+//   is larger than <limit> bytes, more than a file of its kind may hold."
+//   instead; a device that keeps no position (an endless one such as
+//   /dev/zero) is refused the same way, since it cannot be measured.
 //
 // Open flags: 0x01 read, 0x02 write (read-write), 0x04 text (no effect: the
 // line reader takes LF and CR LF on every OS), 0x08 create, 0x10 truncate, 0x20 append; the higher bits are
@@ -69,6 +74,10 @@ class ZdIO : public ZdIOInterface {
   // Cuts `count` bytes from the end of the file (count 0 empties it).
   void Truncate(int64_t count) override;
   void SetBufferSize(uint32_t size);
+  // The most bytes sequential reads may reach (0, the default: no limit).
+  // Kept across Open and Close.
+  void SetReadLimit(int64_t bytes) { read_limit_ = bytes; }
+  int64_t GetReadLimit() const { return read_limit_; }
   uint32_t GetBufferSize() const { return capacity_; }
   // Positioned reads and writes; the logical position does not move.
   int32_t ReadFrom(uint64_t offset, void* buffer, int32_t count, bool must_read_all);
@@ -82,6 +91,7 @@ class ZdIO : public ZdIOInterface {
   // descriptor's position.
   void Sync(bool reload);
   void MoveDescriptor(int64_t position);
+  bool PositionAdvanced(int64_t expected) const;
   void CheckReadable() const;
   int32_t PositionedRead(int64_t offset, void* buffer, int32_t count, bool must_read_all);
   [[noreturn]] void ThrowOpenError(const char* action) const;
@@ -95,6 +105,7 @@ class ZdIO : public ZdIOInterface {
   uint32_t capacity_ = kDefaultBufferSize;
   int64_t buffer_start_ = 0;
   bool clean_ = true;
+  int64_t read_limit_ = 0;
 };
 
 // Throws ZdFileOpenFailedException "Error in <action> file '<name>'.  <reason>"

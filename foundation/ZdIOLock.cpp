@@ -55,6 +55,14 @@ namespace {
 
 bool Extended() { return (ZdIOSystem::GetOSCapabilities() & kZdExtendedLocks) != 0; }
 
+// An exclusive lock is granted only on a descriptor open for writing (POSIX
+// says so; the rule holds on every OS so that a program behaves alike).
+void CheckLockable(int fd, uint32_t kind) {
+  if (kind == ZDIO_LOCK_WRITE && !os::IsOpenForWriting(fd))
+    ThrowZdException("Could not lock file -- a WRITE lock needs the file opened for writing; it is open for reading only",
+                     "ZdIO");
+}
+
 }  // namespace
 
 ZdOSLock::~ZdOSLock() {
@@ -71,6 +79,7 @@ ZdIOLock* ZdOSLock::Clone() const { return new ZdOSLock(fd_, kind_, offset_, len
 void ZdOSLock::TrueLock() {
   ZdCallPath("TrueLock()", "ZdOSLock", [&] {
     if (!Extended()) return OldLock();
+    CheckLockable(fd_, kind_);
     if (os::LockRegion(fd_, offset_, length_, kind_ == ZDIO_LOCK_WRITE, true) != os::LockResult::kLocked)
       ThrowZdSystemException("Could not lock file -- ", false, "ZdIO");
   });
@@ -79,6 +88,7 @@ void ZdOSLock::TrueLock() {
 bool ZdOSLock::TrueTryLock() {
   return ZdCallPath("TrueTryLock()", "ZdOSLock", [&] {
     if (!Extended()) return OldTryLock();
+    CheckLockable(fd_, kind_);
     os::LockResult result = os::LockRegion(fd_, offset_, length_, kind_ == ZDIO_LOCK_WRITE, false);
     if (result == os::LockResult::kFailed) ThrowZdSystemException("Could not lock file -- ", false, "ZdIO");
     return result == os::LockResult::kLocked;

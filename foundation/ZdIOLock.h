@@ -10,6 +10,11 @@
 //   descriptor, where POSIX allows no other), covers the low 32 bits of
 //   offset and length, and a waiting Lock polls, yielding between tries.
 // - Destroying a ZdOSLock whose count is above 0 releases its OS lock.
+// - A WRITE lock needs the file opened for writing (flag 0x02): on a file
+//   opened for reading only, an extended WRITE Lock or TryLock raises "Could
+//   not lock file -- a WRITE lock needs the file opened for writing; it is
+//   open for reading only" before the OS is asked, on every OS alike.  READ
+//   locks work on any open file.
 #pragma once
 
 #include <cstdint>

@@ -41,8 +41,9 @@ ZdIniFile::ZdIniFile() {
   ZdCallPath("ZdIniFile()", kModule, [] {});
 }
 
-ZdIniFile::ZdIniFile(const char* sFileName, bool bLoadAll, bool bCreate, uint32_t lFlags) {
+ZdIniFile::ZdIniFile(const char* sFileName, bool bLoadAll, bool bCreate, uint32_t lFlags, int64_t lMaxBytes) {
   ZdCallPath("Constructor()", kModule, [&] {
+    gFile.SetReadLimit(lMaxBytes);
     SetName(sFileName, bCreate, lFlags);
     LoadSectionNames(bLoadAll);
   });
@@ -163,9 +164,17 @@ ZdString ZdIniFile::ReadHeader() {
   return ZdTrimmedCopy(line.GetCString());
 }
 
+void ZdIniFile::SeekToText() {
+  static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+  char start[3];
+  gFile.Seek(0, 0);
+  if (gFile.Read(start, 3, false) != 3 || std::memcmp(start, kByteOrderMark, 3) != 0) gFile.Seek(0, 0);
+}
+
 void ZdIniFile::LoadSectionNames(bool bLoadAll) {
   ZdCallPath("LoadSectionNames()", kModule, [&] {
     ReadLock lock(gFile);
+    if (gFile.GetPosition() == 0) SeekToText();
     while (SeekToNextSection()) {
       auto section = std::make_unique<ZdIniSection>(ReadHeader().GetCString());
       if (bLoadAll) section->LoadSection(gFile);
@@ -189,8 +198,8 @@ void ZdIniFile::LoadSection(ZdIniSection& section) {
     int32_t earlier = 0;
     for (int32_t i = 0, self = IndexOf(section); i < self; ++i)
       if (std::strcmp(NameOf(*gSections.GetElement(i)), name) == 0) ++earlier;
-    gFile.Seek(0, 0);
     ReadLock lock(gFile);
+    SeekToText();
     while (SeekToNextSection()) {
       if (std::strcmp(ReadHeader().GetCString(), name) == 0 && earlier-- == 0) {
         section.LoadSection(gFile);
@@ -202,8 +211,8 @@ void ZdIniFile::LoadSection(ZdIniSection& section) {
 
 void ZdIniFile::LoadUnLoadedSections() {
   ZdCallPath("LoadUnLoadedSections()", kModule, [&] {
-    gFile.Seek(0, 0);
     ReadLock lock(gFile);
+    SeekToText();
     const int32_t count = gSections.GetNumElements();
     for (int32_t i = 0; i < count && SeekToNextSection();) {
       ZdIniSection* section = gSections.GetElement(i);
@@ -222,30 +231,20 @@ void ZdIniFile::Write(bool bLoadFirst, uint32_t lFlags) {
     if (GetName() == nullptr) ThrowZdException("Cannot write a document without a file", kModule);
     if (bLoadFirst) LoadUnLoadedSections();
     const std::string target = os::ReplaceTarget(GetName());
-    ZdString tempName;
-    ZdIO::GetTempFileName(tempName, os::FolderOf(target).c_str(), ".ini");
+    os::FileReplacement replacement(target);
     try {
       gFile.Close();
-      WriteSectionsTo(tempName.GetCString());
-      if (!os::ReplaceFile(tempName.GetCString(), target.c_str()))
+      WriteSectionsTo(replacement.TempName().c_str());
+      if (!replacement.Commit())
         ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, target.c_str());
     } catch (...) {
-      // The old file is whole: drop the temporary file and keep the document
-      // open on it.
-      DiscardTempFile(tempName.GetCString());
+      // The old file is whole (the replacement removes the temporary file):
+      // keep the document open on it.
       ReopenQuietly(lFlags);
       throw;
     }
     gFile.Open(GetName(), lFlags);
   });
-}
-
-void ZdIniFile::DiscardTempFile(const char* sTempName) {
-  try {
-    ZdIO::Delete(sTempName);
-  } catch (ZdException&) {
-    // A temporary file that cannot be removed does not change the document.
-  }
 }
 
 void ZdIniFile::ReopenQuietly(uint32_t lFlags) {
@@ -260,6 +259,5 @@ void ZdIniFile::WriteSectionsTo(const char* sTempName) {
   ZdIO temp;
   temp.Open(sTempName, kTempFlags);
   for (int32_t i = 0; i < gSections.GetNumElements(); ++i) gSections.GetElement(i)->Write(temp);
-  temp.FlushToDisk();
-  temp.Close();
+  temp.Close();  // the replacement writes it through to the disk
 }

@@ -14,8 +14,10 @@
 //   than once is filled from its own header, also when loaded on demand.
 // - Write() replaces the file atomically: the text goes to a temporary file in
 //   the document's own folder, which is flushed to disk and renamed over the
-//   document.  After a failure at any point the file holds its old content
+//   document (os::FileReplacement, as for every file this program saves).  After a failure at any point the file holds its old content
 //   whole, no temporary file is left behind and the document stays open on it.
+// - A UTF-8 byte-order mark at the start of the file is not part of its
+//   first line, so a header written by an editor that adds one is found.
 // - Destroying the document never writes.  Any byte sequence in the file
 //   gives a document or a ZdException; errors carry this class's call path.
 #pragma once
@@ -33,7 +35,10 @@ class ZdIniFile {
   static constexpr uint32_t kReadFlags = 0x301;
 
   ZdIniFile();
-  ZdIniFile(const char* sFileName, bool bLoadAll, bool bCreate, uint32_t lFlags = kReadFlags);
+  // lMaxBytes above 0 bounds the file: reading a longer one raises (see
+  // ZdIO::SetReadLimit), so no file, however large or endless, is read past it.
+  ZdIniFile(const char* sFileName, bool bLoadAll, bool bCreate, uint32_t lFlags = kReadFlags,
+            int64_t lMaxBytes = 0);
   ZdIniFile(const ZdIniFile&) = delete;
   ZdIniFile& operator=(const ZdIniFile&) = delete;
   virtual ~ZdIniFile();
@@ -74,9 +79,11 @@ class ZdIniFile {
 
  private:
   ZdString ReadHeader();
+  // Moves to the start of the file's text: offset 0, or past a UTF-8
+  // byte-order mark.
+  void SeekToText();
   int32_t IndexOf(const ZdIniSection& section) const;
   void WriteSectionsTo(const char* sTempName);
-  static void DiscardTempFile(const char* sTempName);
   void ReopenQuietly(uint32_t lFlags);
 
   ZdIO gFile;

@@ -1,6 +1,7 @@
 #include "ZdStream.h"
 
 #include <cstring>
+#include <string>
 
 #include "ZdException.h"
 
@@ -96,19 +97,31 @@ int32_t ZdInputStreamInterface::ReadLine(char* buffer, uint32_t size) {
   });
 }
 
+// A line of one piece goes straight into the string. A longer line collects
+// its pieces in a buffer that grows geometrically and reaches the string in
+// one copy, so reading a line costs time linear in its length.
 int32_t ZdInputStreamInterface::ReadLine(ZdString& line) {
   return ZdCallPath("ReadLine()", "ZDInputStreamInterface", [&] {
     constexpr uint32_t kPiece = 1024;
     char piece[kPiece];
-    int32_t total = 0;
-    line.Clear();
-    for (;;) {
+    int64_t total = 0;
+    std::string long_line;
+    for (bool first = true;; first = false) {
       piece[kPiece - 2] = 'x';  // any byte but the terminator
       int32_t consumed = ReadLine(piece, kPiece);
       total += consumed;
-      line.Append(piece);
+      if (total > INT32_MAX - int64_t{kPiece})
+        ThrowZdException("Line longer than %d bytes", kInput, static_cast<int>(INT32_MAX - kPiece));
       bool line_goes_on = consumed == static_cast<int32_t>(kPiece - 1) && piece[kPiece - 2] != '\0';
-      if (!line_goes_on) return total;
+      if (first && !line_goes_on) {
+        line = piece;
+        return static_cast<int32_t>(total);
+      }
+      long_line.append(piece);  // up to the first NUL, as an append of the piece
+      if (!line_goes_on) {
+        line = long_line.c_str();
+        return static_cast<int32_t>(total);
+      }
     }
   });
 }

@@ -11,7 +11,12 @@
 //   in which records read equals records written;
 // - the one error after output was written is the engine's, for a record that
 //   is converted while its ICD-O-3 histology field holds a NUL: the records
-//   before it are in the output and the report is empty.
+//   before it are in the output and the report is empty;
+// - a run its observer stops (drawn from the data) ends after a multiple of
+//   1024 records with exactly those records in the output and an empty report.
+// The reader's and writer's blocks are drawn small, so that whole runs cross
+// their edges everywhere. A record length near the limit is drawn only with
+// an input of a few records, so the model's output stays small.
 // The input file is never changed.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -21,9 +26,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "FuzzFiles.h"
 #include "batch/ICDException.h"
+#include "batch/RunFiles.h"
 #include "batch/Wrapper.h"
 #include "engine/TConvert.h"
 
@@ -117,10 +124,15 @@ struct Expected {
   std::string output;
   std::string report;
   bool engineError = false;
+  std::vector<std::size_t> recordEnds;  // where each record written ends in output
 };
 
-void AppendWritten(std::string& file, const std::string& bytes) {
-  for (const char c : bytes) file += c == '\n' ? std::string("\r\n") : std::string(1, c);
+// Appends bytes as a file written in text mode stores them (LF as CR LF).
+void AppendWritten(std::string& file, const char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] == '\n') file += '\r';
+    file += bytes[i];
+  }
 }
 
 std::string Report(const std::array<std::int64_t, 8>& counts) {
@@ -170,8 +182,11 @@ Expected Model(const Layout& l, const Params& p, const std::string& inputBytes) 
   const std::string text = fuzzfiles::TextModeContent(inputBytes);
   const auto in = static_cast<std::size_t>(l.value[kIn]), out = static_cast<std::size_t>(l.value[kOut]);
   std::array<std::int64_t, 8> counts{};
+  std::string record;
+  e.output.reserve(text.size() / in * (out + 2));
   for (std::size_t at = 0; at + in <= text.size();) {
-    std::string record = text.substr(at, in) + std::string(out - in, ' ');
+    record.assign(text, at, in);
+    record.append(out - in, ' ');
     at += in;
     const bool lineEnd = at < text.size() && text[at] == '\n';
     at += lineEnd;
@@ -186,38 +201,66 @@ Expected Model(const Layout& l, const Params& p, const std::string& inputBytes) 
     } else {
       counts[2] += std::strcmp(field, "9999") == 0 && std::strlen(field) == 4;
     }
-    AppendWritten(e.output, record + (lineEnd ? "\n" : ""));
+    AppendWritten(e.output, record.data(), record.size());
+    if (lineEnd) e.output += "\r\n";
+    e.recordEnds.push_back(e.output.size());
     ++counts[1];
   }
   e.report = Report(counts);
   return e;
 }
 
+// Stops the run when it is asked for the n-th time (never for n = 0).
+class StoppingObserver : public RunObserver {
+ public:
+  explicit StoppingObserver(int stopAt) : stopAt_(stopAt) {}
+  void Progress(std::uint64_t, std::uint64_t) override {}
+  void Finished(const RunCounts&) override {}
+  bool StopRequested() override { return ++asked_ == stopAt_; }
+
+ private:
+  int stopAt_;
+  int asked_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const Params p = DrawParams(input);
-  const std::string inputBytes = input.ConsumeRemainingBytesAsString();
+  const RunBlockSizes blocks{input.ConsumeIntegralInRange<std::size_t>(0, 48),
+                             input.ConsumeIntegralInRange<std::size_t>(0, 160)};
+  const int stopAt = input.ConsumeIntegralInRange<int>(-6, 3);  // mostly never
+  std::string inputBytes = input.ConsumeRemainingBytesAsString();
+  const Layout layout = ReadLayout(p);
+  if (layout.fits && layout.value[kOut] > 4096)  // a few records only: the model's output stays small
+    inputBytes.resize(std::min<std::size_t>(inputBytes.size(), 3 * static_cast<std::size_t>(layout.value[kIn] + 2)));
+
   const std::string inPath = fuzzfiles::Path("in.txt"), outPath = fuzzfiles::Path("out.txt"),
                     reportPath = fuzzfiles::Path("report.txt");
   fuzzfiles::Put(inPath, inputBytes);
   fuzzfiles::Put(outPath, kOldOutput);
   fuzzfiles::Put(reportPath, kOldReport);
 
-  const Layout layout = ReadLayout(p);
   const auto& t = p.text;
-  bool raised = false;
+  StoppingObserver observer(std::max(stopAt, 0));
+  bool raised = false, stopped = false;
+  std::int64_t stoppedAfter = 0;
   std::string message;
+  SetRunBlockSizes(blocks);
   try {
     Wrapper(inPath.c_str(), outPath.c_str(), reportPath.c_str(), t[kIn].c_str(), t[kOut].c_str(), t[kSite].c_str(),
             t[kHist].c_str(), t[kBeh].c_str(), t[kHist3].c_str(), t[kBeh3].c_str(), p.onlyIfBlank, t[kMark].c_str(),
-            t[kFlags].c_str());
+            t[kFlags].c_str(), &observer);
+  } catch (const RunStopped& stop) {
+    stopped = true;
+    stoppedAfter = stop.RecordsHandled();
   } catch (const ICDException& error) {
     raised = true;
     message = error.GetMessage();
     if (std::strstr(error.GetCallPath(), "Wrapper() of Cwrapper") == nullptr) Fail("call path without Wrapper()");
   }
+  SetRunBlockSizes({});
   if (fuzzfiles::Get(inPath) != inputBytes) Fail("the input file changed");
   const std::string output = fuzzfiles::Get(outPath), report = fuzzfiles::Get(reportPath);
 
@@ -227,6 +270,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const Expected expected = Model(layout, p, inputBytes);
+  const std::size_t stopRecord = stopAt > 0 ? static_cast<std::size_t>(stopAt) * 1024 : 0;
+  if (stopRecord > 0 && expected.recordEnds.size() >= stopRecord) {  // stopped before any engine error
+    if (!stopped || stoppedAfter != static_cast<std::int64_t>(stopRecord)) Fail("the run was not stopped");
+    if (output != expected.output.substr(0, expected.recordEnds[stopRecord - 1]) || !report.empty())
+      Fail("wrong files after a stop");
+    return 0;
+  }
+  if (stopped) Fail("a run stopped that was not asked to");
   if (expected.engineError) {
     if (!raised || message != "ICD-O-3 Histology string is not length 4") Fail("the engine error was not raised");
     if (output != expected.output || !report.empty()) Fail("wrong files after engine error");

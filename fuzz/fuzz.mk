@@ -1,12 +1,16 @@
 # Fuzzing with libFuzzer (needs clang): `make fuzz` runs each target for
-# FUZZ_SECONDS, `make fuzz-ci` for FUZZ_CI_SECONDS. Both build the targets in
-# their own folder with the address and undefined-behaviour sanitizers.
+# FUZZ_SECONDS, `make fuzz-ci` for FUZZ_CI_SECONDS, `make fuzz-long` until each
+# has made FUZZ_LONG_RUNS executions or run FUZZ_LONG_SECONDS, one target at a
+# time at the lowest priority. All build the targets in their own folder with
+# the address and undefined-behaviour sanitizers.
 FUZZ_BUILD      ?= build-fuzz
 FUZZ_SECONDS    ?= 60
 FUZZ_CI_SECONDS ?= 15
+FUZZ_LONG_SECONDS ?= 3600
+FUZZ_LONG_RUNS    ?= 10000000
 FUZZ_TARGETS    := ini readline convert filename wrapper textmode
 
-.PHONY: fuzz fuzz-ci fuzz-build
+.PHONY: fuzz fuzz-ci fuzz-long fuzz-build
 
 fuzz-build: deps
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) \
@@ -18,3 +22,7 @@ fuzz: fuzz-build
 
 fuzz-ci: fuzz-build
 	@for t in $(FUZZ_TARGETS); do bash fuzz/run-fuzzer.sh $(FUZZ_BUILD) $$t $(FUZZ_CI_SECONDS) || exit 1; done
+
+fuzz-long: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  nice -n 19 bash fuzz/run-fuzzer.sh $(FUZZ_BUILD) $$t $(FUZZ_LONG_SECONDS) $(FUZZ_LONG_RUNS) || exit 1; done

@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a bounded time and prints one line of figures.
-#   run-fuzzer.sh BUILD_DIR TARGET SECONDS
+# Runs one fuzz target for a bounded time (and, when given, a bounded number of
+# executions) and prints one line of figures.
+#   run-fuzzer.sh BUILD_DIR TARGET SECONDS [RUNS]
 # New inputs go to BUILD_DIR/fuzz-corpus/TARGET (the seed corpus in the repo is
 # read, never written); a crash, leak, hang or sanitizer report is saved under
-# BUILD_DIR/fuzz-artifacts/ and makes the script fail.
-set -euo pipefail
-build=$1 target=$2 seconds=$3
+# BUILD_DIR/fuzz-artifacts/ and makes the script fail. Each line of the log
+# BUILD_DIR/fuzz-logs/TARGET.log starts with the second it was printed, so the
+# coverage at half time can be told from the coverage at the end.
+set -uo pipefail
+build=$1 target=$2 seconds=$3 runs=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work="$build/fuzz-corpus/$target"
 artifacts="$build/fuzz-artifacts"
 log="$build/fuzz-logs/$target.log"
 mkdir -p "$work" "$artifacts" "$(dirname "$log")"
 
-status=0
-"$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
-  "$work" "$here/corpus/$target" >"$log" 2>&1 || status=$?
+options=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+         -artifact_prefix="$artifacts/$target-")
+[ -n "$runs" ] && options+=(-runs="$runs")
+# Whole runs and the text-mode files gain most from long inputs at once.
+case $target in wrapper|textmode) options+=(-len_control=0) ;; esac
 
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
-echo "fuzz_$target: ${runs:-?} executions in ${time:-?} s"
+started=$(date +%s)
+"$build/bin/fuzz_$target" "${options[@]}" "$work" "$here/corpus/$target" 2>&1 |
+  while IFS= read -r line; do printf '%(%s)T %s\n' -1 "$line"; done >"$log"
+status=${PIPESTATUS[0]}
+ended=$(date +%s)
+
+# The coverage ("cov: N") on the last status line printed up to a moment.
+coverage_at() { awk -v until="$1" '$1 <= until && match($0, /cov: [0-9]+/) { c = substr($0, RSTART + 5, RLENGTH - 5) } END { print c }' "$log"; }
+runs_done=$(sed -n 's/^[0-9]* stat::number_of_executed_units: *//p' "$log" | tail -1)
+rate=$(sed -n 's/^[0-9]* stat::average_exec_per_sec: *//p' "$log" | tail -1)
+half=$(coverage_at $(( (started + ended) / 2 )))
+end=$(coverage_at "$ended")
+crashes=$([ "$status" -ne 0 ] && echo 1 || echo 0)
+echo "fuzz_$target: ${runs_done:-?} executions in $(( ended - started )) s (${rate:-?}/s), coverage ${half:-?} at half time, ${end:-?} at the end, crashes $crashes"
 if [ "$status" -ne 0 ]; then
   grep -E 'Fuzz:|ERROR|SUMMARY|Test unit written' "$log" >&2 || tail -20 "$log" >&2
   echo "fuzz_$target FAILED (full log: $log)" >&2

@@ -1,8 +1,5 @@
 #include "settings/AtomicFile.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -51,29 +48,19 @@ void CheckTargetIsWritable(const fs::path& target, const std::string& shown) {
   os::CloseFile(fd);
 }
 
-// Unique within the folder; kept short so that a long target name still leaves
-// room for it under the file system's name limit.
-fs::path TempNameBeside(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  const std::string base = NameOf(target.filename()).substr(0, 64);
-  const std::string name = "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-  return target.parent_path() / PathOf(name);
-}
-
-// The temporary file: closed and removed on every exit unless it was handed
-// over to the target.
+// The temporary file of one save: written whole and closed, or removed (with
+// the replacement that named it) on every exit that does not commit it.
 class TempFile {
  public:
-  explicit TempFile(fs::path path) : path_(std::move(path)) {}
+  explicit TempFile(const std::string& path) : path_(path) {}
   ~TempFile() {
     if (fd_ >= 0) os::CloseFile(fd_);
-    if (!handedOver_) os::RemoveFile(NameOf(path_).c_str());
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   bool Open() {
-    fd_ = os::OpenFile(NameOf(path_).c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
+    fd_ = os::OpenFile(path_.c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
     return fd_ >= 0;
   }
   bool Write(std::string_view bytes) {
@@ -85,15 +72,10 @@ class TempFile {
     fd_ = -1;
     return closed;
   }
-  bool ReplaceTarget(const fs::path& target) {
-    handedOver_ = os::ReplaceFile(NameOf(path_).c_str(), NameOf(target).c_str());
-    return handedOver_;
-  }
 
  private:
-  fs::path path_;
+  std::string path_;
   int fd_ = -1;
-  bool handedOver_ = false;
 };
 
 }  // namespace
@@ -101,11 +83,12 @@ class TempFile {
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   const fs::path target = ResolveTarget(path);
   CheckTargetIsWritable(target, path);
-  TempFile temp(TempNameBeside(target));
+  os::FileReplacement replacement(NameOf(target));
+  TempFile temp(replacement.TempName());
   if (!temp.Open()) Fail(path, errno);
   if (!temp.Write(bytes)) Fail(path, errno != 0 ? errno : EIO);
   if (!temp.Close()) Fail(path, errno);
-  if (!temp.ReplaceTarget(target)) Fail(path, errno);
+  if (!replacement.Commit()) Fail(path, errno);
 }
 
 }  // namespace cvt

@@ -2,6 +2,12 @@
 // that says which key holds which value, in file order, and whether the value is
 // read back as text or as a whole number. The window, the command line, the
 // reader and the writer all use this table, so a key is spelled in one place.
+//
+// A second table holds the keys this program adds for its review list (the
+// review file and the ID columns of a record). They are optional: a file
+// without them reads as before, and they are written only when set, after the
+// eleven, so a file that does not use them keeps its twelve lines, and a
+// reader that knows only the eleven keys ignores them.
 #pragma once
 
 #include <array>
@@ -26,8 +32,15 @@ enum class Field : std::size_t {
   ICD3BehCol,
   FlagsCol,
   OutLength,
+  // Added keys, after the eleven.
+  ReviewFile,
+  IdCol,
+  IdLength,
+  Id2Col,
+  Id2Length,
 };
 inline constexpr std::size_t kFieldCount = 11;
+inline constexpr std::size_t kAddedFieldCount = 5;
 
 enum class ValueKind { Text, Number };
 
@@ -51,10 +64,19 @@ inline constexpr std::array<KeyInfo, kFieldCount> kKeys{{
     {Field::OutLength, "Output Length", ValueKind::Number},
 }};
 
-// The eleven values as texts, exactly as they stand in (or go to) the edit boxes.
-// Numbers travel as decimal text; an empty text is an empty box.
+inline constexpr std::array<KeyInfo, kAddedFieldCount> kAddedKeys{{
+    {Field::ReviewFile, "Review File Name", ValueKind::Text},
+    {Field::IdCol, "ID Column", ValueKind::Number},
+    {Field::IdLength, "ID Length", ValueKind::Number},
+    {Field::Id2Col, "ID2 Column", ValueKind::Number},
+    {Field::Id2Length, "ID2 Length", ValueKind::Number},
+}};
+
+// The values as texts, exactly as they stand in (or go to) the edit boxes: the
+// eleven, then the added ones. Numbers travel as decimal text; an empty text is
+// an empty box (and, for an added key, one that is not set).
 struct ConversionSettings {
-  std::array<std::string, kFieldCount> values;
+  std::array<std::string, kFieldCount + kAddedFieldCount> values;
 
   std::string& operator[](Field f) { return values[static_cast<std::size_t>(f)]; }
   const std::string& operator[](Field f) const { return values[static_cast<std::size_t>(f)]; }

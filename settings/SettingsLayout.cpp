@@ -18,6 +18,8 @@ std::string SettingsFileText(const ConversionSettings& settings) {
   std::string out;
   AppendTextLine(out, std::string("[") + kSectionName + "]");
   for (const KeyInfo& k : kKeys) AppendTextLine(out, std::string(k.key) + " = " + settings[k.field]);
+  for (const KeyInfo& k : kAddedKeys)
+    if (!settings[k.field].empty()) AppendTextLine(out, std::string(k.key) + " = " + settings[k.field]);
   return out;
 }
 

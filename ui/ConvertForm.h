@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "batch/RunReport.h"
 #include "ZdString.h"
 #include "vcl/Vcl.h"
 
@@ -96,7 +97,8 @@ class TfrmConvert : public vcl::TForm {
   // Run command.
   void TidyFields();
   bool FieldsAreValid();
-  void RunConversion();
+  // Runs Wrapper with the field texts; the counts of the completed run.
+  RunCounts RunConversion();
 
   // File choosers.
   void Browse(vcl::TOpenDialog* dialog, vcl::TOpenOption option, const char* title,

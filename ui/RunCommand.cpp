@@ -2,6 +2,8 @@
 // field texts while the hourglass shows, and ends with "Finished". The first
 // failed check is reported and nothing is run; only the two checks of the
 // input file name are always both made.
+#include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "ConvertForm.h"
@@ -54,14 +56,33 @@ class HourGlass {
   HourGlass& operator=(const HourGlass&) = delete;
 };
 
+// Keeps the counts of a completed run.
+class CountsWatch : public RunObserver {
+ public:
+  void Progress(std::uint64_t, std::uint64_t) override {}
+  void Finished(const RunCounts& counts) override { counts_ = counts; }
+  const RunCounts& Counts() const { return counts_; }
+
+ private:
+  RunCounts counts_;
+};
+
+// "Finished", and on a second line what the run left unconverted, if anything.
+std::string FinishedText(const RunCounts& counts) {
+  std::string notice = IncompleteTailNotice(counts);
+  if (notice.empty()) return "Finished";
+  notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
+  return "Finished\n" + notice + ".";
+}
+
 }  // namespace
 
 void TfrmConvert::pbRunClick(TObject*) {
   try {
     TidyFields();
     if (!FieldsAreValid()) return;
-    RunConversion();
-    Application->MessageBox("Finished", "Convert", MB_OK);
+    const RunCounts counts = RunConversion();
+    Application->MessageBox(FinishedText(counts).c_str(), "Convert", MB_OK);
   } catch (ICDException& x) {
     ShowError(x, "pbRunClick", "TfrmMain");
     x.Print();
@@ -92,8 +113,9 @@ bool TfrmConvert::FieldsAreValid() {
   return valid;
 }
 
-void TfrmConvert::RunConversion() {
+RunCounts TfrmConvert::RunConversion() {
   HourGlass busy;
+  CountsWatch watch;
   std::string conversionCol = OptionalColumn(ebConversion);
   std::string flagsCol = OptionalColumn(ebFlagsCol);
   Wrapper(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(),
@@ -101,5 +123,6 @@ void TfrmConvert::RunConversion() {
           ebOutLength->Text().c_str(), ebSiteCol->Text().c_str(),
           ebHistCol->Text().c_str(), ebBehCol->Text().c_str(),
           ebICD3HistCol->Text().c_str(), ebICD3BehCol->Text().c_str(),
-          cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str());
+          cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str(), &watch);
+  return watch.Counts();
 }

@@ -13,4 +13,9 @@ bool IsTerminal(int stream);
 
 void PrepareConsoleOutput();
 
+// Calls `handler` with the signal's number on an interrupt (Ctrl-C) or a
+// termination request, instead of ending the process. On POSIX a read waiting
+// on a slow input returns with EINTR (it is not restarted).
+void OnStopSignals(void (*handler)(int));
+
 }  // namespace os

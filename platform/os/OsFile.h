@@ -31,6 +31,8 @@ struct FileStatus {
   bool regular = false;  // a plain file (not a device, pipe or folder)
   bool folder = false;
   int64_t size = 0;      // bytes, for a plain file
+  int64_t modifiedSeconds = 0;      // time of the last change of the data
+  int64_t modifiedNanoseconds = 0;  // (since 1970; as finely as the system keeps it)
 };
 
 // Opens `name`; a new file gets read and write permission when `mode.write`
@@ -38,6 +40,10 @@ struct FileStatus {
 int OpenFile(const char* name, const OpenMode& mode);
 bool CloseFile(int fd);
 
+// One read of up to `count` bytes: fewer when that is what the file has at
+// once (a pipe), 0 at the end; -1 on error, with errno EINTR when a signal
+// interrupted a waiting read.
+int64_t ReadSome(int fd, void* buffer, int64_t count);
 // Reads up to `count` bytes (fewer only at the end of the file); -1 on error.
 int64_t ReadFile(int fd, void* buffer, int64_t count);
 // Writes `count` bytes unless an error stops it; returns the number written,
@@ -54,6 +60,8 @@ bool SyncFile(int fd);
 // Size from the file status; -1 when it cannot be read.
 int64_t FileSize(int fd);
 bool StatusOfFile(int fd, FileStatus& status);
+// The status of the file a name leads to now (links followed).
+bool StatusOfPath(const char* name, FileStatus& status);
 int64_t FileSizeByName(const char* name);
 bool FileExists(const char* name);
 // True when both names lead to the same file (same device and file number).

@@ -28,6 +28,15 @@ enum class LockResult { kLocked, kBusy, kFailed };
 LockResult LockRegion(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait);
 bool UnlockRegion(int fd, uint64_t offset, uint64_t length);
 
+// Marks an open file as in use by one writer: an exclusive lock on one byte
+// far beyond any data a file can hold, so that no read or write of the file,
+// through any handle, is ever hindered by it (also where region locks are
+// mandatory). kBusy when another open file holds the mark; the mark goes with
+// the last descriptor of this open file. Meant for plain files.
+constexpr uint64_t kClaimOffset = uint64_t{1} << 62;
+
+inline LockResult ClaimFile(int fd) { return LockRegion(fd, kClaimOffset, 1, true, false); }
+
 // Whether the descriptor is open for writing.
 bool IsOpenForWriting(int fd);
 // Whether the descriptor may hold an exclusive lock: on POSIX only one open

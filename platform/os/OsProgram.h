@@ -23,4 +23,7 @@ std::string FirstExecutable(const std::string* candidates, std::size_t count);
 
 void ReplaceProcess(const std::string& program, char** argv);
 
+// True when a process with this id is running (also one of another user).
+bool ProcessIsRunning(long pid);
+
 }  // namespace os

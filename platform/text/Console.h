@@ -11,4 +11,20 @@ bool StandardErrorIsTerminal();
 // console also shows the UTF-8 text the program writes as its characters.
 void ReportBrokenPipesAsWriteErrors();
 
+// The standard streams, for the questions below.
+enum class StandardStream { kOutput = 1, kError = 2 };
+
+// True when the standard stream leads to the file that `path` names (the same
+// file, or the same pipe or device): writing to both would mix them.
+bool StandardStreamIs(StandardStream stream, const char* path);
+
+// Makes an interrupt (Ctrl-C) or a termination request only record the
+// signal, so that a run can stop at a record boundary: StopSignal then
+// returns its number. A read waiting on a slow input or a pipe returns at
+// once when the signal arrives (it is not restarted). The same signal a
+// second time ends the process as it would by default.
+void InstallStopSignals();
+// The number of the stop signal received since InstallStopSignals, or 0.
+int StopSignal();
+
 #endif  // ICD_PLATFORM_TEXT_CONSOLE_H

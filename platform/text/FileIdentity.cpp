@@ -2,13 +2,31 @@
 
 #include "OsFile.h"
 
-FileIdentity IdentityOfDescriptor(int fd) {
+namespace {
+
+FileIdentity IdentityOfStatus(const os::FileStatus& status) {
   FileIdentity identity;
-  os::FileStatus status;
-  if (fd < 0 || !os::StatusOfFile(fd, status) || !status.identified) return identity;
+  if (!status.identified) return identity;
   identity.device = status.device;
   identity.file = status.file;
   identity.known = true;
   identity.regular = status.regular;
+  identity.size = static_cast<std::uint64_t>(status.size);
+  identity.modifiedSeconds = status.modifiedSeconds;
+  identity.modifiedNanoseconds = status.modifiedNanoseconds;
   return identity;
+}
+
+}  // namespace
+
+FileIdentity IdentityOfDescriptor(int fd) {
+  os::FileStatus status;
+  if (fd < 0 || !os::StatusOfFile(fd, status)) return {};
+  return IdentityOfStatus(status);
+}
+
+FileIdentity IdentityOfPath(const char* path) {
+  os::FileStatus status;
+  if (!os::StatusOfPath(path, status)) return {};
+  return IdentityOfStatus(status);
 }

@@ -97,6 +97,7 @@ TextReader::~TextReader() { Close(); }
 bool TextReader::Open(const char* path) {
   Close();
   failed_ = false;
+  interrupted_ = false;
   errorNumber_ = 0;
   error_.clear();
   atEnd_ = false;
@@ -138,8 +139,14 @@ void TextReader::Fail(int errorNumber) {
 
 bool TextReader::Fill() {
   while (!atEnd_) {
-    const std::int64_t got = os::ReadFile(fd_, block_.get(), static_cast<std::int64_t>(blockSize_));
+    const std::int64_t got = os::ReadSome(fd_, block_.get(), static_cast<std::int64_t>(blockSize_));
     if (got < 0) {
+      if (errno == EINTR && stopRequested_ && stopRequested_()) {
+        interrupted_ = true;
+        atEnd_ = true;
+        return false;
+      }
+      if (errno == EINTR) continue;
       Fail(errno);
       return false;
     }

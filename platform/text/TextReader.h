@@ -7,14 +7,21 @@
 // without carriage returns a single pass over its bytes. A read
 // error ends the input and is kept (Failed, Error), so a caller can tell a
 // damaged read from the end of the file.
+//
+// A read that a signal interrupts is tried again, unless the stop check
+// (SetStopCheck) then says the caller was asked to stop: the input ends there
+// and Interrupted tells so. A reader blocked on a slow input or a pipe thus
+// lets a stop through as soon as the signal arrives.
 #ifndef ICD_PLATFORM_TEXT_TEXTREADER_H
 #define ICD_PLATFORM_TEXT_TEXTREADER_H
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/text/FileIdentity.h"
 
@@ -26,6 +33,12 @@ class TextReader {
   ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
+
+  // Sets the size of the block (at least 1 byte); takes effect at the next Open.
+  void SetBlockSize(std::size_t blockSize) {
+    blockSize_ = blockSize > 0 ? blockSize : 1;
+    block_.reset();
+  }
 
   // Opens path for reading. False (with Error set) when it cannot be opened
   // or is a folder.
@@ -62,6 +75,10 @@ class TextReader {
     }
   }
 
+  void SetStopCheck(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+  // True when the input ended because a stop was asked for during a read.
+  bool Interrupted() const { return interrupted_; }
+
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   int ErrorNumber() const { return errorNumber_; }  // errno of the failure, 0 if none
@@ -95,6 +112,8 @@ class TextReader {
   int fd_ = -1;
   bool atEnd_ = true;
   bool failed_ = false;
+  bool interrupted_ = false;
+  std::function<bool()> stopRequested_;
   std::string error_;
   int errorNumber_ = 0;
   std::uint64_t bytesRead_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "OsLock.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ bool TextWriter::Open(const char* path) {
   error_.clear();
   used_ = unitMarks_ = 0;
   unitsWritten_ = 0;
+  bytesInFile_ = lastUnitEnd_ = 0;
+  writesUnits_ = false;
   path_ = path;
   created_ = false;
   fd_ = os::OpenFile(path, kCreateNew);
@@ -67,6 +70,8 @@ bool TextWriter::Empty() {
   if (status.regular && status.size > 0 && !os::SetFileLength(fd_, 0)) Fail(errno);
   return !failed_;
 }
+
+bool TextWriter::Claim() { return !Identity().regular || os::ClaimFile(fd_) != os::LockResult::kBusy; }
 
 void TextWriter::Discard() {
   if (fd_ >= 0) os::CloseFile(fd_);
@@ -138,7 +143,10 @@ void TextWriter::WritePrefix(std::size_t bytes) {
   std::uint32_t* ends = unitEnds_.get();
   const std::size_t complete = static_cast<std::size_t>(std::upper_bound(ends, ends + unitMarks_, done) - ends);
   unitsWritten_ += complete;
+  if (complete > 0) lastUnitEnd_ = bytesInFile_ + ends[complete - 1];
+  bytesInFile_ += done;
   if (failed_) {  // nothing more reaches the file
+    CutBackToLastWholeUnit();
     used_ = unitMarks_ = 0;
     return;
   }
@@ -146,4 +154,16 @@ void TextWriter::WritePrefix(std::size_t bytes) {
   used_ -= bytes;
   for (std::size_t i = complete; i < unitMarks_; ++i) ends[i - complete] = ends[i] - static_cast<std::uint32_t>(bytes);
   unitMarks_ -= complete;
+}
+
+// After a failed write the file may end in part of a unit; a plain file is cut
+// back so that it holds only whole units (the ones counted as written). Bytes
+// written outside units (none after the last unit) are kept.
+void TextWriter::CutBackToLastWholeUnit() {
+  if (!writesUnits_ || bytesInFile_ == lastUnitEnd_) return;
+  os::FileStatus status;
+  if (!os::StatusOfFile(fd_, status) || !status.regular) return;
+  if (static_cast<std::uint64_t>(status.size) > lastUnitEnd_)
+    os::SetFileLength(fd_, static_cast<std::int64_t>(lastUnitEnd_));
+  bytesInFile_ = lastUnitEnd_;
 }

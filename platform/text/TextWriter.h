@@ -45,6 +45,10 @@ class TextWriter {
   bool Empty();
   // Closes without writing and removes the file when Open created it.
   void Discard();
+  // Marks the open file as in use by this writer until it is closed. False
+  // when another open file holds the mark; true also where the file system
+  // keeps no marks (a device, a pipe, a file system without locks).
+  bool Claim();
   // Writes what is buffered and closes; false when any write or the close failed.
   bool Close();
 
@@ -68,6 +72,7 @@ class TextWriter {
   // Marks the end of one unit (a record) at the current position.
   void EndUnit() {
     if (failed_) return;
+    writesUnits_ = true;
     unitEnds_[unitMarks_++] = static_cast<std::uint32_t>(used_);
     if (unitMarks_ == unitMarkCapacity_) Flush();
   }
@@ -88,6 +93,7 @@ class TextWriter {
   void FlushWholePages();
   void WritePrefix(std::size_t bytes);
   void Fail(int errorNumber);
+  void CutBackToLastWholeUnit();
 
   std::size_t blockSize_;
   std::size_t unitMarkCapacity_;
@@ -96,6 +102,9 @@ class TextWriter {
   std::size_t used_ = 0;
   std::size_t unitMarks_ = 0;
   std::uint64_t unitsWritten_ = 0;
+  std::uint64_t bytesInFile_ = 0;  // handed to the system since Open
+  std::uint64_t lastUnitEnd_ = 0;  // file offset just after the last whole unit
+  bool writesUnits_ = false;  // the caller marks units (EndUnit)
   int fd_ = -1;
   bool created_ = false;
   bool failed_ = false;

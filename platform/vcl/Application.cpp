@@ -1,64 +1,40 @@
+// The parts of the application object that are the same on every backend:
+// message boxes through the dialog host and the handling of exceptions that
+// escape event handlers.
 #include "Application.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QMainWindow>
 
 #include "DialogHost.h"
 #include "Forms.h"
+#include "SysUtils.h"
 
 namespace vcl {
 namespace {
 
 TApplication theApplication;
 
-QWidget* OwnerWindow() {
-  if (Application->MainForm != nullptr) return Application->MainForm->Window();
-  return QApplication::activeWindow();
+TWindowHandle OwnerWindow() {
+  return Application->MainForm != nullptr ? Application->MainForm->Handle() : nullptr;
+}
+
+// The program's file name without folder and extension.
+std::string ProgramName() {
+  std::string path = ParamStr(0);
+  std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 }  // namespace
 
 TApplication* const Application = &theApplication;
 
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication() { Finalize(); }
-
-void TApplication::Initialize(int& argc, char** argv) {
-  if (QCoreApplication::instance() != nullptr) return;
-  argc_ = argc;
-  qtApplication_ = std::make_unique<QApplication>(argc_, argv);
-}
-
-void TApplication::SetDesktopIdentity(const char* desktopId, const char* iconName) {
-  QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId));
-  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(iconName)));
-}
-
-void TApplication::Run() {
-  if (MainForm == nullptr) return;
-  MainForm->Show();
-  QApplication::exec();
-}
-
-void TApplication::Finalize() {
-  DestroyComponents();
-  MainForm = nullptr;
-  qtApplication_.reset();
-}
-
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
   return DialogHost().MessageBox(OwnerWindow(), Text, Caption, Flags);
 }
 
 void TApplication::ShowException(const std::string& Text) {
-  std::string caption = Title;
-  if (caption.empty() && QCoreApplication::instance() != nullptr)
-    caption = QCoreApplication::applicationName().toStdString();
-  MessageBox(Text, caption, MB_OK | MB_ICONSTOP);
+  MessageBox(Text, Title.empty() ? ProgramName() : Title, MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::HandleException(TObject* Sender, std::exception_ptr E) {

@@ -1,7 +1,8 @@
-// The application object: starts Qt, creates and owns the forms, runs the
-// message loop, and is the one road by which the program talks to the user
-// in a modal way (message boxes) or reports an exception that escaped an
-// event handler. No exception ever propagates into Qt's event dispatch.
+// The application object: starts the window system, creates and owns the
+// forms, runs the message loop, and is the one road by which the program
+// talks to the user in a modal way (message boxes) or reports an exception
+// that escaped an event handler. No exception ever propagates into the window
+// system's event dispatch.
 #pragma once
 
 #include <exception>
@@ -11,11 +12,12 @@
 
 #include "Classes.h"
 
-class QApplication;
-
 namespace vcl {
 
 class TForm;
+
+// A backend's own state of the application (the toolkit's application object).
+struct TApplicationPeer;
 
 using TExceptionEvent = std::function<void(TObject* Sender, std::exception_ptr E)>;
 
@@ -24,11 +26,13 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Starts Qt's GUI application unless one is already running.
+  // Starts the window system's side of the program unless it already runs.
   void Initialize(int& argc, char** argv);
 
   // Names the program to the desktop: the id of its desktop entry (so Wayland
-  // desktops match the window to its entry) and the themed icon of its windows.
+  // desktops match the window to its entry) and the themed icon of its
+  // windows. Where the icon comes from the program's own resources, as on
+  // Windows, there is nothing to name.
   void SetDesktopIdentity(const char* desktopId, const char* iconName);
 
   // Creates a form owned by the application; the first becomes MainForm.
@@ -41,7 +45,10 @@ class TApplication : public TComponent {
   // Shows the main form and runs the message loop until it closes.
   void Run();
 
-  // Destroys the forms, then the Qt application if Initialize created it.
+  // Handles the window-system messages that are waiting, then returns.
+  void ProcessMessages();
+
+  // Destroys the forms, then what Initialize started.
   void Finalize();
 
   // The application message box, owned by the main form.
@@ -60,8 +67,7 @@ class TApplication : public TComponent {
   TExceptionEvent OnException;
 
  private:
-  int argc_ = 0;
-  std::unique_ptr<QApplication> qtApplication_;
+  std::unique_ptr<TApplicationPeer> peer_;
 };
 
 extern TApplication* const Application;

@@ -1,16 +1,34 @@
 #include "Controls.h"
 
 #include <algorithm>
+#include <unordered_map>
 
-#include <QWidget>
+#include "Forms.h"
+#include "Native.h"
 
 namespace vcl {
+namespace {
 
-TControl::TControl(TComponent* Owner, QWidget* widget) : TComponent(Owner), widget_(widget) {}
+std::unordered_map<TWindowHandle, TControl*>& Registry() {
+  static std::unordered_map<TWindowHandle, TControl*> controls;
+  return controls;
+}
+
+}  // namespace
+
+TControl::TControl(TComponent* Owner, TWindowHandle handle) : TComponent(Owner), handle_(handle) {
+  Registry()[handle_] = this;
+}
 
 TControl::~TControl() {
+  Registry().erase(handle_);
   if (parent_ == nullptr) return;
   std::erase(parent_->children_, this);
+}
+
+TControl* TControl::FromHandle(TWindowHandle handle) {
+  auto found = Registry().find(handle);
+  return found == Registry().end() ? nullptr : found->second;
 }
 
 void TControl::SetParent(TWinControl* const& parent) {
@@ -19,21 +37,32 @@ void TControl::SetParent(TWinControl* const& parent) {
   parent_ = parent;
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
-    widget_->setParent(parent_->ClientWidget());
-    widget_->show();
+    native::SetParent(handle_, parent_->ClientHandle());
+    if (placed_) native::SetBounds(handle_, bounds_);
+    BoundsChanged();
   }
   ParentChanged();
 }
 
-std::string TControl::GetName() const { return widget_->objectName().toStdString(); }
-
-void TControl::SetName(const std::string& name) { widget_->setObjectName(QString::fromStdString(name)); }
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-  widget_->setGeometry(left, top, width, height);
+void TControl::SetName(const std::string& name) {
+  name_ = name;
+  native::SetName(handle_, name);
 }
 
-TWinControl::TWinControl(TComponent* Owner, QWidget* widget) : TControl(Owner, widget) {}
+void TControl::SetBounds(int left, int top, int width, int height) {
+  bounds_ = {left, top, width, height};
+  placed_ = true;
+  native::SetBounds(handle_, bounds_);
+  BoundsChanged();
+}
+
+TForm* TControl::ParentForm() const {
+  const TControl* control = this;
+  while (control->parent_ != nullptr) control = control->parent_;
+  return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+TWinControl::TWinControl(TComponent* Owner, TWindowHandle handle) : TControl(Owner, handle) {}
 
 TWinControl::~TWinControl() {
   for (TControl* child : children_) child->parent_ = nullptr;
@@ -50,15 +79,15 @@ void TWinControl::TabOrderChanged() {
   if (GetParent() != nullptr) GetParent()->TabOrderChanged();
 }
 
-void TWinControl::CollectTabStops(std::vector<QWidget*>& stops) const {
-  std::vector<const TWinControl*> windowed;
-  for (const TControl* child : children_)
-    if (auto* control = dynamic_cast<const TWinControl*>(child)) windowed.push_back(control);
+void TWinControl::CollectTabStops(std::vector<TWinControl*>& stops) const {
+  std::vector<TWinControl*> windowed;
+  for (TControl* child : children_)
+    if (auto* control = dynamic_cast<TWinControl*>(child)) windowed.push_back(control);
   std::stable_sort(windowed.begin(), windowed.end(), [](const TWinControl* a, const TWinControl* b) {
     return a->GetTabOrder() < b->GetTabOrder();
   });
-  for (const TWinControl* control : windowed) {
-    if ((control->Widget()->focusPolicy() & Qt::TabFocus) != 0) stops.push_back(control->Widget());
+  for (TWinControl* control : windowed) {
+    if (control->IsTabStop()) stops.push_back(control);
     control->CollectTabStops(stops);
   }
 }

@@ -1,7 +1,10 @@
-// Controls placed on a form: each wraps one Qt widget, sits at a fixed
-// position inside its parent (no layouts), and windowed controls carry a tab
-// order that counts within their parent, as on the VCL. The form turns the
-// per-parent orders into Qt's single focus chain.
+// Controls placed on a form. Each control is one native window of the
+// backend (a Qt widget, a Win32 window), reached only through an opaque
+// handle, so forms compile unchanged against either backend. A control sits
+// at a fixed position inside its parent (no layouts), given in pixels at 96
+// per inch; windowed controls carry a tab order that counts within their
+// parent, as on the VCL, and the form turns the per-parent orders into one
+// chain for the Tab key.
 #pragma once
 
 #include <string>
@@ -10,58 +13,89 @@
 #include "Classes.h"
 #include "Property.h"
 
-class QWidget;
-
 namespace vcl {
 
+// A backend's own window object; only the backend looks inside.
+struct TNativeWindow;
+using TWindowHandle = TNativeWindow*;
+
+struct TRect {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool operator==(const TRect&) const = default;
+};
+
+class TForm;
 class TWinControl;
 
 class TControl : public TComponent {
  public:
-  TControl(TComponent* Owner, QWidget* widget);
   ~TControl() override;
 
   TWinControl* GetParent() const { return parent_; }
   void SetParent(TWinControl* const& parent);
   TProperty<TControl, TWinControl*, &TControl::GetParent, &TControl::SetParent> Parent{this};
 
-  std::string GetName() const;
+  std::string GetName() const { return name_; }
   void SetName(const std::string& name);
   TProperty<TControl, std::string, &TControl::GetName, &TControl::SetName> Name{this};
 
-  // Position and size in device-independent pixels (96 per inch).
+  // Position and size in device-independent pixels (96 per inch), inside the
+  // parent's client area.
   void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const { return bounds_; }
 
-  QWidget* Widget() const { return widget_; }
+  // The native window of this control.
+  TWindowHandle Handle() const { return handle_; }
+
+  // The form this control is on (the control itself for a form), or null.
+  TForm* ParentForm() const;
+
+  // The control whose native window is `handle`, or null.
+  static TControl* FromHandle(TWindowHandle handle);
 
  protected:
-  // Called after the control moved to another parent.
+  TControl(TComponent* Owner, TWindowHandle handle);
+
+  // Called after the control moved to another parent or was given bounds.
   virtual void ParentChanged() {}
+  virtual void BoundsChanged() {}
 
  private:
   friend class TWinControl;
-  QWidget* widget_;
+  TWindowHandle handle_;
   TWinControl* parent_ = nullptr;
+  std::string name_;
+  TRect bounds_;
+  bool placed_ = false;  // until SetBounds, the window system's default place
 };
 
 class TWinControl : public TControl {
  public:
-  TWinControl(TComponent* Owner, QWidget* widget);
   ~TWinControl() override;
 
   int GetTabOrder() const { return tabOrder_; }
   void SetTabOrder(const int& order);
   TProperty<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
 
-  // The widget that children are placed in.
-  virtual QWidget* ClientWidget() const { return Widget(); }
+  // The native window that children are placed in.
+  virtual TWindowHandle ClientHandle() const { return Handle(); }
 
-  // The focusable widgets of this control and its children, in tab order.
-  void CollectTabStops(std::vector<QWidget*>& stops) const;
+  // Whether the Tab key stops on this control itself (containers do not).
+  virtual bool IsTabStop() const { return true; }
+
+  // The children, in the order they were given this parent.
+  const std::vector<TControl*>& Children() const { return children_; }
+
+  // The tab stops among this control's children and their children, in tab
+  // order: each parent's windowed children by TabOrder, a container's own
+  // children right after the container.
+  void CollectTabStops(std::vector<TWinControl*>& stops) const;
 
  protected:
+  TWinControl(TComponent* Owner, TWindowHandle handle);
+
   void ParentChanged() override;
-  // Rebuilds the focus chain of the window this control is on.
+  // Rebuilds the tab chain of the form this control is on.
   virtual void TabOrderChanged();
 
  private:

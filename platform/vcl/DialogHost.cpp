@@ -1,6 +1,6 @@
 #include "DialogHost.h"
 
-#include "QtDialogHost.h"
+#include "Native.h"
 
 namespace vcl {
 namespace {
@@ -9,10 +9,7 @@ TDialogHost* installed = nullptr;
 
 }  // namespace
 
-TDialogHost& DialogHost() {
-  static TQtDialogHost qtHost;
-  return installed != nullptr ? *installed : qtHost;
-}
+TDialogHost& DialogHost() { return installed != nullptr ? *installed : native::DialogHost(); }
 
 void SetDialogHost(TDialogHost* host) { installed = host; }
 

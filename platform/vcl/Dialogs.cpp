@@ -1,16 +1,16 @@
 #include "Dialogs.h"
 
-#include <QWidget>
-
-#include "Controls.h"
 #include "DialogHost.h"
+#include "Forms.h"
 
 namespace vcl {
 namespace {
 
-QWidget* OwnerWindow(TComponent* owner) {
+// The window a dialog of `owner` belongs to: the form the owner is on.
+TWindowHandle OwnerWindow(TComponent* owner) {
   auto* control = dynamic_cast<TControl*>(owner);
-  return control != nullptr ? control->Widget()->window() : nullptr;
+  TForm* form = control != nullptr ? control->ParentForm() : nullptr;
+  return form != nullptr ? form->Handle() : nullptr;
 }
 
 }  // namespace

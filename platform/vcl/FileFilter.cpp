@@ -25,7 +25,7 @@ std::vector<TFilterEntry> ParseFilter(const std::string& filter) {
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
     TFilterEntry entry{parts[i], {}};
     for (const std::string& pattern : Split(parts[i + 1], ';'))
-      if (!pattern.empty()) entry.patterns.push_back(PosixPattern(pattern));
+      if (!pattern.empty()) entry.patterns.push_back(pattern);
     entries.push_back(entry);
   }
   return entries;
@@ -35,9 +35,20 @@ std::string QtNameFilter(const TFilterEntry& entry) {
   std::string patterns;
   for (const std::string& pattern : entry.patterns) {
     if (!patterns.empty()) patterns += ' ';
-    patterns += pattern;
+    patterns += PosixPattern(pattern);
   }
   return entry.description + " (" + (patterns.empty() ? "*" : patterns) + ")";
+}
+
+std::string NulSeparatedFilter(const std::vector<TFilterEntry>& entries) {
+  std::string filter;
+  for (const TFilterEntry& entry : entries) {
+    std::string patterns;
+    for (const std::string& pattern : entry.patterns) patterns += (patterns.empty() ? "" : ";") + pattern;
+    filter += entry.description + '\0' + (patterns.empty() ? "*.*" : patterns) + '\0';
+  }
+  if (!filter.empty()) filter += '\0';
+  return filter;
 }
 
 std::string DefaultSuffix(const std::string& defaultExt) {

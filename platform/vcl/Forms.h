@@ -1,16 +1,20 @@
-// A form: one top-level window with a fixed client area, a title bar with
-// close and minimize but no maximize, centred on the screen when first shown.
-// The form owns its components; they are destroyed before its widgets.
+// A form: one top-level window with a fixed client area, a single-line border
+// that cannot be resized, a title bar with close and minimize but no
+// maximize, the button-face background, centred on the screen when first
+// shown. Sizes are given at 96 pixels per inch; a backend on a denser screen
+// scales them. The form owns its components; they are destroyed before its
+// native windows.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Controls.h"
 
-class QMainWindow;
-class QMenuBar;
-
 namespace vcl {
+
+// A backend's own state of a form (its menu bar, font, DPI scale ...).
+struct TFormPeer;
 
 class TForm : public TWinControl {
  public:
@@ -25,7 +29,8 @@ class TForm : public TWinControl {
   void SetClientSize(int width, int height);
 
   // The font of the form and its controls: `family` when installed, the
-  // desktop's default sans-serif otherwise; `pixels` is the character height.
+  // desktop's default sans-serif otherwise; `pixels` is the character height
+  // at 96 pixels per inch.
   void SetFont(const std::string& family, int pixels);
 
   // Makes the font smaller, a pixel at a time down to `minPixels`, until every
@@ -34,19 +39,24 @@ class TForm : public TWinControl {
   // wider than the one the form was drawn for still leaves every word legible.
   void FitFontToCaptions(int minPixels);
 
+  // Shows the form; the first time, centred, with the focus on the first tab
+  // stop.
   void Show();
   void Close();
 
-  QMainWindow* Window() const { return window_; }
-  QWidget* ClientWidget() const override;
-  QMenuBar* MenuBar() const;
+  TWindowHandle ClientHandle() const override;
+  bool IsTabStop() const override { return false; }
+
+  // The tab stops of the whole form, in the order Tab visits them.
+  std::vector<TWinControl*> TabChain() const;
+
+  TFormPeer& Peer() const { return *peer_; }
 
  protected:
   void TabOrderChanged() override;
 
  private:
-  QMainWindow* window_;
-  bool shown_ = false;
+  std::unique_ptr<TFormPeer> peer_;
 };
 
 }  // namespace vcl

@@ -1,59 +1,92 @@
+// The parts of the menu that are the same on every backend: the tree of
+// items and the accelerators they show.
 #include "Menus.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+#include <algorithm>
+#include <cctype>
+#include <set>
 
 #include "Application.h"
-#include "Forms.h"
+#include "Native.h"
 
 namespace vcl {
 namespace {
 
-// The invisible root item: its children go straight onto the menu bar.
-class TMenuBarItem : public TMenuItem {
- public:
-  TMenuBarItem(TComponent* Owner, QMenuBar* bar) : TMenuItem(Owner), bar_(bar) {}
+bool IsKey(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+char KeyOf(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
 
- protected:
-  QWidget* Container() override { return bar_; }
-
- private:
-  QMenuBar* bar_;
-};
+// Where the accelerator of `caption` goes, or npos: the first word start whose
+// character is free, else the first free character.
+std::size_t AcceleratorAt(const std::string& caption, const std::set<char>& taken) {
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    bool wordStart = i == 0 || caption[i - 1] == ' ';
+    if (wordStart && IsKey(caption[i]) && !taken.contains(KeyOf(caption[i]))) return i;
+  }
+  for (std::size_t i = 0; i < caption.size(); ++i)
+    if (IsKey(caption[i]) && !taken.contains(KeyOf(caption[i]))) return i;
+  return std::string::npos;
+}
 
 }  // namespace
 
-TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), action_(std::make_unique<QAction>()) {
-  QObject::connect(action_.get(), &QAction::triggered, action_.get(), [this] {
-    Dispatch(this, [this] {
-      if (OnClick) OnClick(this);
-    });
+std::vector<std::string> WithAccelerators(const std::vector<std::string>& captions) {
+  std::set<char> taken;
+  for (const std::string& caption : captions) {
+    std::size_t mark = caption.find('&');
+    if (mark != std::string::npos && mark + 1 < caption.size()) taken.insert(KeyOf(caption[mark + 1]));
+  }
+  std::vector<std::string> shown;
+  for (const std::string& caption : captions) {
+    if (caption.find('&') != std::string::npos) {
+      shown.push_back(caption);
+      continue;
+    }
+    std::size_t at = AcceleratorAt(caption, taken);
+    if (at == std::string::npos) {
+      shown.push_back(caption);
+      continue;
+    }
+    taken.insert(KeyOf(caption[at]));
+    shown.push_back(caption.substr(0, at) + "&" + caption.substr(at));
+  }
+  return shown;
+}
+
+void TMenuItem::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  native::RefreshMenu(parent_ != nullptr ? *parent_ : *this);
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+  if (item->parent_ != nullptr) item->Unlink();
+  item->parent_ = this;
+  items_.push_back(item);
+  native::RefreshMenu(*this);
+}
+
+void TMenuItem::Click() {
+  Dispatch(this, [this] {
+    if (OnClick) OnClick(this);
   });
 }
 
-TMenuItem::~TMenuItem() = default;
-
-std::string TMenuItem::GetCaption() const { return action_->text().toStdString(); }
-
-void TMenuItem::SetCaption(const std::string& caption) {
-  action_->setText(QString::fromStdString(caption));
-  if (menu_) menu_->setTitle(action_->text());
+std::string TMenuItem::ShownCaption() const {
+  if (parent_ == nullptr) return caption_;
+  std::vector<std::string> captions;
+  for (const TMenuItem* sibling : parent_->items_) captions.push_back(sibling->caption_);
+  std::vector<std::string> shown = WithAccelerators(captions);
+  auto at = std::find(parent_->items_.begin(), parent_->items_.end(), this) - parent_->items_.begin();
+  return shown[std::size_t(at)];
 }
 
-QWidget* TMenuItem::Container() {
-  if (!menu_) {
-    menu_ = std::make_unique<QMenu>(action_->text());
-    action_->setMenu(menu_.get());
-  }
-  return menu_.get();
+void TMenuItem::Unlink() {
+  for (TMenuItem* item : items_) item->parent_ = nullptr;
+  items_.clear();
+  if (parent_ == nullptr) return;
+  TMenuItem* parent = parent_;
+  std::erase(parent->items_, this);
+  parent_ = nullptr;
+  native::RefreshMenu(*parent);
 }
-
-void TMenuItem::Add(TMenuItem* item) { Container()->addAction(item->Action()); }
-
-TMainMenu::TMainMenu(TForm* Owner)
-    : TComponent(Owner), Items(new TMenuBarItem(this, Owner->MenuBar())) {}
-
-TMainMenu::~TMainMenu() = default;
 
 }  // namespace vcl

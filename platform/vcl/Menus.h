@@ -1,27 +1,30 @@
 // The main menu of a form: a tree of items under the menu bar. An item with
-// items of its own opens a drop-down menu; a leaf runs its OnClick.
+// items of its own opens a drop-down menu; a leaf runs its OnClick. As the
+// VCL's automatic hotkeys do, the menu shows each caption with an Alt
+// accelerator of its own among its neighbours ("&File", "Save &As..."),
+// while Caption keeps the text it was given.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes.h"
 #include "Property.h"
 
-class QAction;
-class QMenu;
-class QWidget;
-
 namespace vcl {
 
 class TForm;
+
+// A backend's own state of a menu item (its action or command, its drop-down).
+struct TMenuPeer;
 
 class TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* Owner);
   ~TMenuItem() override;
 
-  std::string GetCaption() const;
+  std::string GetCaption() const { return caption_; }
   void SetCaption(const std::string& caption);
   TProperty<TMenuItem, std::string, &TMenuItem::GetCaption, &TMenuItem::SetCaption> Caption{this};
 
@@ -30,15 +33,29 @@ class TMenuItem : public TComponent {
   // Appends `item` to this item's drop-down menu.
   void Add(TMenuItem* item);
 
-  QAction* Action() const { return action_.get(); }
+  // Runs OnClick as choosing the item does.
+  void Click();
 
- protected:
-  // The widget that holds this item's children.
-  virtual QWidget* Container();
+  const std::vector<TMenuItem*>& Items() const { return items_; }
+  TMenuItem* GetParent() const { return parent_; }
+
+  // The caption as the menu shows it, with its accelerator marked by "&".
+  std::string ShownCaption() const;
+
+  TMenuPeer& Peer() const { return *peer_; }
 
  private:
-  std::unique_ptr<QAction> action_;
-  std::unique_ptr<QMenu> menu_;
+  friend class TMainMenu;
+  // The root item of a main menu, which stands for the menu bar of the form.
+  TMenuItem(TComponent* Owner, TForm* menuBarOf);
+
+  // Takes the item out of the tree; the backend's destructor calls it first.
+  void Unlink();
+
+  std::string caption_;
+  TMenuItem* parent_ = nullptr;
+  std::vector<TMenuItem*> items_;
+  std::unique_ptr<TMenuPeer> peer_;
 };
 
 // The root of a form's menu; its Items are the titles on the menu bar.
@@ -49,5 +66,11 @@ class TMainMenu : public TComponent {
 
   TMenuItem* const Items;
 };
+
+// The captions of one menu level with an accelerator each: the first letter
+// or digit of a word not yet taken by a neighbour, else any letter or digit
+// not yet taken, else none. A caption that holds "&" already says what it
+// shows and is kept as it is.
+std::vector<std::string> WithAccelerators(const std::vector<std::string>& captions);
 
 }  // namespace vcl

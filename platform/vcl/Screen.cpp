@@ -1,7 +1,6 @@
 #include "Screen.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "Native.h"
 
 namespace vcl {
 namespace {
@@ -15,12 +14,7 @@ TScreen* const Screen = &theScreen;
 void TScreen::SetCursor(const TCursor& cursor) {
   if (cursor == cursor_) return;
   cursor_ = cursor;
-  if (cursor == crHourGlass) {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QGuiApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  } else {
-    QGuiApplication::restoreOverrideCursor();
-  }
+  native::ShowBusyCursor(cursor == crHourGlass);
 }
 
 }  // namespace vcl

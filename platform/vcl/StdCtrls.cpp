@@ -1,58 +1,9 @@
+// The parts of the standard controls that are the same on every backend.
 #include "StdCtrls.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "Application.h"
-#include "KeyChars.h"
 
 namespace vcl {
-namespace {
-
-QString FromText(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-std::string ToText(const QString& text) { return text.toStdString(); }
-
-// Offers the characters of each key press to the edit box's OnKeyPress and
-// lets the press through only when the handler left them all unchanged.
-class KeyPressFilter : public QObject {
- public:
-  KeyPressFilter(TEdit* edit, QLineEdit* widget) : QObject(widget), edit_(edit), widget_(widget) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != widget_ || event->type() != QEvent::KeyPress || !edit_->OnKeyPress) return false;
-    std::string keys = KeyChars(*static_cast<QKeyEvent*>(event));
-    if (keys.empty()) return false;
-    std::string kept = edit_->PressKeys(keys);
-    if (kept == keys) return false;
-    widget_->insert(QString::fromLatin1(PrintableChars(kept)));
-    return true;
-  }
-
- private:
-  TEdit* edit_;
-  QLineEdit* widget_;
-};
-
-}  // namespace
-
-TEdit::TEdit(TComponent* Owner) : TWinControl(Owner, new QLineEdit) {
-  edit_ = static_cast<QLineEdit*>(Widget());
-  keyFilter_ = new KeyPressFilter(this, edit_);
-  edit_->installEventFilter(keyFilter_);
-}
-
-TEdit::~TEdit() {
-  edit_->removeEventFilter(keyFilter_);
-  delete keyFilter_;
-}
-
-std::string TEdit::GetText() const { return ToText(edit_->text()); }
-
-void TEdit::SetText(const std::string& text) { edit_->setText(FromText(text)); }
 
 std::string TEdit::PressKeys(const std::string& keys) {
   std::string kept;
@@ -68,49 +19,10 @@ std::string TEdit::PressKeys(const std::string& keys) {
   return kept;
 }
 
-TButton::TButton(TComponent* Owner) : TWinControl(Owner, new QPushButton) {
-  button_ = static_cast<QPushButton*>(Widget());
-  QObject::connect(button_, &QPushButton::clicked, button_, [this] {
-    Dispatch(this, [this] {
-      if (OnClick) OnClick(this);
-    });
+void TButton::Click() {
+  Dispatch(this, [this] {
+    if (OnClick) OnClick(this);
   });
-}
-
-std::string TButton::GetCaption() const { return ToText(button_->text()); }
-
-void TButton::SetCaption(const std::string& caption) { button_->setText(FromText(caption)); }
-
-TCheckBox::TCheckBox(TComponent* Owner) : TWinControl(Owner, new QCheckBox) {
-  box_ = static_cast<QCheckBox*>(Widget());
-}
-
-std::string TCheckBox::GetCaption() const { return ToText(box_->text()); }
-
-void TCheckBox::SetCaption(const std::string& caption) { box_->setText(FromText(caption)); }
-
-bool TCheckBox::GetChecked() const { return box_->isChecked(); }
-
-void TCheckBox::SetChecked(const bool& checked) { box_->setChecked(checked); }
-
-TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner, new QGroupBox) {
-  box_ = static_cast<QGroupBox*>(Widget());
-}
-
-std::string TGroupBox::GetCaption() const { return ToText(box_->title()); }
-
-void TGroupBox::SetCaption(const std::string& caption) { box_->setTitle(FromText(caption)); }
-
-TLabel::TLabel(TComponent* Owner) : TControl(Owner, new QLabel) {
-  label_ = static_cast<QLabel*>(Widget());
-  label_->setTextFormat(Qt::PlainText);
-}
-
-std::string TLabel::GetCaption() const { return ToText(label_->text()); }
-
-void TLabel::SetCaption(const std::string& caption) {
-  label_->setText(FromText(caption));
-  label_->adjustSize();
 }
 
 }  // namespace vcl

@@ -1,19 +1,14 @@
 // The standard controls of a form: edit box, push button, check box, group
 // box and label. Handlers run through Dispatch, so an exception in one never
-// reaches Qt. An edit box offers each typed character to OnKeyPress, which
-// may replace it or discard it by setting it to 0.
+// reaches the window system. An edit box offers each typed character to
+// OnKeyPress, which may replace it or discard it by setting it to 0; a
+// character the handler leaves alone is typed as it came, non-ASCII ones
+// included. Texts are UTF-8.
 #pragma once
 
 #include <string>
 
 #include "Controls.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QObject;
-class QPushButton;
 
 namespace vcl {
 
@@ -31,10 +26,6 @@ class TEdit : public TWinControl {
   // Offers each character in `keys` to OnKeyPress; returns what is left of
   // them, in order, with discarded characters removed.
   std::string PressKeys(const std::string& keys);
-
- private:
-  QLineEdit* edit_;
-  QObject* keyFilter_;
 };
 
 class TButton : public TWinControl {
@@ -47,8 +38,8 @@ class TButton : public TWinControl {
 
   TNotifyEvent OnClick;
 
- private:
-  QPushButton* button_;
+  // Runs OnClick as a click on the button does.
+  void Click();
 };
 
 class TCheckBox : public TWinControl {
@@ -62,9 +53,6 @@ class TCheckBox : public TWinControl {
   bool GetChecked() const;
   void SetChecked(const bool& checked);
   TProperty<TCheckBox, bool, &TCheckBox::GetChecked, &TCheckBox::SetChecked> Checked{this};
-
- private:
-  QCheckBox* box_;
 };
 
 class TGroupBox : public TWinControl {
@@ -75,8 +63,7 @@ class TGroupBox : public TWinControl {
   void SetCaption(const std::string& caption);
   TProperty<TGroupBox, std::string, &TGroupBox::GetCaption, &TGroupBox::SetCaption> Caption{this};
 
- private:
-  QGroupBox* box_;
+  bool IsTabStop() const override { return false; }
 };
 
 // A label sizes itself to its caption; only its position matters.
@@ -88,8 +75,8 @@ class TLabel : public TControl {
   void SetCaption(const std::string& caption);
   TProperty<TLabel, std::string, &TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
 
- private:
-  QLabel* label_;
+ protected:
+  void BoundsChanged() override { SetCaption(GetCaption()); }
 };
 
 }  // namespace vcl

@@ -8,6 +8,11 @@ namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// The path of a UTF-8 name, whatever the system's narrow code page is.
+std::filesystem::path PathOf(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 }  // namespace
 
 std::string Trim(const std::string& text) {
@@ -20,7 +25,7 @@ std::string Trim(const std::string& text) {
 
 bool FileExists(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::exists(path, error);
+  return !path.empty() && std::filesystem::exists(PathOf(path), error);
 }
 
 }  // namespace vcl

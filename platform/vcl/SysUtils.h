@@ -1,5 +1,6 @@
-// The two run-time helpers the window relies on: trimming a field's text and
-// testing whether a path names anything on disk.
+// The run-time helpers the window relies on: trimming a field's text, testing
+// whether a path names anything on disk, and the program's arguments. Texts
+// and names are UTF-8 on every system.
 #pragma once
 
 #include <string>
@@ -14,5 +15,11 @@ std::string Trim(const std::string& text);
 // True when something exists under `path`; a folder counts as well as a file.
 // The empty name never exists.
 bool FileExists(const std::string& path);
+
+// The number of arguments the program was started with, and each of them in
+// UTF-8 (0 is the program itself), as the system handed them over; an index
+// out of range gives the empty text. Known once Application->Initialize ran.
+int ParamCount();
+std::string ParamStr(int index);
 
 }  // namespace vcl

@@ -28,17 +28,17 @@ class RunHarness {
     fields.report = folder / "report.txt";
   }
 
-  int Run() {
+  int Run(RunObserver* observer = nullptr) {
     const RunFields& f = fields;
     return Wrapper(f.input.c_str(), f.output.c_str(), f.report.c_str(), f.inLength.c_str(), f.outLength.c_str(),
                    f.site.c_str(), f.histology.c_str(), f.behavior.c_str(), f.icd3Histology.c_str(),
-                   f.icd3Behavior.c_str(), f.onlyIfBlank, f.conversion.c_str(), f.flags.c_str());
+                   f.icd3Behavior.c_str(), f.onlyIfBlank, f.conversion.c_str(), f.flags.c_str(), observer);
   }
 
   // Runs and returns the error it raised; an empty message when none.
-  ICDException RunExpectingError() {
+  ICDException RunExpectingError(RunObserver* observer = nullptr) {
     try {
-      Run();
+      Run(observer);
     } catch (ICDException& error) {
       return error;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RunHarness.h"
+#include "batch/RunFiles.h"
 #include "batch/RunReport.h"
 
 namespace {
@@ -112,6 +113,27 @@ TEST(Wrapper, LongRecordsCrossBlocks) {
   RunCounts counts;
   counts.read = counts.written = 3;
   EXPECT_EQ(run.Report(), ReportOf(counts));
+}
+
+// Tiny blocks: every record, line end, carriage return and Ctrl-Z meets a
+// block edge of the reader or the writer, and the files are the same.
+TEST(Wrapper, TinyBlocksGiveTheSameFiles) {
+  const std::string input = kValid + "\r\n" + kReview1 + "\n" + kBadSite + kBadHist + "\r\n" + kBadBeh.substr(0, 7) +
+                            "\r" + kBadBeh.substr(7) + "\n" + kReview2 + "\x1a" + kValid;
+  RunHarness reference;
+  PutFile(reference.fields.input, input);
+  ASSERT_EQ(reference.Run(), 0);
+  for (const RunBlockSizes sizes : {RunBlockSizes{1, 1}, RunBlockSizes{3, 23}, RunBlockSizes{7, 64}}) {
+    SCOPED_TRACE(std::to_string(sizes.input) + " " + std::to_string(sizes.output));
+    RunHarness run;
+    PutFile(run.fields.input, input);
+    SetRunBlockSizes(sizes);
+    const int result = run.Run();
+    SetRunBlockSizes({});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(run.Output(), reference.Output());
+    EXPECT_EQ(run.Report(), reference.Report());
+  }
 }
 
 // Only-if-blank: a record is recoded when its ICD-O-3 histology field reads as

@@ -118,7 +118,9 @@ TEST(CommandLine, HelpListsEveryOptionAndTheWindowForms) {
     EXPECT_EQ(outcome.exitCode, 0);
     for (const char* option : {"--input FILE", "--output FILE", "--report FILE", "--in-length N", "--out-length N",
                                "--site-col N", "--hist-col N", "--beh-col N", "--icdo3-hist-col N", "--icdo3-beh-col N",
-                               "--flags-col N", "--conversion-col N", "--only-if-blank", "--settings FILE"})
+                               "--flags-col N", "--conversion-col N", "--only-if-blank", "--settings FILE",
+                               "--format FORMAT", "--no-conversion-flag", "--flags-item NAACCR_ID",
+                               "--review FILE", "--id-col N", "--id-length N", "--id2-col N", "--id2-length N"})
       EXPECT_NE(outcome.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_NE(outcome.out.find("icdconvert                  open the window"), std::string::npos);
     EXPECT_NE(outcome.out.find("icdconvert FILE.cvt         open the window with a conversion settings file"),
@@ -161,6 +163,127 @@ TEST(CommandLine, UnusableSettingsFileIsBadUsage) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "missing.cvt"));
   EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
+}
+
+// A NAACCR XML input is recognised by its content, with or without --format;
+// the options of the other format are refused as bad usage.
+TEST(CommandLine, ConvertsNaaccrXmlChosenByContentOrByName) {
+  TempFolder folder;
+  const std::string tumor = "<Item naaccrId=\"primarySite\">C500</Item><Item naaccrId=\"histologyIcdO2\">8500</Item>"
+                            "<Item naaccrId=\"behaviorIcdO2\">3</Item>";
+  const std::string input = "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Tumor>" + tumor +
+                            "</Tumor></Patient></NaaccrData>";
+  const std::string converted = "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Tumor>" + tumor +
+                                "<Item naaccrId=\"histologicTypeIcdO3\">8500</Item><Item naaccrId=\"behaviorCodeIcdO3\">3</Item>"
+                                "<Item naaccrId=\"myFlags\">0000</Item></Tumor></Patient></NaaccrData>";
+  PutFile(folder / "in.xml", input);
+  const std::vector<std::string> files = {"convert", "--input", folder / "in.xml", "--output", folder / "out.xml",
+                                          "--report", folder / "report.txt", "--no-conversion-flag",
+                                          "--flags-item", "myFlags"};
+  for (const bool named : {false, true}) {
+    std::vector<std::string> arguments = files;
+    if (named) arguments.insert(arguments.end(), {"--format", "naaccr-xml"});
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(GetFile(folder / "out.xml"), converted);
+    EXPECT_NE(outcome.out.find("Records read from input file:                   1\n"), std::string::npos);
+  }
+
+  struct Case {
+    std::vector<std::string> extra;
+    std::string reason;
+  } const cases[] = {
+      {{"--site-col", "1"},
+       "--site-col does not apply to the naaccr-xml format (chosen for this input; give --format fixed-width to read "
+       "it so)"},
+      {{"--format", "naaccr-xml", "--in-length", "9"}, "--in-length does not apply to the naaccr-xml format"},
+      {{"--format", "fixed-width"}, "--no-conversion-flag does not apply to the fixed-width format"},
+      {{"--format", "xml"}, "--format needs one of fixed-width, naaccr-xml, not 'xml'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = files;
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.reason;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "icdconvert: " + c.reason);
+  }
+  std::vector<std::string> arguments = files;
+  arguments[9] = "histologicTypeIcdO3";  // an item the run itself writes
+  EXPECT_EQ(Invoke(arguments).exitCode, 2);
+}
+
+// The review list names a NAACCR XML tumor by its patient and tumor numbers.
+TEST(CommandLine, ReviewFileOfNaaccrXmlNamesPatientAndTumor) {
+  TempFolder folder;
+  PutFile(folder / "in.xml",
+          "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Item naaccrId=\"patientIdNumber\">00000042</Item>"
+          "<Tumor><Item naaccrId=\"tumorRecordNumber\">03</Item><Item naaccrId=\"primarySite\">D500</Item></Tumor>"
+          "</Patient></NaaccrData>");
+  const Outcome outcome = Invoke({"convert", "--input", folder / "in.xml", "--output", folder / "out.xml", "--report",
+                                  folder / "report.txt", "--review", folder / "review.csv"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string review = GetFile(folder / "review.csv");
+  EXPECT_EQ(review.substr(0, review.find(',', review.find(',') + 1) + 1), "Record,patientIdNumber,");
+  EXPECT_NE(review.find("\r\n1,00000042,03,D500,"), std::string::npos) << review;
+  EXPECT_NE(outcome.out.find("1 record listed for review in "), std::string::npos);
+}
+
+// The review file lists exactly the records whose flags in the converted file
+// are not "0000", named by the record number in columns 1-10, and one line
+// after the report says how many and where.
+TEST(CommandLine, ReviewFileListsTheFlaggedRecordsAndSaysWhere) {
+  TempFolder folder;
+  std::vector<std::string> arguments = ExampleConvert(folder);
+  const std::string review = folder / "review.csv";
+  arguments.insert(arguments.end(), {"--review", review, "--id-col", "1", "--id-length=10"});
+  const Outcome outcome = Invoke(arguments);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+  std::vector<std::string> flagged;  // "record number,flags" of each flagged output record
+  const std::string converted = GetFile(folder / "out.txt");
+  for (std::size_t at = 0; at < converted.size(); at += 62) {
+    const std::string flags = converted.substr(at + 40, 4);
+    if (flags != "0000") flagged.push_back(converted.substr(at, 10) + "," + flags);
+  }
+  std::vector<std::string> listed;
+  const std::string csv = GetFile(review);
+  for (std::size_t start = csv.find("\r\n") + 2; start < csv.size(); start = csv.find("\r\n", start) + 2) {
+    std::string row = csv.substr(start, csv.find("\r\n", start) - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0, comma; from <= row.size(); from = comma + 1) {
+      comma = std::min(row.find(',', from), row.size());
+      fields.push_back(row.substr(from, comma - from));
+    }
+    ASSERT_GE(fields.size(), 13u) << row;
+    EXPECT_EQ(std::stoi(fields[0]), std::stoi(fields[1])) << row;
+    listed.push_back(fields[1] + "," + fields[8] + fields[9] + fields[10] + fields[11]);
+  }
+  EXPECT_FALSE(flagged.empty());
+  EXPECT_EQ(listed, flagged);
+  EXPECT_EQ(outcome.out, WithoutCarriageReturns(GetFile(kExamples + "/expected/sample-report.txt")) +
+                             std::to_string(flagged.size()) + " records listed for review in " + review + "\n");
+}
+
+TEST(CommandLine, IdOptionsNeedAReviewFileAndALength) {
+  TempFolder folder;
+  struct Case {
+    std::vector<std::string> added;
+    const char* reason;
+  } const cases[] = {
+      {{"--id-col", "1", "--id-length", "10"}, "--id-col is used only with --review"},
+      {{"--id2-length", "2"}, "--id2-length is used only with --review"},
+      {{"--review", folder / "r.csv", "--id-col", "1"}, "--id-col needs --id-length"},
+      {{"--review", folder / "r.csv", "--id-length", "3", "--id2-col", "5"}, "--id2-col needs --id2-length"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = ExampleConvert(folder);
+    arguments.insert(arguments.end(), c.added.begin(), c.added.end());
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.reason;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), std::string("icdconvert: ") + c.reason);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "r.csv"));
+  }
 }
 
 TEST(CommandLine, VersionComesFromTheProject) {

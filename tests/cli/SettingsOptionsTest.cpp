@@ -53,6 +53,29 @@ TEST(TakeSettings, FileNameMissingFromBothIsRequired) {
   EXPECT_EQ(given.options.report, "r.txt");
 }
 
+// The review file and the ID columns come from the file when it sets them;
+// an option given wins, and a file without them leaves them unset.
+TEST(TakeSettings, ReviewFileAndIdColumnsComeFromTheFileWhenSet) {
+  cvt::ConversionSettings file = FileValues();
+  file[cvt::Field::ReviewFile] = "review.csv";
+  file[cvt::Field::IdCol] = "42";
+  file[cvt::Field::IdLength] = "8";
+  file[cvt::Field::Id2Col] = "40";
+  file[cvt::Field::Id2Length] = "2";
+  ConvertOptionsResult parsed = Parse({"--settings", "a.cvt", "--id2-col", "50"});
+  EXPECT_EQ(TakeSettings(file, parsed), "");
+  EXPECT_EQ(parsed.options.review, "review.csv");
+  EXPECT_EQ(parsed.options.idCol, "42");
+  EXPECT_EQ(parsed.options.idLength, "8");
+  EXPECT_EQ(parsed.options.id2Col, "50");
+  EXPECT_EQ(parsed.options.id2Length, "2");
+
+  ConvertOptionsResult plain = Parse({"--settings", "a.cvt"});
+  EXPECT_EQ(TakeSettings(FileValues(), plain), "");
+  EXPECT_EQ(plain.options.review, "");
+  EXPECT_EQ(plain.options.idCol, "0");
+}
+
 TEST(TakeSettings, WithoutSettingsEveryRequiredOptionIsStillNeeded) {
   EXPECT_EQ(ParseConvertOptions({"--input", "in.txt"}).error, "--output is required");
   EXPECT_EQ(ParseConvertOptions({"--settings="}).error, "--settings needs a file name");

@@ -4,17 +4,23 @@
 //
 // Every case checks the exit code (0 done, 1 failed run, 2 bad usage), a clear
 // message on standard error, and that no data is lost: the input is
-// byte-identical afterwards, and an existing output or report is either
-// untouched or complete.
-#ifndef _WIN32
+// byte-identical afterwards, a refused run leaves the files it was given
+// exactly as they were, and a run that wrote leaves exactly what it says.
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -38,20 +44,24 @@ struct Scene {
     PutFile(folder / "in.txt", kInput);
     PutFile(folder / "out.txt", kOldOutput);
     PutFile(folder / "report.txt", kOldReport);
-    std::filesystem::create_directory(folder / "sub");
+    ::mkdir((folder / "sub").c_str(), 0700);
     options = {{"--input", "in.txt"},         {"--output", "out.txt"},        {"--report", "report.txt"},
                {"--in-length", "20"},         {"--out-length", "20"},         {"--site-col", "1"},
                {"--hist-col", "5"},           {"--beh-col", "9"},             {"--icdo3-hist-col", "11"},
                {"--icdo3-beh-col", "15"},     {"--flags-col", "16"}};
   }
 
-  ProgramResult Convert() {
+  std::vector<std::string> Arguments() const {
     std::vector<std::string> arguments{"convert"};
     for (const auto& [name, value] : options) {
       arguments.push_back(name);
       if (!value.empty()) arguments.push_back(value);
     }
-    return RunProgram(ICD_PROGRAM, arguments, folder.Path().string());
+    return arguments;
+  }
+
+  ProgramResult Convert(const ProgramOptions& how = {}) {
+    return RunProgram(ICD_PROGRAM, Arguments(), folder.Path().string(), how);
   }
 
   TempFolder folder;
@@ -79,61 +89,91 @@ std::string Converted(const std::string& record, const std::string& codes) {
 const std::string kConverted = Converted(kRecord, "800030000") + Converted(kRecord, "800030000") +
                                Converted(kRecord, "800030000");
 
+// The report of a run over kInput-shaped records that are all valid.
+std::string ReportOf(long read, long written) {
+  const std::pair<const char*, long> lines[] = {
+      {"Records read from input file:", read},  {"Records written to converted file:", written},
+      {"Records not converted:", 0},            {"Hand review = 1:", 0},
+      {"Hand review = 2:", 0},                  {"ICD-O-2 Site code Out of Range:", 0},
+      {"Invalid ICD-O-2 Histology codes:", 0},  {"Invalid ICD-O-2 Behavior codes:", 0}};
+  std::string report = "             Conversion Program Results\r\n";
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-39s%10ld\r\n", lines[i].first, lines[i].second);
+    report += line;
+    if (i == 2) report += "\r\n";
+  }
+  return report;
+}
+
+constexpr const char* kMissing = "\x01missing";  // the file must not exist
+
 struct Fault {
   const char* what;
   std::function<void(Scene&)> arrange;
   int exitCode;
   const char* message;  // on standard error
+  // Every file the run was given that can be examined, and exactly what it
+  // must hold afterwards (kMissing: it must not exist).
+  std::map<std::string, std::string> after;
 };
+
+const std::map<std::string, std::string> kUntouched = {{"out.txt", kOldOutput}, {"report.txt", kOldReport}};
 
 TEST(CommandLineFault, FailedRunsSayWhyAndLoseNoData) {
   const Fault faults[] = {
-#ifndef _WIN32  // a full device and symbolic links are POSIX matters
       {"output on a full disk", [](auto& t) { t.options["--output"] = "/dev/full"; }, 1,
-       "3 of 3 records could not be written to the Output File \"/dev/full\": No space left on device."},
+       "3 of 3 records could not be written to the Output File \"/dev/full\": No space left on device.",
+       {{"report.txt", ReportOf(3, 0)}}},
       {"report on a full disk", [](auto& t) { t.options["--report"] = "/dev/full"; }, 1,
-       "Report File \"/dev/full\" could not be written: No space left on device."},
-#endif
+       "Report File \"/dev/full\" could not be written: No space left on device.", {{"out.txt", kConverted}}},
       {"output in a folder that does not exist", [](auto& t) { t.options["--output"] = "none/out.txt"; }, 1,
-       "cannot be created: the folder does not exist."},
+       "cannot be created: the folder does not exist.", {{"report.txt", kOldReport}, {"none", kMissing}}},
       {"report in a folder that does not exist", [](auto& t) { t.options["--report"] = "none/report.txt"; }, 1,
-       "cannot be created: the folder does not exist."},
-      {"output is ./in.txt", [](auto& t) { t.options["--output"] = "./in.txt"; }, 1, "is the Input File"},
-      {"output is sub/../in.txt", [](auto& t) { t.options["--output"] = "sub/../in.txt"; }, 1, "is the Input File"},
-#ifndef _WIN32
+       "cannot be created: the folder does not exist.", {{"out.txt", kOldOutput}, {"none", kMissing}}},
+      {"output is ./in.txt", [](auto& t) { t.options["--output"] = "./in.txt"; }, 1, "is the Input File",
+       {{"report.txt", kOldReport}}},
+      {"output is sub/../in.txt", [](auto& t) { t.options["--output"] = "sub/../in.txt"; }, 1, "is the Input File",
+       {{"report.txt", kOldReport}}},
       {"output is a symbolic link to the input",
        [](auto& t) {
          ASSERT_EQ(::symlink("in.txt", (t.folder / "link.txt").c_str()), 0);
          t.options["--output"] = "link.txt";
        },
-       1, "is the Input File"},
-#endif
+       1, "is the Input File", {{"link.txt", kInput}, {"report.txt", kOldReport}}},
       {"output is a hard link to the input",
        [](auto& t) {
-         std::filesystem::create_hard_link(t.folder / "in.txt", t.folder / "hard.txt");
+         ASSERT_EQ(::link((t.folder / "in.txt").c_str(), (t.folder / "hard.txt").c_str()), 0);
          t.options["--output"] = "hard.txt";
        },
-       1, "is the Input File"},
+       1, "is the Input File", {{"hard.txt", kInput}, {"report.txt", kOldReport}}},
       {"report is a hard link to the input",
        [](auto& t) {
-         std::filesystem::create_hard_link(t.folder / "in.txt", t.folder / "hard.txt");
+         ASSERT_EQ(::link((t.folder / "in.txt").c_str(), (t.folder / "hard.txt").c_str()), 0);
          t.options["--report"] = "hard.txt";
        },
-       1, "is the Input File"},
-      {"input is a folder", [](auto& t) { t.options["--input"] = "sub"; }, 1, "cannot be opened: Is a directory."},
+       1, "is the Input File", {{"hard.txt", kInput}, {"out.txt", kOldOutput}}},
+      {"output is also the report", [](auto& t) { t.options["--report"] = "./out.txt"; }, 1,
+       "is also the Report File", {{"out.txt", kOldOutput}}},
+      {"input is a folder", [](auto& t) { t.options["--input"] = "sub"; }, 1, "cannot be opened: Is a directory.",
+       kUntouched},
+      {"input is missing", [](auto& t) { t.options["--input"] = "gone.txt"; }, 1,
+       "cannot be opened: No such file or directory.", kUntouched},
       {"record length of 2,000,000,000",
        [](auto& t) { t.options["--in-length"] = t.options["--out-length"] = "2000000000"; }, 1,
-       "Length of Input Record is 2000000000; the longest record this program handles is 1000000 characters."},
+       "Length of Input Record is 2000000000; the longest record this program handles is 1000000 characters.",
+       kUntouched},
       {"input length beyond every int", [](auto& t) { t.options["--in-length"] = "99999999999999999999"; }, 1,
-       "Length of Input Record"},
+       "Length of Input Record", kUntouched},
       {"huge column", [](auto& t) { t.options["--hist-col"] = "4294967301"; }, 1,
-       "ICD-O-2 Histology Start Column (4294967301) does not fit in the input record"},
+       "ICD-O-2 Histology Start Column (4294967301) does not fit in the input record", kUntouched},
       {"huge output column", [](auto& t) { t.options["--flags-col"] = "99999999999999999999"; }, 1,
-       "Conversion Flags Start Column"},
+       "Conversion Flags Start Column", kUntouched},
       {"column 0", [](auto& t) { t.options["--beh-col"] = "0"; }, 1,
-       "ICD-O-2 Behavior Column must be at least 1 (it is 0)."},
-      {"negative column", [](auto& t) { t.options["--site-col"] = "-5"; }, 2, "--site-col"},
-      {"column that is no number", [](auto& t) { t.options["--icdo3-beh-col"] = "1e3"; }, 2, "--icdo3-beh-col"},
+       "ICD-O-2 Behavior Column must be at least 1 (it is 0).", kUntouched},
+      {"negative column", [](auto& t) { t.options["--site-col"] = "-5"; }, 2, "--site-col", kUntouched},
+      {"column that is no number", [](auto& t) { t.options["--icdo3-beh-col"] = "1e3"; }, 2, "--icdo3-beh-col",
+       kUntouched},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -145,10 +185,16 @@ TEST(CommandLineFault, FailedRunsSayWhyAndLoseNoData) {
     EXPECT_THAT(result.err, HasSubstr(fault.message));
     EXPECT_EQ(result.out, "");  // no report is printed for a failed run
     EXPECT_EQ(GetFile(folder / "in.txt"), kInput);
-    const std::string output = GetFile(folder / "out.txt");
-    EXPECT_TRUE(output == kOldOutput || output == kConverted) << output;
-    const std::string report = GetFile(folder / "report.txt");
-    EXPECT_TRUE(report == kOldReport || IsCompleteReport(report)) << report;
+    ASSERT_FALSE(fault.after.empty());
+    for (const auto& [name, content] : fault.after) {
+      SCOPED_TRACE(name);
+      if (content == kMissing) {
+        EXPECT_FALSE(std::filesystem::exists(folder / name));
+      } else {
+        EXPECT_TRUE(std::filesystem::exists(folder / name));
+        EXPECT_EQ(GetFile(folder / name), content);
+      }
+    }
   }
 }
 
@@ -161,21 +207,25 @@ std::string WithNulAt(std::size_t position) {
 
 // Damaged records are data: a NUL in a code field is an invalid code, a
 // Ctrl-Z ends the input, an empty input gives an empty output and a report of
-// zeros. The run completes and says so.
+// zeros. The run completes and says so, and names a record cut short at the
+// end, which it does not convert.
 TEST(CommandLineFault, DamagedInputIsConvertedAsData) {
   const std::string nulSite = WithNulAt(2), nulHistology = WithNulAt(5), nulBehavior = WithNulAt(8);
   struct Damage {
     const char* what;
     std::string input, output;
     long read, site, histology, behavior;
+    const char* notice;  // on standard error, after the program's name
   } damages[] = {
-      {"empty input", "", "", 0, 0, 0, 0},
-      {"shorter than one record", "C50080003\r\n", "", 0, 0, 0, 0},
-      {"NUL in the site", nulSite + "\r\n", Converted(nulSite, "999990100"), 1, 1, 0, 0},
-      {"NUL in the histology", nulHistology + "\r\n", Converted(nulHistology, "999990010"), 1, 0, 1, 0},
-      {"NUL in the behavior", nulBehavior + "\r\n", Converted(nulBehavior, "999990001"), 1, 0, 0, 1},
+      {"empty input", "", "", 0, 0, 0, 0, nullptr},
+      {"shorter than one record", "C50080003\r\n", "", 0, 0, 0, 0,
+       ": the last 9 bytes of the input do not make a whole record and were not converted\n"},
+      {"NUL in the site", nulSite + "\r\n", Converted(nulSite, "999990100"), 1, 1, 0, 0, nullptr},
+      {"NUL in the histology", nulHistology + "\r\n", Converted(nulHistology, "999990010"), 1, 0, 1, 0, nullptr},
+      {"NUL in the behavior", nulBehavior + "\r\n", Converted(nulBehavior, "999990001"), 1, 0, 0, 1, nullptr},
       {"Ctrl-Z in the middle", kRecord + "\r\n" + kRecord.substr(0, 5) + "\x1a" + kRecord + "\r\n",
-       Converted(kRecord, "800030000"), 1, 0, 0, 0},
+       Converted(kRecord, "800030000"), 1, 0, 0, 0,
+       ": the last 5 bytes of the input do not make a whole record and were not converted\n"},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.what);
@@ -193,6 +243,11 @@ TEST(CommandLineFault, DamagedInputIsConvertedAsData) {
     EXPECT_EQ(Count(report, "Invalid ICD-O-2 Histology codes:"), damage.histology);
     EXPECT_EQ(Count(report, "Invalid ICD-O-2 Behavior codes:"), damage.behavior);
     EXPECT_THAT(result.out, HasSubstr("Records read from input file:"));
+    if (damage.notice != nullptr) {
+      EXPECT_THAT(result.err, HasSubstr(damage.notice));
+    } else {
+      EXPECT_EQ(result.err, "");
+    }
   }
 }
 
@@ -247,6 +302,168 @@ TEST(CommandLineFault, SettingsFileOfBinaryJunk) {
     EXPECT_EQ(GetFile(scene.folder / "out.txt"), kOldOutput);
     EXPECT_EQ(GetFile(scene.folder / "report.txt"), kOldReport);
   }
+}
+
+// Standard output that is the output or the report (the same file, or the
+// pipe named as one of them) never gets the report printed into it: the data
+// stays exactly as converted, and the report is printed on standard error.
+TEST(CommandLineFault, ReportIsNeverPrintedIntoTheOutputOrTheReport) {
+  struct Case {
+    const char* what;
+    const char* option;
+    const char* value;
+    ProgramOptions how;
+    std::map<std::string, std::string> after;  // the files, exactly
+    std::string piped;                          // what reached the pipe, exactly
+  } cases[] = {
+      {"--output /dev/stdout > out.txt", "--output", "/dev/stdout", ProgramOptions::StdoutTo("out.txt"),
+       {{"out.txt", kConverted}, {"report.txt", ReportOf(3, 3)}}, ""},
+      {"--output /dev/stdout | cat", "--output", "/dev/stdout", ProgramOptions::StdoutPiped(),
+       {{"out.txt", kOldOutput}, {"report.txt", ReportOf(3, 3)}}, kConverted},
+      {"--report /dev/stdout > report.txt", "--report", "/dev/stdout", ProgramOptions::StdoutTo("report.txt"),
+       {{"out.txt", kConverted}, {"report.txt", ReportOf(3, 3)}}, ""},
+      {"--report /dev/stdout | cat", "--report", "/dev/stdout", ProgramOptions::StdoutPiped(),
+       {{"out.txt", kConverted}, {"report.txt", kOldReport}}, ReportOf(3, 3)},
+      {"--output out.txt > out.txt", "--output", "out.txt", ProgramOptions::StdoutTo("out.txt"),
+       {{"out.txt", kConverted}, {"report.txt", ReportOf(3, 3)}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    scene.options[c.option] = c.value;
+    const ProgramResult result = scene.Convert(c.how);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("Records read from input file:                   3\n"));
+    for (const auto& [name, content] : c.after) EXPECT_EQ(GetFile(scene.folder / name), content) << name;
+    EXPECT_EQ(result.out, c.piped);
+  }
+}
+
+// A named pipe as the input, fed by this process, so that a run can be held
+// in the middle (waiting for more input) for as long as a test needs.
+class FedInput {
+ public:
+  explicit FedInput(const std::string& path) : path_(path) { ::mkfifo(path.c_str(), 0600); }
+  ~FedInput() { Close(); }
+
+  // Waits until the program has opened the pipe for reading.
+  bool Open() {
+    for (int tries = 0; tries < 6000 && fd_ < 0; ++tries) {
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, 0);
+    return fd_ >= 0;
+  }
+  bool Write(const std::string& bytes) {
+    return ::write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  // Waits until the program has read everything written so far.
+  bool Drained() {
+    for (int tries = 0; tries < 6000; ++tries) {
+      int waiting = 0;
+      if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+std::string Records(int count) {
+  std::string records;
+  for (int i = 0; i < count; ++i) records += kRecord + "\r\n";
+  return records;
+}
+
+std::string ConvertedRecords(long count) {
+  std::string records;
+  for (long i = 0; i < count; ++i) records += Converted(kRecord, "800030000");
+  return records;
+}
+
+// Two runs on one output (or report): the one that comes second is refused
+// before it empties anything, and the first completes with exactly its own
+// records; nothing is interleaved.
+TEST(CommandLineFault, SecondRunOnAFileInUseIsRefused) {
+  for (const char* shared : {"--output", "--report"}) {
+    SCOPED_TRACE(shared);
+    Scene first;
+    FedInput fifo(first.folder / "in.fifo");
+    first.options["--input"] = "in.fifo";
+    StartedProgram running(ICD_PROGRAM, first.Arguments(), first.folder.Path().string());
+    ASSERT_TRUE(fifo.Open());
+    ASSERT_TRUE(fifo.Write(Records(10)));
+    ASSERT_TRUE(fifo.Drained());  // the first run holds its files now
+
+    Scene second = {};
+    PutFile(second.folder / "out.txt", kOldOutput);
+    second.options["--input"] = first.folder / "in.txt";
+    second.options[shared] = first.folder / first.options[shared];
+    const ProgramResult refused = second.Convert();
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("\" is in use by another run."));
+    EXPECT_EQ(GetFile(second.folder / "out.txt"), kOldOutput);
+    EXPECT_EQ(GetFile(second.folder / "report.txt"), kOldReport);
+
+    fifo.Close();
+    const ProgramResult done = running.Finish();
+    EXPECT_EQ(done.exitCode, 0) << done.err;
+    EXPECT_EQ(GetFile(first.folder / "out.txt"), ConvertedRecords(10));
+    EXPECT_EQ(GetFile(first.folder / "report.txt"), ReportOf(10, 10));
+  }
+}
+
+// SIGINT or SIGTERM stops a run at a record boundary, also while it waits for
+// input: the output holds whole records only, as many as standard error says,
+// the report is empty, and the exit status tells the signal.
+TEST(CommandLineFault, StopSignalLeavesWholeRecordsAndAnEmptyReport) {
+  const struct {
+    int signal;
+    int exitCode;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    Scene scene;
+    FedInput fifo(scene.folder / "in.fifo");
+    scene.options["--input"] = "in.fifo";
+    StartedProgram running(ICD_PROGRAM, scene.Arguments(), scene.folder.Path().string());
+    ASSERT_TRUE(fifo.Open());
+    ASSERT_TRUE(fifo.Write(Records(3000) + kRecord.substr(0, 7)));  // and the start of one more
+    ASSERT_TRUE(fifo.Drained());
+    running.Signal(c.signal);
+    const ProgramResult result = running.Finish();
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    const std::string told = "the Output File holds the ";
+    const auto at = result.err.find(told);
+    ASSERT_NE(at, std::string::npos) << result.err;
+    const long written = std::stol(result.err.substr(at + told.size()));
+    EXPECT_GT(written, 0);
+    EXPECT_LE(written, 3000);
+    EXPECT_EQ(GetFile(scene.folder / "out.txt"), ConvertedRecords(written));
+    EXPECT_EQ(GetFile(scene.folder / "report.txt"), "");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// A disk that fills up in the middle of a record: the output is cut back to
+// the records counted as written, and the report and the message agree.
+TEST(CommandLineFault, WriteFailureLeavesWholeRecordsOnly) {
+  Scene scene;
+  PutFile(scene.folder / "in.txt", Records(100));
+  const ProgramResult result = scene.Convert(ProgramOptions::FileSizeLimit(1000));  // 45 records and 10 bytes
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("55 of 100 records could not be written to the Output File \"out.txt\": File "
+                                    "too large. The report counts them as not written."));
+  EXPECT_EQ(GetFile(scene.folder / "out.txt"), ConvertedRecords(45));
+  EXPECT_EQ(GetFile(scene.folder / "report.txt"), ReportOf(100, 45));
 }
 
 }  // namespace

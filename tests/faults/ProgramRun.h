@@ -1,19 +1,22 @@
 // RunProgram: runs the program as a separate process, in a given folder, and
 // gives back its exit code and what it printed. Standard input is empty.
-// On Windows the program's text-mode output has CR LF line ends; they are
-// given back as LF, as on POSIX.
+//
+// StartProgram does the same in steps, for tests that act while the program
+// runs (signal it, feed its input) or that need standard output to be a given
+// file (as with `> file`) or a pipe (as with `| cat`), or a limit on the size
+// of the files it writes (as on a full disk).
 #ifndef ICD_TESTS_FAULTS_PROGRAMRUN_H
 #define ICD_TESTS_FAULTS_PROGRAMRUN_H
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/TempFolder.h"
@@ -23,101 +26,128 @@ struct ProgramResult {
   std::string out, err;
 };
 
-#ifdef _WIN32
+struct ProgramOptions {
+  std::string stdoutFile;   // standard output as with `> FILE` (relative to the folder); default: captured
+  bool stdoutPipe = false;  // standard output is a pipe this process reads, as with `| cat`
+  long fileSizeLimit = -1;  // largest file the program may write, in bytes; -1: no limit
 
-// One argument as the C run-time's parser of a command line reads it back.
-inline std::wstring QuotedArgument(const std::string& argument) {
-  std::wstring wide(argument.begin(), argument.end());  // the tests' arguments are ASCII
-  if (!wide.empty() && wide.find_first_of(L" \t\"") == std::wstring::npos) return wide;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : wide) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
+  static ProgramOptions StdoutTo(const std::string& file) {
+    ProgramOptions options;
+    options.stdoutFile = file;
+    return options;
   }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
-inline std::string WithoutCarriageReturns(std::string text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
-  return plain;
-}
-
-inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                const std::string& folder) {
-  const std::string outName = folder + "/.stdout", errName = folder + "/.stderr";
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  auto open = [&](const std::string& name, DWORD access, DWORD disposition) {
-    return ::CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  };
-  HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
-  HANDLE out = open(outName, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE err = open(errName, GENERIC_WRITE, CREATE_ALWAYS);
-  std::wstring line = QuotedArgument(program);
-  for (const std::string& a : arguments) line += L" " + QuotedArgument(a);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process{};
-  const std::wstring directory(folder.begin(), folder.end());
-  ProgramResult result;
-  if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
-                       &process)) {
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    if (::GetExitCodeProcess(process.hProcess, &code)) result.exitCode = static_cast<int>(code);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+  static ProgramOptions StdoutPiped() {
+    ProgramOptions options;
+    options.stdoutPipe = true;
+    return options;
   }
-  for (HANDLE handle : {in, out, err}) ::CloseHandle(handle);
-  result.out = WithoutCarriageReturns(GetFile(outName));
-  result.err = WithoutCarriageReturns(GetFile(errName));
-  ::DeleteFileA(outName.c_str());
-  ::DeleteFileA(errName.c_str());
-  return result;
-}
+  static ProgramOptions FileSizeLimit(long bytes) {
+    ProgramOptions options;
+    options.fileSizeLimit = bytes;
+    return options;
+  }
+};
 
-#else
-
-inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                const std::string& folder) {
-  const std::string outName = folder + "/.stdout", errName = folder + "/.stderr";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::chdir(folder.c_str()) != 0)
+class StartedProgram {
+ public:
+  StartedProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+                 const ProgramOptions& options = {})
+      : outName_(folder + "/" + (options.stdoutFile.empty() ? ".stdout" : options.stdoutFile)),
+        errName_(folder + "/.stderr"),
+        captured_(options.stdoutFile.empty() && !options.stdoutPipe) {
+    int outPipe[2] = {-1, -1};
+    if (options.stdoutPipe && ::pipe(outPipe) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int out = options.stdoutPipe ? outPipe[1] : ::open(outName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(errName_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+          ::chdir(folder.c_str()) != 0)
+        ::_exit(127);
+      if (options.stdoutPipe) ::close(outPipe[0]);
+      if (options.fileSizeLimit >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        const struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
+                                     static_cast<rlim_t>(options.fileSizeLimit)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+      }
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    }
+    if (options.stdoutPipe) {
+      ::close(outPipe[1]);
+      pipe_ = outPipe[0];
+    }
   }
-  ProgramResult result;
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = GetFile(outName);
-  result.err = GetFile(errName);
-  ::unlink(outName.c_str());
-  ::unlink(errName.c_str());
-  return result;
-}
+  ~StartedProgram() {
+    if (pid_ > 0 && !finished_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (pipe_ >= 0) ::close(pipe_);
+  }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
 
-#endif
+  void Signal(int signal) const { ::kill(pid_, signal); }
+
+  // Waits for the program to end (reading its piped output meanwhile). A
+  // program still running after `patience` is killed, and its exit code is -2:
+  // a hang is a failure, never a wait for ever.
+  ProgramResult Finish(std::chrono::seconds patience = std::chrono::seconds(60)) {
+    ProgramResult result;
+    if (pipe_ >= 0) ::fcntl(pipe_, F_SETFL, O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    for (;;) {
+      DrainPipe(result.out);
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) break;
+      if (done < 0 || std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    finished_ = true;
+    DrainPipe(result.out);
+    if (status == -1) {
+      result.exitCode = -2;
+    } else if (WIFEXITED(status)) {
+      result.exitCode = WEXITSTATUS(status);
+    }
+    if (captured_) {
+      result.out = GetFile(outName_);
+      ::unlink(outName_.c_str());
+    }
+    result.err = GetFile(errName_);
+    ::unlink(errName_.c_str());
+    return result;
+  }
+
+ private:
+  void DrainPipe(std::string& out) {
+    if (pipe_ < 0) return;
+    char block[4096];
+    for (ssize_t n; (n = ::read(pipe_, block, sizeof block)) > 0;) out.append(block, static_cast<std::size_t>(n));
+  }
+
+  std::string outName_, errName_;
+  bool captured_;
+  pid_t pid_ = -1;
+  int pipe_ = -1;
+  bool finished_ = false;
+};
+
+inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                const std::string& folder, const ProgramOptions& options = {}) {
+  return StartedProgram(program, arguments, folder, options).Finish();
+}
 
 #endif  // ICD_TESTS_FAULTS_PROGRAMRUN_H

@@ -1,7 +1,5 @@
 // The window on the same faults: each ends in one message box that says what
 // went wrong (never "Finished"), and no data is lost.
-#include <QAction>
-#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -55,7 +53,7 @@ TEST_F(WindowFault, RunThatCannotWriteItsOutputIsReported) {
     const std::string output = c.output[0] == '/' ? c.output : folder / c.output;
     FillFields(output);
     ::testing::internal::CaptureStdout();
-    QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton);
+    desktop::Click(form->pbRun);
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_THAT(host.messages[0].caption, HasSubstr(c.message));
@@ -73,7 +71,7 @@ TEST_F(WindowFault, SettingsFileOfBinaryJunkIsReportedAndChangesNothing) {
   const std::vector<std::string> before = BoxTexts();
 
   host.answers = {settings};
-  form->Open->Action()->trigger();
+  desktop::Choose(form->Open);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].caption, "Return character not followed by newline; unknown end of line type");
   EXPECT_EQ(BoxTexts(), before);

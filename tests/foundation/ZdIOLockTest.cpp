@@ -109,6 +109,27 @@ TEST_F(ZdIOLockTest, ConflictingKindOnTheSameObjectRaises) {
   EXPECT_THROW(file.TryLock(ZDIO_LOCK_WRITE, uint64_t{16}, uint64_t{4}), ZdException);
 }
 
+// A WRITE lock needs a file opened for writing; the refusal says so, names
+// the file, leaves no lock behind, and READ still works on the same object.
+TEST_F(ZdIOLockTest, WriteLockOnAFileOpenedForReadingSaysWhatIsWrong) {
+  ZdIO reader(name_.c_str(), 0x301);
+  const std::string expected = "Could not lock file -- a WRITE lock needs the file opened for writing; it is open for "
+                               "reading only (" + name_ + ")";
+  for (bool wait : {true, false}) {
+    try {
+      if (wait)
+        reader.Lock(ZDIO_LOCK_WRITE, kWhole, kWhole);
+      else
+        reader.TryLock(ZDIO_LOCK_WRITE, kWhole, kWhole);
+      ADD_FAILURE() << "no exception, wait " << wait;
+    } catch (ZdException& error) {
+      EXPECT_EQ(std::string(error.GetMessage()), expected);
+    }
+    EXPECT_EQ(reader.GetLockCount(0, 0), 0);
+  }
+  EXPECT_TRUE(reader.TryLock(ZDIO_LOCK_READ, kWhole, kWhole));
+}
+
 TEST_F(ZdIOLockTest, ClosedObjectHasNoBaseLock) {
   ZdIO closed;
   struct Case {

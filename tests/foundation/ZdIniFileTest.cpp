@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "../support/SyncRecorder.h"
 #include "../support/TempFolder.h"
 #include "ZdException.h"
 #include "ZdIO.h"
@@ -80,6 +81,10 @@ TEST_F(ZdIniFileTest, ReadsTheTextOfTheFile) {
       {"a NUL byte cuts the line", std::string("[S]\na=1\0junk\nb=2\n", 17), "[S]\na=<1>\nb=<2>\n"},
       {"very long line", "[S]\nk=" + long_value + "\n", nullptr},
       {"empty file", "", ""},
+      {"UTF-8 byte-order mark before the first header", "\xEF\xBB\xBF[S]\r\nk=v\r\n", "[S]\nk=<v>\n"},
+      {"only a byte-order mark", "\xEF\xBB\xBF", ""},
+      {"a byte-order mark later on is text", "[S]\n\xEF\xBB\xBFk=v\n", "[S]\n\xEF\xBB\xBFk=<v>\n"},
+      {"half a byte-order mark is text", "\xEF\xBB[S]\nk=v\n", ""},
   };
   for (const ReadCase& c : cases) {
     for (bool load_all : {true, false}) {
@@ -88,6 +93,36 @@ TEST_F(ZdIniFileTest, ReadsTheTextOfTheFile) {
       std::string expected = c.dump ? c.dump : "[S]\nk=<" + long_value + ">\n";
       EXPECT_EQ(Dump(ini), expected);
     }
+  }
+}
+
+// Writing back a document read from a file with a byte-order mark loads
+// every section from its own header and writes no mark.
+TEST_F(ZdIniFileTest, ByteOrderMarkIsSkippedWhenSectionsAreLoadedLater) {
+  std::string path = WriteFile("\xEF\xBB\xBF[A]\r\na=1\r\n[B]\r\nb=2\r\n");
+  ZdIniFile ini(path.c_str(), false, false);
+  EXPECT_EQ(ini.GetSection("B")->GetInt("b", 0), 2);
+  ini.Write(true, 0x301);
+  EXPECT_EQ(ReadFile(path), "[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n\r\n");
+}
+
+// A document bounded in size refuses a longer file, naming it, and reads one
+// of exactly that size; a device that never ends is refused as well.
+TEST_F(ZdIniFileTest, SizeBoundRefusesLongerFilesAndEndlessDevices) {
+  const std::string fits = "[S]\nk=" + std::string(9000, 'v') + "\n";
+  std::string path = WriteFile(fits);
+  const int64_t bound = static_cast<int64_t>(fits.size());
+  ZdIniFile exact(path.c_str(), true, false, ZdIniFile::kReadFlags, bound);
+  EXPECT_EQ(std::string(exact.GetSection("S")->GetString("k", "")).size(), 9000u);
+
+  std::string longer = WriteFile(fits + "x", "longer.ini");
+  for (const std::string& name : {longer, std::string("/dev/zero")}) {
+    if (!fs::exists(name)) continue;
+    SCOPED_TRACE(name);
+    ZdException error = Raised([&] { ZdIniFile ini(name.c_str(), true, false, ZdIniFile::kReadFlags, bound); });
+    EXPECT_EQ(std::string(error.GetMessage()), "File \"" + name + "\" is larger than " + std::to_string(bound) +
+                                                   " bytes, more than a file of its kind may hold.");
+    EXPECT_NE(std::string(error.GetCallPath()).find("Constructor() of ZdIniFile"), std::string::npos);
   }
 }
 
@@ -241,6 +276,18 @@ TEST_F(ZdIniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
 #endif
+}
+
+// The new text is on the disk before it replaces the old file.
+TEST_F(ZdIniFileTest, WriteSyncsTheNewFileBeforeItReplacesTheOld) {
+  std::string path = WriteFile("[S]\r\na=1\r\n");
+  ZdIniFile ini(path.c_str(), true, false);
+  ini.GetSection("S")->SetString("a", "2");
+  SyncRecorder syncs(path);
+  ini.Write(true, ZdIniFile::kReadFlags);
+  EXPECT_EQ(ReadFile(path), "[S]\r\na=2\r\n\r\n");
+  EXPECT_TRUE(syncs.NewContentSyncedBeforeItReplacedTheTarget());
+  EXPECT_EQ(FilesInFolder(), 1);
 }
 
 // A file-size limit makes the writing of the temporary file fail half-way, as

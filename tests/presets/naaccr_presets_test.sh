@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Converts one generated record per NAACCR layout with its ready-made settings file and checks
 # that exactly the ICD-O-3 histology, ICD-O-3 behavior and the flags changed, at the columns the
-# layout defines. The expected columns are written out here, independently of the .cvt files,
-# so a wrong column in a preset fails this test.
+# layout defines, and that the review list names the flagged record by its Patient ID Number
+# (item 20, columns 42-49) and Tumor Record Number (item 60, columns 40-41). The expected
+# columns are written out here, independently of the .cvt files, so a wrong column in a preset
+# fails this test.
 # Usage: naaccr_presets_test.sh ICDCONVERT PRESET_DIR
 set -euo pipefail
 bin=$1
@@ -36,15 +38,15 @@ failures=0
 for layout in "${layouts[@]}"; do
   read -r name len site hist beh h3 b3 flags <<<"$layout"
   # Record 1: C500 8120/0 becomes 8120/1 with hand review 1; record 2: C619 8140/3 is kept, no flags.
-  in1=$(record "$len" "$site" C500 "$hist" 8120 "$beh" 0)
-  in2=$(record "$len" "$site" C619 "$hist" 8140 "$beh" 3)
-  out1=$(record "$len" "$site" C500 "$hist" 8120 "$beh" 0 "$h3" 8120 "$b3" 1 "$flags" 1000)
-  out2=$(record "$len" "$site" C619 "$hist" 8140 "$beh" 3 "$h3" 8140 "$b3" 3 "$flags" 0000)
+  in1=$(record "$len" 40 01 42 P0000001 "$site" C500 "$hist" 8120 "$beh" 0)
+  in2=$(record "$len" 40 02 42 P0000002 "$site" C619 "$hist" 8140 "$beh" 3)
+  out1=$(record "$len" 40 01 42 P0000001 "$site" C500 "$hist" 8120 "$beh" 0 "$h3" 8120 "$b3" 1 "$flags" 1000)
+  out2=$(record "$len" 40 02 42 P0000002 "$site" C619 "$hist" 8140 "$beh" 3 "$h3" 8140 "$b3" 3 "$flags" 0000)
   printf '%s\r\n%s\r\n' "$in1" "$in2" > "$work/$name.in"
   printf '%s\r\n%s\r\n' "$out1" "$out2" > "$work/$name.expected"
 
   if ! "$bin" convert --settings "$presets/$name.cvt" --input "$work/$name.in" \
-        --output "$work/$name.out" --report "$work/$name.rpt" > "$work/$name.stdout"; then
+        --output "$work/$name.out" --report "$work/$name.rpt" --review "$work/$name.csv" > "$work/$name.stdout"; then
     echo "FAIL $name: the conversion failed"; failures=$((failures + 1)); continue
   fi
   if ! cmp -s "$work/$name.out" "$work/$name.expected"; then
@@ -54,6 +56,10 @@ for layout in "${layouts[@]}"; do
   fi
   if ! grep -q '^Records written to converted file: *2' "$work/$name.stdout"; then
     echo "FAIL $name: the report does not show two records written"; failures=$((failures + 1)); continue
+  fi
+  if [ "$(sed -n '2,$p' "$work/$name.csv")" != $'1,P0000001,01,C500,8120,0,8120,1,1,0,0,0,hand review 1: confirm the proposed ICD-O-3 code\r' ]; then
+    echo "FAIL $name: the review list does not name the flagged record by patient and tumor"
+    cat "$work/$name.csv"; failures=$((failures + 1)); continue
   fi
   echo "ok   $name"
 done

@@ -4,6 +4,7 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/SyncRecorder.h"
 #include "../support/TempFolder.h"
 
 namespace cvt {
@@ -135,6 +137,33 @@ TEST(ReplaceFileAtomically, WriteFailingPartWayLeavesOldFileIntact) {
   EXPECT_EQ(GetFile(file), kOld);
   EXPECT_EQ(CountEntries(dir.Path()), 1);
 #endif
+}
+
+// The new file is written through to the disk before it replaces the old
+// one: after a power loss the settings file is old or new, never empty.
+TEST(ReplaceFileAtomically, NewFileIsOnDiskBeforeItReplacesTheOld) {
+  TempFolder dir;
+  const std::string file = dir / "a.cvt";
+  PutFile(file, kOld);
+  SyncRecorder syncs(file);
+  ReplaceFileAtomically(file, "new");
+  EXPECT_EQ(GetFile(file), "new");
+  EXPECT_TRUE(syncs.NewContentSyncedBeforeItReplacedTheTarget());
+}
+
+// A save that was killed left its temporary file; the next save of the same
+// file removes it.
+TEST(ReplaceFileAtomically, NextSaveClearsAwayAKilledSave) {
+  TempFolder dir;
+  const std::string file = dir / "a.cvt";
+  PutFile(file, kOld);
+  const pid_t killed = ::fork();
+  if (killed == 0) ::_exit(0);
+  ::waitpid(killed, nullptr, 0);
+  PutFile(dir / (".a.cvt." + std::to_string(killed) + ".0.tmp"), "half a sav");
+  ReplaceFileAtomically(file, "new");
+  EXPECT_EQ(GetFile(file), "new");
+  EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
 }  // namespace

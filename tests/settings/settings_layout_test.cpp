@@ -41,5 +41,23 @@ TEST(SettingsLayout, ValuesAreWrittenUnchanged) {
   EXPECT_TRUE(text.ends_with("\r\nOutput Length = \r\n"));
 }
 
+// The added review keys follow the twelve lines, each only when it is set, so
+// a file that does not use them is byte for byte what it was.
+TEST(SettingsLayout, AddedKeysFollowOnlyWhenSet) {
+  ConversionSettings s = Sample();
+  const std::string twelveLines = SettingsFileText(s);
+  s[Field::ReviewFile] = "review list.csv";
+  s[Field::IdCol] = "42";
+  s[Field::IdLength] = "8";
+  EXPECT_EQ(SettingsFileText(s), twelveLines +
+                                     "Review File Name = review list.csv\r\n"
+                                     "ID Column = 42\r\n"
+                                     "ID Length = 8\r\n");
+  s[Field::ReviewFile] = "";
+  s[Field::Id2Col] = "40";
+  s[Field::Id2Length] = "2";
+  EXPECT_EQ(SettingsFileText(s), twelveLines + "ID Column = 42\r\nID Length = 8\r\nID2 Column = 40\r\nID2 Length = 2\r\n");
+}
+
 }  // namespace
 }  // namespace cvt

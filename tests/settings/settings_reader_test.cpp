@@ -82,6 +82,20 @@ TEST(ReadSettings, WhatIsWrittenReadsBackAndEmptyNumbersAsZero) {
   EXPECT_EQ(ReadSettings(file), expected);
 }
 
+// Added keys read like the others when present (any letter case, lenient
+// numbers) and stay unset when absent, so an older file keeps them empty.
+TEST(ReadSettings, AddedKeysAreReadWhenPresentAndUnsetOtherwise) {
+  TempFolder dir;
+  ConversionSettings s = ReadText(dir, "[Conversion Information]\r\nreview file name = \"r.csv\"\r\n"
+                                       "ID Column = 0x2A\r\nID Length = 8\r\nID2 Column = x\r\n");
+  EXPECT_EQ(s[Field::ReviewFile], "r.csv");
+  EXPECT_EQ(s[Field::IdCol], "42");
+  EXPECT_EQ(s[Field::IdLength], "8");
+  EXPECT_EQ(s[Field::Id2Col], "0");
+  EXPECT_EQ(s[Field::Id2Length], "");
+  for (const KeyInfo& k : kAddedKeys) EXPECT_EQ(ReadText(dir, "[Conversion Information]\r\n")[k.field], "") << k.key;
+}
+
 TEST(ReadSettings, RelativeNameIsResolvedAgainstTheCurrentFolder) {
   TempFolder dir;
   PutFile(dir / "rel.cvt", "[Conversion Information]\r\nBeh Column = 25\r\n");
@@ -104,6 +118,38 @@ TEST(ReadSettings, UnreadableFilesRaiseAndCreateNothing) {
   PutFile(lone_cr, "[Conversion Information]\rSite Column = 1\r\n");
   EXPECT_THROW(ReadSettings(lone_cr), ZdException);
   EXPECT_EQ(GetFile(lone_cr), "[Conversion Information]\rSite Column = 1\r\n");
+}
+
+// Saved by an editor that starts the file with a UTF-8 byte-order mark.
+TEST(ReadSettings, ByteOrderMarkAtTheStartIsSkipped) {
+  TempFolder dir;
+  ConversionSettings s = ReadText(dir, "\xEF\xBB\xBF[Conversion Information]\r\nInput File Name = in.txt\r\n"
+                                       "Site Column = 11\r\n");
+  EXPECT_EQ(s[Field::InputFile], "in.txt");
+  EXPECT_EQ(s[Field::SiteCol], "11");
+}
+
+// A settings file is a dozen short lines: anything longer than the bound is
+// refused by name after reading no more than the bound, a device that never
+// ends included; a file of exactly the bound is read.
+TEST(ReadSettings, FileLargerThanTheBoundIsRefusedByName) {
+  TempFolder dir;
+  const std::string header = "[Conversion Information]\nSite Column = 7\n;";
+  const std::string at_bound = header + std::string(kMaxSettingsFileBytes - header.size(), 'c');
+  EXPECT_EQ(ReadText(dir, at_bound)[Field::SiteCol], "7");
+
+  const std::string big = dir / "big.cvt";
+  PutFile(big, at_bound + "c");
+  for (const std::string& name : {big, std::string("/dev/zero")}) {
+    if (!std::filesystem::exists(name)) continue;
+    try {
+      ReadSettings(name);
+      ADD_FAILURE() << name;
+    } catch (ZdException& error) {
+      EXPECT_EQ(std::string(error.GetMessage()), "File \"" + name + "\" is larger than 1048576 bytes, more than a "
+                                                 "file of its kind may hold.");
+    }
+  }
 }
 
 }  // namespace

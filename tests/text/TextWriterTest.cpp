@@ -132,6 +132,8 @@ TEST(TextWriter, UnitsBuiltInPlaceReachTheFileInOrder) {
   EXPECT_TRUE(GetFile(path) == expected);
 }
 
+// A write failure in the middle of a unit leaves the file ending in the last
+// whole unit: no torn unit stays behind.
 TEST(TextWriter, UnitsBuiltInPlaceAreCountedOnlyWhenWhole) {
 #ifdef _WIN32
   GTEST_SKIP() << "a file-size limit (setrlimit) is POSIX only";
@@ -156,7 +158,7 @@ TEST(TextWriter, UnitsBuiltInPlaceAreCountedOnlyWhenWhole) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(closed);
   EXPECT_EQ(writer.UnitsWritten(), 33u);  // 10000 bytes hold 33 whole units
-  EXPECT_EQ(GetFile(path).size(), 10000u);
+  EXPECT_EQ(GetFile(path).size(), 9900u);  // the torn 34th is cut off again
 #endif
 }
 

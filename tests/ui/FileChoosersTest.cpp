@@ -1,8 +1,6 @@
 // The three Browse buttons against a dialog host that answers for the user.
 #include <filesystem>
 
-#include <QTest>
-
 #include <gmock/gmock.h>
 
 #include "FormFixture.h"
@@ -12,7 +10,7 @@ namespace {
 using vcl::TFileDialogKind;
 
 struct Chooser {
-  const char* button;
+  vcl::TButton* TfrmConvert::*button;
   vcl::TEdit* TfrmConvert::*field;
   TFileDialogKind kind;
   const char* title;
@@ -20,22 +18,22 @@ struct Chooser {
 };
 
 const Chooser kChoosers[] = {
-    {"pbInputBrowse", &TfrmConvert::ebInputFile, TFileDialogKind::Open, "Select Input File", vcl::ofFileMustExist},
-    {"pbOutputBrowse", &TfrmConvert::ebOutputFile, TFileDialogKind::Save, "Save Output File As",
+    {&TfrmConvert::pbInputBrowse, &TfrmConvert::ebInputFile, TFileDialogKind::Open, "Select Input File", vcl::ofFileMustExist},
+    {&TfrmConvert::pbOutputBrowse, &TfrmConvert::ebOutputFile, TFileDialogKind::Save, "Save Output File As",
      vcl::ofOverwritePrompt},
-    {"pbReportBrowse", &TfrmConvert::ebReportFile, TFileDialogKind::Save, "Save Report File As",
+    {&TfrmConvert::pbReportBrowse, &TfrmConvert::ebReportFile, TFileDialogKind::Save, "Save Report File As",
      vcl::ofOverwritePrompt},
 };
 
 class ChooserTest : public FormTest {
  protected:
-  void Browse(const Chooser& c) { QTest::mouseClick(Widget(c.button), Qt::LeftButton); }
+  void Browse(const Chooser& c) { desktop::Click(form.get()->*c.button); }
   vcl::TEdit* Field(const Chooser& c) { return form.get()->*c.field; }
 };
 
 TEST_F(ChooserTest, CancelKeepsTheFieldConfirmReplacesAndTrims) {
   for (const Chooser& c : kChoosers) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(c.title);
     host.dialogs.clear();
     Field(c)->Text = "/data/old name.txt";
     host.answers = {std::nullopt, " \t/data/new name.txt  "};
@@ -46,7 +44,7 @@ TEST_F(ChooserTest, CancelKeepsTheFieldConfirmReplacesAndTrims) {
 
     ASSERT_EQ(host.dialogs.size(), 2u);
     for (const RunDialog& run : host.dialogs) {
-      EXPECT_EQ(run.owner, form->Window());
+      EXPECT_EQ(run.owner, form->Handle());
       EXPECT_EQ(run.setup.Kind, c.kind);
       EXPECT_EQ(run.setup.Filter, "All Files (*.*)|*.*");
       EXPECT_EQ(run.setup.Title, c.title);

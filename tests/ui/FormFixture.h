@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
-#include <QMainWindow>
-
 #include <gtest/gtest.h>
 
 #include "ConvertForm.h"
+#include "Desktop.h"
 #include "FakeDialogHost.h"
 
 class FormTest : public ::testing::Test {
@@ -21,10 +20,6 @@ class FormTest : public ::testing::Test {
   void TearDown() override {
     vcl::Application->MainForm = nullptr;
     form.reset();
-  }
-
-  QWidget* Widget(const char* name) const {
-    return form->Window()->findChild<QWidget*>(QString::fromLatin1(name));
   }
 
   FakeDialogHost host;

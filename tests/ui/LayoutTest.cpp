@@ -1,17 +1,5 @@
 // The window against its layout table: every control where it belongs, with
 // its caption, and the tab order and start state users rely on.
-#include <QAbstractButton>
-#include <QAction>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QScreen>
-#include <QTest>
-
 #include <functional>
 
 #include "FormFixture.h"
@@ -20,6 +8,19 @@
 namespace {
 
 constexpr int kAuto = -1;  // labels size themselves to their caption
+
+// Every control of the form, children after their parents.
+std::vector<vcl::TControl*> AllControls(const vcl::TWinControl& parent) {
+  std::vector<vcl::TControl*> all;
+  for (vcl::TControl* child : parent.Children()) {
+    all.push_back(child);
+    if (auto* container = dynamic_cast<vcl::TWinControl*>(child)) {
+      std::vector<vcl::TControl*> inner = AllControls(*container);
+      all.insert(all.end(), inner.begin(), inner.end());
+    }
+  }
+  return all;
+}
 
 struct Placed {
   const char* name;
@@ -66,103 +67,120 @@ const Placed kLayout[] = {
     {"pbReportBrowse", "GroupBox3", "Browse...", 410, 18, 75, 25},
 };
 
-QString CaptionOf(QWidget* w) {
-  if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
-  if (auto* c = qobject_cast<QCheckBox*>(w)) return c->text();
-  if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
-  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();  // edit boxes start empty
-  return "<unknown kind>";
+vcl::TControl* Find(const TfrmConvert& form, const char* name) {
+  for (vcl::TControl* control : AllControls(form))
+    if (control->Name() == name) return control;
+  return nullptr;
 }
 
 TEST_F(FormTest, EveryControlSitsWhereTheLayoutPutsIt) {
   for (const Placed& p : kLayout) {
     SCOPED_TRACE(p.name);
-    QWidget* w = Widget(p.name);
-    ASSERT_NE(w, nullptr);
-    QWidget* parent = *p.parent ? Widget(p.parent) : form->ClientWidget();
-    EXPECT_EQ(w->parentWidget(), parent);
-    EXPECT_EQ(CaptionOf(w).toStdString(), p.caption);
-    EXPECT_EQ(w->pos(), QPoint(p.left, p.top));
-    if (p.width != kAuto) EXPECT_EQ(w->size(), QSize(p.width, p.height));
-    else EXPECT_GE(w->width(), w->sizeHint().width());  // the whole caption shows
-    EXPECT_TRUE(w->isVisibleTo(form->Window()));
+    vcl::TControl* control = Find(*form, p.name);
+    ASSERT_NE(control, nullptr);
+    auto* parent = *p.parent ? dynamic_cast<vcl::TWinControl*>(Find(*form, p.parent)) : form.get();
+    EXPECT_TRUE(desktop::IsChildOf(control, parent));
+    EXPECT_EQ(desktop::Shown(control), p.caption);
+    vcl::TRect at = desktop::Bounds(control);
+    EXPECT_EQ(at.Left, p.left);
+    EXPECT_EQ(at.Top, p.top);
+    if (p.width != kAuto) {
+      EXPECT_EQ(at.Width, p.width);
+      EXPECT_EQ(at.Height, p.height);
+    } else {
+      EXPECT_GE(at.Width, desktop::CaptionWidth(control));  // the whole caption shows
+    }
+    EXPECT_TRUE(desktop::IsVisible(control));
   }
+}
+
+bool Overlap(const vcl::TRect& a, const vcl::TRect& b) {
+  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+         b.Top < a.Top + a.Height;
 }
 
 TEST_F(FormTest, EveryCaptionShowsWhole) {
-  for (QLabel* label : form->Window()->findChildren<QLabel*>()) {
-    SCOPED_TRACE(label->objectName().toStdString());
-    QRect text(label->pos(), label->sizeHint());
-    for (QWidget* control : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (qobject_cast<QLabel*>(control)) continue;
-      EXPECT_FALSE(control->geometry().intersects(text)) << control->objectName().toStdString();
+  for (vcl::TControl* control : AllControls(*form)) {
+    SCOPED_TRACE(control->Name());
+    if (dynamic_cast<vcl::TLabel*>(control) != nullptr) {
+      vcl::TRect text = desktop::Bounds(control);
+      text.Width = desktop::CaptionWidth(control);
+      for (vcl::TControl* sibling : control->GetParent()->Children()) {
+        if (dynamic_cast<vcl::TLabel*>(sibling) != nullptr) continue;
+        EXPECT_FALSE(Overlap(desktop::Bounds(sibling), text)) << sibling->Name();
+      }
+    } else if (dynamic_cast<vcl::TButton*>(control) != nullptr) {
+      EXPECT_LT(desktop::CaptionWidth(control), desktop::Bounds(control).Width);
+    } else if (dynamic_cast<vcl::TCheckBox*>(control) != nullptr) {
+      EXPECT_LE(desktop::CaptionWidth(control), desktop::Bounds(control).Width);
     }
   }
-  auto* skip = qobject_cast<QCheckBox*>(form->cbSkip->Widget());
-  EXPECT_LE(skip->sizeHint().width(), skip->width());
-  for (QPushButton* button : form->Window()->findChildren<QPushButton*>())
-    EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width());
 }
 
 TEST_F(FormTest, TabOrderCountsWithinEachParent) {
-  std::vector<std::string> chain;
-  QWidget* window = form->Window();
-  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
-      chain.push_back(w->objectName().toStdString());
-  EXPECT_EQ(chain, (std::vector<std::string>{
-                       "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "ebInLength",
-                       "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol", "ebICD3BehCol", "ebFlagsCol",
-                       "ebOutLength", "ebConversion",  // last in its box, though it stands higher
-                       "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel", "cbSkip"}));
+  form->Show();
+  EXPECT_EQ(desktop::TabChain(form.get()),
+            (std::vector<std::string>{
+                "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "ebInLength",
+                "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol", "ebICD3BehCol", "ebFlagsCol",
+                "ebOutLength", "ebConversion",  // last in its box, though it stands higher
+                "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel", "cbSkip"}));
 }
 
 TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
   EXPECT_NE(gFormatLib, nullptr);  // creating the window started the library
-  QMainWindow* window = form->Window();
-  EXPECT_EQ(window->windowTitle(), "ICD-O-2 to ICD-O-3 File Conversion");
-  EXPECT_EQ(form->ClientWidget()->size(), QSize(521, 520));
-  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) EXPECT_TRUE(edit->text().isEmpty());
-  EXPECT_EQ(window->findChildren<QLineEdit*>().size(), 12);
+  EXPECT_EQ(desktop::Title(form.get()), "ICD-O-2 to ICD-O-3 File Conversion");
+  EXPECT_EQ(desktop::ClientArea(form.get()), (vcl::TRect{0, 0, 521, 520}));
+  int edits = 0;
+  for (vcl::TControl* control : AllControls(*form))
+    if (dynamic_cast<vcl::TEdit*>(control) != nullptr) {
+      EXPECT_EQ(desktop::Shown(control), "") << control->Name();
+      ++edits;
+    }
+  EXPECT_EQ(edits, 12);
   EXPECT_FALSE(form->cbSkip->Checked());
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  int pixels = form->ebSiteCol->Widget()->font().pixelSize();  // 8 points, smaller if captions need it
+  EXPECT_FALSE(desktop::HasMaximizeButton(form.get()));
+  EXPECT_TRUE(desktop::HasMinimizeButton(form.get()));
+  int pixels = desktop::FontPixels(form->ebSiteCol);  // 8 points, smaller if captions need it
   EXPECT_LE(pixels, 11);
   EXPECT_GE(pixels, 8);
 
   form->Show();
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  QPoint screenCentre = window->screen()->availableGeometry().center();
+  EXPECT_FALSE(desktop::CanResize(form.get()));
   // Centred before the frame is known, so within a frame's thickness.
-  EXPECT_LE((window->frameGeometry().center() - screenCentre).manhattanLength(), 10);
-  EXPECT_EQ(window->focusWidget(), form->ebInputFile->Widget());
+  EXPECT_LE(desktop::DistanceFromScreenCentre(form.get()), 10);
+  EXPECT_EQ(desktop::Focused(form.get()), "ebInputFile");
 }
 
-TEST_F(FormTest, FileMenuHoldsItsFiveCommandsInOrder) {
-  QList<QAction*> bar = form->MenuBar()->actions();
-  ASSERT_EQ(bar.size(), 1);
-  EXPECT_EQ(bar[0]->text(), "File");
-  QStringList items;
-  for (QAction* item : bar[0]->menu()->actions()) items << item->text();
-  EXPECT_EQ(items, (QStringList{"Clear", "Open...", "Save", "Save As...", "Exit"}));
+TEST_F(FormTest, FileMenuHoldsItsFiveCommandsInOrderEachWithItsAccelerator) {
+  EXPECT_EQ(desktop::MenuBar(form.get()), std::vector<std::string>{"&File"});
+  EXPECT_EQ(desktop::MenuCaptions(form->File1),
+            (std::vector<std::string>{"&Clear", "&Open...", "&Save", "Save &As...", "&Exit"}));
+  EXPECT_EQ(form->SaveAs->Caption(), "Save As...");  // the caption itself is as given
 }
 
 TEST_F(FormTest, CancelAndExitCloseTheWindow) {
   std::function<void()> closers[] = {
-      [&] { QTest::mouseClick(form->pbCancel->Widget(), Qt::LeftButton); },
-      [&] { form->Exit->Action()->trigger(); },
+      [&] { desktop::Click(form->pbCancel); },
+      [&] { desktop::Choose(form->Exit); },
   };
   for (auto& close : closers) {
     ZdStartup();
     form->Show();
-    ASSERT_TRUE(form->Window()->isVisible());
+    ASSERT_TRUE(desktop::IsOpen(form.get()));
     close();
-    EXPECT_FALSE(form->Window()->isVisible());
+    EXPECT_FALSE(desktop::IsOpen(form.get()));
     EXPECT_EQ(gFormatLib, nullptr);  // the library was shut down
     EXPECT_EQ(gFlagTypeRegistry, nullptr);
   }
   EXPECT_TRUE(host.messages.empty());
+}
+
+// Enter on the focused button clicks it, as on any dialog.
+TEST_F(FormTest, EnterOnAFocusedButtonClicksIt) {
+  form->Show();
+  desktop::Press(form->pbRun, desktop::Key::Return);
+  EXPECT_EQ(host.Boxes().size(), 2u);  // the two input-file checks of an empty window
 }
 
 }  // namespace

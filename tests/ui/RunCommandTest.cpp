@@ -1,12 +1,13 @@
 // Run from the window: the checks and their messages, the tidying of the
 // fields, the texts handed to the run, a whole run byte for byte, and errors.
-#include <QGuiApplication>
-#include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
 #include "FormFixture.h"
+#include "OsLock.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class RunTest : public FormTest {
     form->ebOutLength->Text = "20";
   }
 
-  void Run() { QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton); }
+  void Run() { desktop::Click(form->pbRun); }
 
   bool Ran() const { return std::filesystem::exists(output) || std::filesystem::exists(report); }
 
@@ -59,7 +60,7 @@ TEST_F(RunTest, AllFieldsEmptyGivesExactlyTheTwoInputFileBoxes) {
                                  {"Input File does not exsist.", "Error!"}}));
   for (const ShownMessage& m : host.messages) {
     EXPECT_EQ(m.flags, vcl::MB_OK);
-    EXPECT_EQ(m.owner, form->Window());
+    EXPECT_EQ(m.owner, form->Handle());
   }
 }
 
@@ -119,7 +120,7 @@ TEST_F(RunTest, WholeRunFromTheWindow) {
             "ICD-O-2 Site code Out of Range:                 0\r\n"
             "Invalid ICD-O-2 Histology codes:                0\r\n"
             "Invalid ICD-O-2 Behavior codes:                 1\r\n");
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
   EXPECT_EQ(form->ebInputFile->Text(), input);  // fields stay as they were
   EXPECT_EQ(form->ebConversion->Text(), "19");
 }
@@ -181,7 +182,7 @@ TEST_F(RunTest, EngineErrorShowsItsCallPathUnderItsMessageAndIsPrinted) {
   EXPECT_THAT(printed, ::testing::HasSubstr("pbRunClick of TfrmMain\n  Level:     0\n\n"));
   EXPECT_EQ(GetFile(output), kValidOut + "\r\n");
   EXPECT_EQ(GetFile(report), "");
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
 }
 
 // Runs the batch run refuses before touching any file: shown like any run
@@ -206,12 +207,40 @@ TEST_F(RunTest, RefusedRunIsShownAndTheWindowStaysUsable) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_THAT(host.messages[0].text, ::testing::EndsWith("Wrapper() of Cwrapper\r\npbRunClick of TfrmMain"));
     EXPECT_FALSE(Ran());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(desktop::BusyCursorShown());
   }
   host.messages.clear();
   FillFields();
   Run();
   EXPECT_EQ(host.Boxes(), kFinished);
+}
+
+// A record cut short at the end of the input is not converted, and the
+// "Finished" box says so on a second line.
+TEST_F(RunTest, RecordCutShortIsNamedUnderFinished) {
+  PutFile(input, kValid + "\r\n" + "C500800\r\n");
+  FillFields();
+  Run();
+  EXPECT_EQ(host.Boxes(),
+            (Boxes{{"Finished\nThe last 7 bytes of the input do not make a whole record and were not converted.",
+                    "Convert"}}));
+  EXPECT_EQ(GetFile(output), kValidOut + "\r\n");
+}
+
+// An output that another run is writing is refused before it is touched.
+TEST_F(RunTest, OutputInUseByAnotherRunIsRefused) {
+  PutFile(output, "another run's records");
+  const int other = ::open(output.c_str(), O_WRONLY);
+  ASSERT_EQ(os::ClaimFile(other), os::LockResult::kLocked);
+  FillFields();
+  ::testing::internal::CaptureStdout();
+  Run();
+  ::testing::internal::GetCapturedStdout();
+  ::close(other);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].caption, "Output File \"" + output + "\" is in use by another run.");
+  EXPECT_EQ(GetFile(output), "another run's records");
+  EXPECT_FALSE(desktop::BusyCursorShown());
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <QAction>
-#include <QTest>
-
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
@@ -56,7 +53,7 @@ const std::string kRewritten =
 
 class SettingsTest : public FormTest {
  protected:
-  void Click(vcl::TMenuItem* item) { item->Action()->trigger(); }
+  void Click(vcl::TMenuItem* item) { desktop::Choose(item); }
 
   std::vector<vcl::TEdit*> SettingsBoxes() const {
     return {form->ebInputFile,   form->ebOutputFile,  form->ebReportFile, form->ebSiteCol,
@@ -245,7 +242,7 @@ TEST_F(SettingsTest, CommandLineWithSettingsMatchesTheWindow) {
   form->ebReportFile->Text = folder / "window-report.txt";
   form->ebFlagsCol->Text = "0";
   form->ebConversion->Text = "46";
-  QTest::mouseClick(form->pbRun->Widget(), Qt::LeftButton);
+  desktop::Click(form->pbRun);
   ASSERT_EQ(host.Boxes(), (std::vector<std::pair<std::string, std::string>>{{"Finished", "Convert"}}));
 
   std::vector<std::string> arguments = {"icdconvert", "convert", "--settings", settings, "--output",

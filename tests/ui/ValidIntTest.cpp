@@ -1,23 +1,21 @@
 // The nine numeric fields take digits and backspace only; the file-name
 // fields take anything.
-#include <QTest>
-
 #include "FormFixture.h"
 
 namespace {
+
+using desktop::Key;
 
 TEST_F(FormTest, NumericFieldsTakeDigitsAndBackspaceOnly) {
   for (vcl::TEdit* field : {form->ebSiteCol, form->ebHistCol, form->ebBehCol, form->ebInLength,
                             form->ebICD3HistCol, form->ebICD3BehCol, form->ebConversion,
                             form->ebFlagsCol, form->ebOutLength}) {
     SCOPED_TRACE(field->Name());
-    QWidget* edit = field->Widget();
-    QTest::keyClicks(edit, "1a-2 .+x3\t");
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(edit, Qt::Key_Escape);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    desktop::Type(field, "1a-2 .+x3");
+    for (Key key : {Key::Tab, Key::Return, Key::Escape}) desktop::Press(field, key);
+    desktop::PressCtrl(field, 'V');
     EXPECT_EQ(field->Text(), "123");
-    QTest::keyClick(edit, Qt::Key_Backspace);
+    desktop::Press(field, Key::Backspace);
     EXPECT_EQ(field->Text(), "12");
   }
 }
@@ -33,7 +31,7 @@ TEST_F(FormTest, ValidIntKeepsOnlyDigitsAndBackspace) {
 
 TEST_F(FormTest, FileNameFieldsTakeAnyCharacter) {
   for (vcl::TEdit* field : {form->ebInputFile, form->ebOutputFile, form->ebReportFile}) {
-    QTest::keyClicks(field->Widget(), "a-1 .b");
+    desktop::Type(field, "a-1 .b");
     EXPECT_EQ(field->Text(), "a-1 .b");
   }
 }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "ConvertForm.h"
+#include "vcl/qt/QtHandles.h"
 
 using namespace vcl;
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   frmConvert->ebOutLength->Text = "60";
   frmConvert->ebReportFile->Text = "sample.rpt";
   frmConvert->Show();
-  bool saved = frmConvert->Window()->grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
+  bool saved = QtWidget(frmConvert)->grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
   Application->Finalize();
   return saved ? 0 : 1;
 }

@@ -2,12 +2,9 @@
 
 #include <stdexcept>
 
-#include <QGuiApplication>
-#include <QMainWindow>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
+#include "Desktop.h"
 #include "FakeDialogHost.h"
 #include "vcl/Vcl.h"
 
@@ -34,7 +31,7 @@ class ApplicationTest : public ::testing::Test {
     Application->OnException = nullptr;
     Application->Title.clear();
   }
-  void Click() { QTest::mouseClick(form.button->Widget(), Qt::LeftButton); }
+  void Click() { desktop::Click(form.button); }
 
   FakeDialogHost host;
   ButtonForm form;
@@ -43,7 +40,7 @@ class ApplicationTest : public ::testing::Test {
 TEST_F(ApplicationTest, MessageBoxIsOwnedByTheMainForm) {
   EXPECT_EQ(Application->MessageBox("text", "caption", MB_OK), IDOK);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].owner, form.Window());
+  EXPECT_EQ(host.messages[0].owner, form.Handle());
   EXPECT_EQ(host.messages[0].text, "text");
   EXPECT_EQ(host.messages[0].caption, "caption");
   EXPECT_EQ(host.messages[0].flags, MB_OK);
@@ -89,20 +86,19 @@ TEST_F(ApplicationTest, KeyPressHandlerThatThrowsDiscardsTheKey) {
   form.edit->OnKeyPress = [](TObject*, char& key) {
     if (key == '!') throw std::runtime_error("bad key");
   };
-  QTest::keyClicks(form.edit->Widget(), "a!b");
+  desktop::Type(form.edit, "a!b");
   EXPECT_EQ(form.edit->Text(), "ab");
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "bad key");
 }
 
 TEST(Screen, HourGlassIsShownUntilTheDefaultCursorReturns) {
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
   Screen->Cursor = crHourGlass;
-  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_TRUE(desktop::BusyCursorShown());
   Screen->Cursor = crHourGlass;  // setting it again stacks nothing
   Screen->Cursor = crDefault;
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(desktop::BusyCursorShown());
   EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 

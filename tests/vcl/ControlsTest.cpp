@@ -1,14 +1,6 @@
-#include <QAction>
-#include <QApplication>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
+#include "Desktop.h"
 #include "vcl/Vcl.h"
 
 namespace {
@@ -45,52 +37,45 @@ struct SampleForm : TForm {
   TCheckBox* last;
 };
 
-std::vector<std::string> FocusChain(QWidget* window) {
-  std::vector<std::string> names;
-  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window))
-      names.push_back(w->objectName().toStdString());
-  return names;
-}
-
 TEST(Controls, TabOrderCountsWithinEachParent) {
   SampleForm form;
-  EXPECT_EQ(FocusChain(form.Window()),
+  form.Show();
+  EXPECT_EQ(desktop::TabChain(&form),
             (std::vector<std::string>{"button", "first", "second", "last"}));
   form.first->TabOrder = 5;  // a later change rebuilds the chain
-  EXPECT_EQ(FocusChain(form.Window()),
+  EXPECT_EQ(desktop::TabChain(&form),
             (std::vector<std::string>{"button", "second", "first", "last"}));
 }
 
 TEST(Controls, ChildrenSitAtTheirBoundsInsideTheirParent) {
   SampleForm form;
   form.first->SetBounds(10, 20, 30, 21);
-  EXPECT_EQ(form.first->Widget()->parentWidget(), form.box->Widget());
-  EXPECT_EQ(form.first->Widget()->geometry(), QRect(10, 20, 30, 21));
+  EXPECT_TRUE(desktop::IsChildOf(form.first, form.box));
+  EXPECT_EQ(desktop::Bounds(form.first), (TRect{10, 20, 30, 21}));
   EXPECT_EQ(form.label->Caption(), "A label");
-  EXPECT_GE(form.label->Widget()->width(), form.label->Widget()->sizeHint().width());
+  EXPECT_EQ(desktop::Shown(form.label), "A label");
+  EXPECT_GE(desktop::Bounds(form.label).Width, desktop::CaptionWidth(form.label));
 }
 
 TEST(Form, FixedClientAreaNoMaximizeCaption) {
   SampleForm form;
   form.Show();
-  QMainWindow* window = form.Window();
-  EXPECT_EQ(window->windowTitle(), "Sample");
-  EXPECT_EQ(form.ClientWidget()->size(), QSize(200, 150));
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
-  EXPECT_EQ(window->focusWidget(), form.button->Widget());  // the first tab stop
+  EXPECT_TRUE(desktop::IsOpen(&form));
+  EXPECT_EQ(desktop::Title(&form), "Sample");
+  EXPECT_EQ(desktop::ClientArea(&form), (TRect{0, 0, 200, 150}));
+  EXPECT_FALSE(desktop::CanResize(&form));
+  EXPECT_FALSE(desktop::HasMaximizeButton(&form));
+  EXPECT_TRUE(desktop::HasMinimizeButton(&form));
+  EXPECT_EQ(desktop::Focused(&form), "button");  // the first tab stop
   form.Close();
-  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(desktop::IsOpen(&form));
 }
 
 TEST(Form, FontFallsBackToTheDesktopSansSerif) {
   SampleForm form;
   form.SetFont("No Such Font Family", 11);
-  EXPECT_EQ(form.first->Widget()->font().pixelSize(), 11);
-  EXPECT_NE(form.first->Widget()->font().family(), "No Such Font Family");
+  EXPECT_EQ(desktop::FontPixels(form.first), 11);
+  EXPECT_NE(desktop::FontFamily(form.first), "No Such Font Family");
 }
 
 TEST(Edit, KeyPressMayPassReplaceOrDiscardEachCharacter) {
@@ -102,24 +87,23 @@ TEST(Edit, KeyPressMayPassReplaceOrDiscardEachCharacter) {
     if (key == 'x') key = 0;
     if (key == 'a') key = 'b';
   };
-  QWidget* edit = form.first->Widget();
-  QTest::keyClicks(edit, "axc1x");
+  desktop::Type(form.first, "axc1x");
   EXPECT_EQ(form.first->Text(), "bc1");
-  QTest::keyClick(edit, Qt::Key_Backspace);
+  desktop::Press(form.first, desktop::Key::Backspace);
   EXPECT_EQ(form.first->Text(), "bc");
-  QTest::keyClick(edit, Qt::Key_Left);    // types nothing: not offered
-  QTest::keyClick(edit, Qt::Key_Delete);  // types nothing: not offered
-  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  desktop::Press(form.first, desktop::Key::Left);    // types nothing: not offered
+  desktop::Press(form.first, desktop::Key::Delete);  // types nothing: not offered
+  desktop::PressCtrl(form.first, 'V');
   EXPECT_EQ(offered, std::string("axc1x\b\x16"));
   EXPECT_EQ(form.first->Text(), "b");
 }
 
 TEST(Edit, WithoutHandlerEveryCharacterIsTyped) {
   SampleForm form;
-  QTest::keyClicks(form.second->Widget(), "a-b .c");
+  desktop::Type(form.second, "a-b .c");
   EXPECT_EQ(form.second->Text(), "a-b .c");
   form.second->Text = "set";
-  EXPECT_EQ(static_cast<QLineEdit*>(form.second->Widget())->text(), "set");
+  EXPECT_EQ(desktop::Shown(form.second), "set");
 }
 
 TEST(CheckBox, CheckedAndCaption) {
@@ -129,6 +113,9 @@ TEST(CheckBox, CheckedAndCaption) {
   form.last->Caption = "Option";
   EXPECT_TRUE(form.last->Checked());
   EXPECT_EQ(form.last->Caption(), "Option");
+  EXPECT_EQ(desktop::Shown(form.last), "Option");
+  desktop::Click(form.last);
+  EXPECT_FALSE(form.last->Checked());
 }
 
 TEST(Menu, ItemsFormTheMenuBarAndRunTheirHandlers) {
@@ -145,13 +132,36 @@ TEST(Menu, ItemsFormTheMenuBarAndRunTheirHandlers) {
     EXPECT_EQ(sender, exit);
     ++clicks;
   };
-  ASSERT_EQ(form.MenuBar()->actions().size(), 1);
-  QAction* fileAction = form.MenuBar()->actions().front();
-  EXPECT_EQ(fileAction->text(), "File");
-  ASSERT_NE(fileAction->menu(), nullptr);
-  ASSERT_EQ(fileAction->menu()->actions().size(), 1);
-  fileAction->menu()->actions().front()->trigger();
+  EXPECT_EQ(desktop::MenuBar(&form), std::vector<std::string>{"&File"});
+  EXPECT_EQ(desktop::MenuCaptions(file), std::vector<std::string>{"&Exit"});
+  desktop::Choose(exit);
   EXPECT_EQ(clicks, 1);
+}
+
+// Unicode text goes in and comes out of every kind of control unchanged.
+TEST(Controls, NonAsciiTextsSurviveTheRoundTrip) {
+  SampleForm form;
+  const std::string name = "Z\xc3\xbcrich \xe6\x9d\xb1\xe4\xba\xac.txt";  // an umlaut and two CJK characters
+  form.first->Text = name;
+  form.button->Caption = name;
+  form.label->Caption = name;
+  form.box->Caption = name;
+  form.Caption = name;
+  EXPECT_EQ(form.first->Text(), name);
+  EXPECT_EQ(desktop::Shown(form.first), name);
+  EXPECT_EQ(desktop::Shown(form.button), name);
+  EXPECT_EQ(desktop::Shown(form.label), name);
+  EXPECT_EQ(desktop::Shown(form.box), name);
+  EXPECT_EQ(desktop::Title(&form), name);
+}
+
+TEST(Menu, AcceleratorsAreChosenWithoutClashes) {
+  using List = std::vector<std::string>;
+  EXPECT_EQ(WithAccelerators({"Clear", "Open...", "Save", "Save As...", "Exit"}),
+            (List{"&Clear", "&Open...", "&Save", "Save &As...", "&Exit"}));
+  EXPECT_EQ(WithAccelerators({"Save", "S&ave", "Sa", "1 x", "!", ""}),
+            (List{"&Save", "S&ave", "Sa", "&1 x", "!", ""}));  // "&" given first; no letter left
+  EXPECT_EQ(WithAccelerators({"ab", "ba", "ab"}), (List{"&ab", "&ba", "ab"}));
 }
 
 }  // namespace

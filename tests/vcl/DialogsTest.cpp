@@ -1,7 +1,5 @@
 #include "vcl/Dialogs.h"
 
-#include <QMainWindow>
-
 #include <gtest/gtest.h>
 
 #include "FakeDialogHost.h"
@@ -29,7 +27,7 @@ TEST(FileDialogs, ExecuteHandsTheSettingsToTheHostAndKeepsNameOnCancel) {
 
   ASSERT_EQ(host.dialogs.size(), 2u);
   const TFileDialogSetup& setup = host.dialogs[0].setup;
-  EXPECT_EQ(host.dialogs[0].owner, form.Window());
+  EXPECT_EQ(host.dialogs[0].owner, form.Handle());
   EXPECT_EQ(setup.Kind, TFileDialogKind::Save);
   EXPECT_EQ(setup.Filter, "All Files (*.*)|*.*");
   EXPECT_EQ(setup.Title, "Save It");

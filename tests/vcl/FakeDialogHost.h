@@ -11,14 +11,14 @@
 #include "vcl/DialogHost.h"
 
 struct ShownMessage {
-  QWidget* owner;
+  vcl::TWindowHandle owner;
   std::string text;
   std::string caption;
   int flags;
 };
 
 struct RunDialog {
-  QWidget* owner;
+  vcl::TWindowHandle owner;
   vcl::TFileDialogSetup setup;
 };
 
@@ -27,13 +27,13 @@ class FakeDialogHost : public vcl::TDialogHost {
   FakeDialogHost() { vcl::SetDialogHost(this); }
   ~FakeDialogHost() override { vcl::SetDialogHost(nullptr); }
 
-  int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+  int MessageBox(vcl::TWindowHandle owner, const std::string& text, const std::string& caption,
                  int flags) override {
     messages.push_back({owner, text, caption, flags});
     return vcl::IDOK;
   }
 
-  bool ExecuteFileDialog(QWidget* owner, const vcl::TFileDialogSetup& setup,
+  bool ExecuteFileDialog(vcl::TWindowHandle owner, const vcl::TFileDialogSetup& setup,
                          std::string& chosen) override {
     dialogs.push_back({owner, setup});
     if (answers.empty()) return false;

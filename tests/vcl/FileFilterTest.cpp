@@ -25,6 +25,19 @@ TEST(FileFilter, TranslatesVclFiltersToQtNameFilters) {
   for (const Case& c : cases) EXPECT_EQ(QtFilters(c.vcl), c.qt) << c.vcl;
 }
 
+TEST(FileFilter, WindowsDialogsGetNulSeparatedPairs) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string vcl, windows;
+  } cases[] = {
+      {"All Files (*.*)|*.*", "All Files (*.*)\0*.*\0\0"s},
+      {"Text|*.txt;*.dat|All|*.*", "Text\0*.txt;*.dat\0All\0*.*\0\0"s},
+      {"No pattern|", "No pattern\0*.*\0\0"s},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vcl::NulSeparatedFilter(vcl::ParseFilter(c.vcl)), c.windows) << c.vcl;
+}
+
 TEST(FileFilter, DefaultExtensionIsTheBareSuffix) {
   for (const char* given : {"*.cvt", ".cvt", "cvt"}) EXPECT_EQ(vcl::DefaultSuffix(given), "cvt") << given;
   EXPECT_EQ(vcl::DefaultSuffix(""), "");

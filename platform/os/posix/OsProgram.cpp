@@ -1,5 +1,6 @@
 #include "OsProgram.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,5 +31,10 @@ std::string FirstExecutable(const std::string* candidates, std::size_t count) {
 }
 
 void ReplaceProcess(const std::string& program, char** argv) { ::execv(program.c_str(), argv); }
+
+bool ProcessIsRunning(long pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 }  // namespace os

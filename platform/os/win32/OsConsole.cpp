@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <csignal>
+
 namespace os {
 
 bool IsTerminal(int stream) {
@@ -14,5 +16,13 @@ bool IsTerminal(int stream) {
 // Windows has no broken-pipe signal: such a write already fails. The
 // console shows what the program writes in UTF-8.
 void PrepareConsoleOutput() { ::SetConsoleOutputCP(CP_UTF8); }
+
+// The C run time turns Ctrl-C and Ctrl-Break on a console into SIGINT and
+// SIGBREAK; Windows sends no SIGTERM.
+void OnStopSignals(void (*handler)(int)) {
+  std::signal(SIGINT, handler);
+  std::signal(SIGBREAK, handler);
+  std::signal(SIGTERM, handler);
+}
 
 }  // namespace os

@@ -115,6 +115,10 @@ bool Describe(HANDLE handle, FileStatus& status) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(handle, &info)) return FailFromLastError();
   status.identified = true;
+  // FILETIME counts 100 ns steps since 1601; 11644473600 s lie before 1970.
+  const uint64_t ticks = (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  status.modifiedSeconds = static_cast<int64_t>(ticks / 10000000) - 11644473600;
+  status.modifiedNanoseconds = static_cast<int64_t>(ticks % 10000000) * 100;
   status.device = info.dwVolumeSerialNumber;
   status.file = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   status.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -172,6 +176,16 @@ bool CloseFile(int fd) {
   OpenHandle open;
   if (!win32::TakeHandle(fd, open)) return false;
   return ::CloseHandle(open.handle) ? true : FailFromLastError();
+}
+
+int64_t ReadSome(int fd, void* buffer, int64_t count) {
+  OpenHandle open;
+  if (!Handle(fd, open)) return -1;
+  DWORD got = 0;
+  if (::ReadFile(open.handle, buffer, static_cast<DWORD>(std::min(count, kLargestPiece)), &got, nullptr)) return got;
+  if (EndOfData(::GetLastError())) return 0;
+  FailFromLastError();
+  return -1;
 }
 
 int64_t ReadFile(int fd, void* buffer, int64_t count) {
@@ -236,6 +250,14 @@ int64_t FileSize(int fd) {
 bool StatusOfFile(int fd, FileStatus& status) {
   OpenHandle open;
   return Handle(fd, open) && Describe(open.handle, status);
+}
+
+bool StatusOfPath(const char* name, FileStatus& status) {
+  HANDLE file = OpenForQuery(name);
+  if (file == INVALID_HANDLE_VALUE) return FailFromLastError();
+  const bool described = Describe(file, status);
+  ::CloseHandle(file);
+  return described;
 }
 
 int64_t FileSizeByName(const char* name) {

@@ -4,23 +4,22 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "FileFilter.h"
+#include "vcl/FileFilter.h"
+#include "vcl/qt/QtHandles.h"
 
 namespace vcl {
 namespace {
 
-QString FromText(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 // Windows texts separate lines with CR LF; Qt wants LF alone.
 QString DisplayText(const std::string& text) {
-  QString shown = FromText(text);
+  QString shown = FromUtf8(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;
 }
 
 QStringList NameFilters(const std::string& filter) {
   QStringList filters;
-  for (const TFilterEntry& entry : ParseFilter(filter)) filters << FromText(QtNameFilter(entry));
+  for (const TFilterEntry& entry : ParseFilter(filter)) filters << FromUtf8(QtNameFilter(entry));
   return filters;
 }
 
@@ -31,30 +30,30 @@ void Configure(QFileDialog& dialog, const TFileDialogSetup& setup) {
                                                                      : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.Options.Contains(ofOverwritePrompt));
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-  dialog.setWindowTitle(FromText(setup.Title));
+  dialog.setWindowTitle(FromUtf8(setup.Title));
   QStringList filters = NameFilters(setup.Filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(FromText(DefaultSuffix(setup.DefaultExt)));
-  dialog.selectFile(FromText(setup.FileName));
+  dialog.setDefaultSuffix(FromUtf8(DefaultSuffix(setup.DefaultExt)));
+  dialog.selectFile(FromUtf8(setup.FileName));
 }
 
 }  // namespace
 
-int TQtDialogHost::MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+int TQtDialogHost::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                               int flags) {
   QMessageBox::Icon icon = (flags & MB_ICONSTOP) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon;
-  QMessageBox box(icon, DisplayText(caption), DisplayText(text), QMessageBox::Ok, owner);
+  QMessageBox box(icon, DisplayText(caption), DisplayText(text), QMessageBox::Ok, QtWidget(owner));
   box.setTextFormat(Qt::PlainText);
   box.exec();
   return IDOK;
 }
 
-bool TQtDialogHost::ExecuteFileDialog(QWidget* owner, const TFileDialogSetup& setup,
+bool TQtDialogHost::ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetup& setup,
                                       std::string& chosen) {
-  QFileDialog dialog(owner);
+  QFileDialog dialog(QtWidget(owner));
   Configure(dialog, setup);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  chosen = dialog.selectedFiles().first().toStdString();
+  chosen = ToUtf8(dialog.selectedFiles().first());
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The real host, driven by a timer that inspects and answers the modal
 // dialog it opened.
-#include "vcl/QtDialogHost.h"
+#include "vcl/qt/QtDialogHost.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,15 +2,15 @@
 // QFileDialog, with the VCL settings translated to Qt's.
 #pragma once
 
-#include "DialogHost.h"
+#include "vcl/DialogHost.h"
 
 namespace vcl {
 
 class TQtDialogHost : public TDialogHost {
  public:
-  int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+  int MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                  int flags) override;
-  bool ExecuteFileDialog(QWidget* owner, const TFileDialogSetup& setup,
+  bool ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetup& setup,
                          std::string& chosen) override;
 };
 

@@ -1,0 +1,188 @@
+// Times a whole conversion of a generated delimited-text file against a plain
+// read of the same file that only splits it into rows and fields (the same
+// reader, no output), in the same run, and reports the peak memory of each.
+//
+//   csv_run_bench WORK_FOLDER [MEGABYTES...]   (default 100 1000)
+//
+// For each size it writes a file of registry-like rows (twenty columns:
+// numbers, dates, codes, quoted names, some free text with commas, quotes
+// and line breaks inside quotes, CR LF line ends), then runs the split and
+// the conversion in turn, each in a fresh process of this program, several
+// times, and prints the best wall and processor times, their ratio and the
+// peak resident memory. The conversion writes its output beside its target
+// and makes it durable before putting it in place, as every run does; the
+// time of that flush to the disk is part of its wall time. The files are
+// removed at the end.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "batch/ICDException.h"
+#include "formats/csv/CsvReader.h"
+#include "formats/csv/CsvRun.h"
+
+namespace {
+
+constexpr int kRepeats = 3;
+
+const char* const kCodes[][3] = {
+    {"C50.9", "8500", "3"}, {"C18.0", "8140/3", ""},  {"C619", "8140", "3"}, {"C341", "8070", "3"},
+    {"C500", "8120", "0"},  {"C16.0", "8930", "3"},   {"C500", "8580", "1"}, {"C441", "8832", "0"},
+    {"D500", "8000", "3"},  {"C500", "8005", "3"},    {"C500", "8000", "4"}, {"C42.1", "9685/3", "3"},
+    {"C421", "9981", "1"},  {"C73.9", "8510", "3"},   {"C500", "8000", "9"}, {"C770", "9680", "3"}};
+
+const char* const kNotes[] = {"", "\"seen, then referred\"", "\"said \"\"no\"\" twice\"", "routine",
+                              "\"two\r\nlines\"", "", "follow-up", ""};
+
+void Generate(const std::string& path, long megabytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  std::string block =
+      "patientIdNumber,tumorRecordNumber,nameLast,nameFirst,sex,dateOfBirth,dateOfDiagnosis,county,"
+      "primarySite,histologyIcdO2,behaviorIcdO2,histologicTypeIcdO3,behaviorCodeIcdO3,grade,laterality,"
+      "diagnosticConfirmation,seerSummaryStage,vitalStatus,dateOfLastContact,notes\r\n";
+  const long target = megabytes * 1000000;
+  long written = 0;
+  char row[512];
+  for (long i = 0; written + static_cast<long>(block.size()) < target; ++i) {
+    const char* const* codes = kCodes[i % 16];
+    const int n = std::snprintf(
+        row, sizeof row, "%08ld,%02ld,\"Name%ld\",\"First %ld\",%ld,19%02ld%02ld%02ld,20%02ld%02ld%02ld,%03ld,"
+        "%s,%s,%s,,,%ld,%ld,%ld,%ld,%ld,20%02ld0101,%s\r\n",
+        i, i % 3 + 1, i % 9973, i % 101, i % 2 + 1, i % 100, i % 12 + 1, i % 28 + 1, i % 20, i % 12 + 1, i % 28 + 1,
+        i % 200, codes[0], codes[1], codes[2], i % 9, i % 5, i % 9, i % 8, i % 2, i % 24, kNotes[i % 8]);
+    block.append(row, static_cast<std::size_t>(n));
+    if (block.size() > (1 << 20)) {
+      std::fwrite(block.data(), 1, block.size(), file);
+      written += static_cast<long>(block.size());
+      block.clear();
+    }
+  }
+  std::fwrite(block.data(), 1, block.size(), file);
+  std::fclose(file);
+}
+
+// The child's work: split only, or convert.
+int Child(const std::string& mode, const std::string& in, const std::string& out, const std::string& report) {
+  if (mode == "split") {
+    CsvReader reader;
+    if (!reader.Open(in.c_str())) return 1;
+    reader.SetSeparator(',');
+    CsvRow row;
+    std::size_t fields = 0;
+    while (reader.Next(row)) fields += row.FieldCount();
+    std::fprintf(stderr, "%zu fields\n", fields);
+    return fields > 0 ? 0 : 1;
+  }
+  CsvRunOptions options;
+  options.input = in;
+  options.output = out;
+  options.report = report;
+  try {
+    ConvertCsv(options);
+  } catch (ICDException& error) {
+    std::fprintf(stderr, "%s\n", error.GetMessage());
+    return 1;
+  }
+  return 0;
+}
+
+struct Measure {
+  double seconds;
+  double cpuSeconds;
+  long maxRssKilobytes;
+  int status;
+};
+
+Measure RunChild(const std::vector<std::string>& argv) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv("/proc/self/exe", args.data());
+    std::_Exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return {seconds, cpu, usage.ru_maxrss, status};
+}
+
+double LoadAverage() {
+  double load[1] = {0};
+  return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--child") return Child(argv[2], argv[3], argv[4], argv[5]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s WORK_FOLDER [MEGABYTES...]\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::vector<long> sizes;
+  for (int i = 2; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+  if (sizes.empty()) sizes = {100, 1000};
+
+  const std::string in = folder + "/csv-bench-in.csv", out = folder + "/csv-bench-out.csv",
+                    report = folder + "/csv-bench-report.txt";
+  std::printf("load average before: %.2f\n", LoadAverage());
+  std::printf("%8s | %7s %9s %6s | %8s %9s %6s | %9s %11s\n", "input MB", "split s", "convert s", "ratio",
+              "split cpu", "conv. cpu", "ratio", "split RSS", "convert RSS");
+  bool ratioOk = true;
+  double highest = 0;
+  for (long megabytes : sizes) {
+    Generate(in, megabytes);
+    const std::vector<std::string> split = {argv[0], "--child", "split", in, out, report};
+    const std::vector<std::string> convert = {argv[0], "--child", "convert", in, out, report};
+    RunChild(split);  // warm the page cache
+    double bestSplit = 1e9, bestConvert = 1e9, cpuSplit = 1e9, cpuConvert = 1e9;
+    long splitRss = 0, convertRss = 0;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      const Measure s = RunChild(split);
+      ::unlink(out.c_str());
+      const Measure c = RunChild(convert);
+      if (s.status != 0 || c.status != 0) {
+        std::fprintf(stderr, "a child failed (status %d, %d)\n", s.status, c.status);
+        return 1;
+      }
+      bestSplit = std::min(bestSplit, s.seconds);
+      cpuSplit = std::min(cpuSplit, s.cpuSeconds);
+      bestConvert = std::min(bestConvert, c.seconds);
+      cpuConvert = std::min(cpuConvert, c.cpuSeconds);
+      splitRss = std::max(splitRss, s.maxRssKilobytes);
+      convertRss = std::max(convertRss, c.maxRssKilobytes);
+    }
+    const double ratio = bestConvert / bestSplit;
+    ratioOk = ratioOk && ratio <= 1.5;
+    highest = std::max(highest, convertRss / 1024.0);
+    std::printf("%8ld | %7.3f %9.3f %6.2f | %8.3f %9.3f %6.2f | %6.1f MB %8.1f MB\n", megabytes, bestSplit,
+                bestConvert, ratio, cpuSplit, cpuConvert, cpuConvert / cpuSplit, splitRss / 1024.0,
+                convertRss / 1024.0);
+    std::fflush(stdout);
+  }
+  ::unlink(in.c_str());
+  ::unlink(out.c_str());
+  ::unlink(report.c_str());
+  std::printf("load average after: %.2f\n", LoadAverage());
+  std::printf("\nwall time at most 1.5 x the split: %s\n", ratioOk ? "yes" : "NO");
+  std::printf("peak memory below 16 MB: %s (highest %.1f MB)\n", highest < 16 ? "yes" : "NO", highest);
+  return 0;
+}

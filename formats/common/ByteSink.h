@@ -1,0 +1,62 @@
+// ByteSink: writes bytes to a file exactly as given, or packed as gzip data.
+//
+// Bytes are gathered in one buffer allocated at Open and handed to the system
+// in large blocks. The first failure (a full disk, a broken gzip encoder)
+// makes the sink fail for good: later bytes are dropped and Finish returns
+// false with Error set.
+#ifndef ICD_FORMATS_COMMON_BYTESINK_H
+#define ICD_FORMATS_COMMON_BYTESINK_H
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ByteSink {
+ public:
+  static constexpr std::size_t kBlockSize = 1 << 18;
+
+  ByteSink();
+  ~ByteSink();
+  ByteSink(const ByteSink&) = delete;
+  ByteSink& operator=(const ByteSink&) = delete;
+
+  // Opens an existing file for writing and empties it; packs what is written
+  // as gzip when gzip is true. False with Error set.
+  bool Open(const char* path, bool gzip);
+
+  void Write(const char* data, std::size_t count) {
+    if (count <= kBlockSize - used_) {
+      std::memcpy(block_.get() + used_, data, count);
+      used_ += count;
+      return;
+    }
+    WriteLarge(data, count);
+  }
+  void Write(std::string_view text) { Write(text.data(), text.size()); }
+
+  // Writes what is buffered, ends the gzip data and closes the file; false
+  // (with Error set) when anything failed.
+  bool Finish();
+
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Deflater;
+
+  void WriteLarge(const char* data, std::size_t count);
+  void FlushBlock();
+  void WriteToFile(const char* data, std::size_t count);
+  void Pack(const char* data, std::size_t count, bool last);
+  void Fail(const std::string& why);
+
+  int fd_ = -1;
+  std::unique_ptr<char[]> block_;
+  std::size_t used_ = 0;
+  std::unique_ptr<Deflater> deflater_;
+  std::string error_;
+};
+
+#endif  // ICD_FORMATS_COMMON_BYTESINK_H

@@ -1,0 +1,63 @@
+// ByteSource: the bytes of an input file, unpacked when the file is gzip data.
+//
+// A gzip file is known by its content (its first two bytes), whatever its
+// name; several gzip members one after another read as one stream. Reading
+// goes in large blocks into buffers allocated at Open: memory does not grow
+// with the file. A read error, or gzip data that is damaged or ends early (a
+// truncated download), ends the bytes with Failed() and Error() set, so a
+// caller never takes a damaged file for a complete one.
+#ifndef ICD_FORMATS_COMMON_BYTESOURCE_H
+#define ICD_FORMATS_COMMON_BYTESOURCE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/text/FileIdentity.h"
+
+class ByteSource {
+ public:
+  static constexpr std::size_t kBlockSize = 1 << 18;
+
+  ByteSource();
+  ~ByteSource();
+  ByteSource(const ByteSource&) = delete;
+  ByteSource& operator=(const ByteSource&) = delete;
+
+  // False (with Error set) when the file cannot be opened or is a folder.
+  bool Open(const char* path);
+  void Close();
+
+  // Copies up to capacity bytes (unpacked) to destination; 0 at the end of
+  // the data or after a failure.
+  std::size_t Read(char* destination, std::size_t capacity);
+
+  bool Compressed() const { return compressed_; }
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
+  // Bytes taken from the file so far (packed bytes for gzip data).
+  std::uint64_t BytesTaken() const { return taken_; }
+  // Size of the file in bytes when it is a plain file, else 0.
+  std::uint64_t Size() const { return size_; }
+
+ private:
+  struct Inflater;
+
+  std::size_t ReadFromFile(char* destination, std::size_t capacity);
+  std::size_t ReadUnpacked(char* destination, std::size_t capacity);
+  void Fail(const std::string& why);
+
+  int fd_ = -1;
+  bool compressed_ = false;
+  bool fileEnded_ = false;
+  std::uint64_t taken_ = 0;
+  std::uint64_t size_ = 0;
+  std::string error_;
+  std::unique_ptr<char[]> packed_;  // gzip bytes read ahead of unpacking
+  std::size_t packedStart_ = 0, packedEnd_ = 0;
+  std::unique_ptr<Inflater> inflater_;
+};
+
+#endif  // ICD_FORMATS_COMMON_BYTESOURCE_H

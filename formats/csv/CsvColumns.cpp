@@ -1,0 +1,109 @@
+#include "formats/csv/CsvColumns.h"
+
+#include <string_view>
+
+#include "formats/csv/CsvError.h"
+#include "formats/csv/CsvText.h"
+
+namespace {
+
+struct Part {
+  std::string CsvColumnNames::*name;
+  std::size_t CsvColumnPlan::*column;
+  const char* label;      // how messages call the part
+  bool written;           // the run writes the column (else it reads it)
+  bool required;          // a read part that must be found
+  bool defaultAppended;   // a written part whose NAACCR name is appended when missing
+};
+
+constexpr Part kParts[] = {
+    {&CsvColumnNames::site, &CsvColumnPlan::site, "ICD-O-2 site", false, true, false},
+    {&CsvColumnNames::histology, &CsvColumnPlan::histology, "ICD-O-2 histology", false, true, false},
+    {&CsvColumnNames::behavior, &CsvColumnPlan::behavior, "ICD-O-2 behavior", false, false, false},
+    {&CsvColumnNames::firstId, &CsvColumnPlan::firstId, "record identification", false, false, false},
+    {&CsvColumnNames::secondId, &CsvColumnPlan::secondId, "second record identification", false, false, false},
+    {&CsvColumnNames::newHistology, &CsvColumnPlan::newHistology, "ICD-O-3 histology", true, false, true},
+    {&CsvColumnNames::newBehavior, &CsvColumnPlan::newBehavior, "ICD-O-3 behavior", true, false, true},
+    {&CsvColumnNames::flags, &CsvColumnPlan::flags, "conversion flags", true, false, false},
+    {&CsvColumnNames::conversion, &CsvColumnPlan::conversion, "converted mark", true, false, false},
+};
+
+const char* NaaccrNameOf(std::string CsvColumnNames::*part) {
+  for (const NaaccrColumnName& known : kNaaccrColumnNames)
+    if (known.part == part) return known.name;
+  return nullptr;
+}
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// The column of name in the header, or kNone; a name found twice is refused,
+// since either column could be the one meant.
+std::size_t FindInHeader(const std::vector<std::string>& header, std::string_view name) {
+  std::size_t found = CsvColumnPlan::kNone;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (!SameName(header[i], name)) continue;
+    if (found != CsvColumnPlan::kNone)
+      throw CsvError("the header holds the column " + Quoted(TrimBlanks(name)) + " twice (columns " +
+                     std::to_string(found + 1) + " and " + std::to_string(i + 1) + ")");
+    found = i;
+  }
+  return found;
+}
+
+// The column of an appended name: one already appended under the same name is shared.
+std::size_t Append(CsvColumnPlan& plan, std::string_view name) {
+  for (std::size_t i = 0; i < plan.appended.size(); ++i)
+    if (SameName(plan.appended[i], name)) return plan.headerFields + i;
+  plan.appended.emplace_back(TrimBlanks(name));
+  return plan.headerFields + plan.appended.size() - 1;
+}
+
+std::string ColumnName(const std::vector<std::string>& header, const CsvColumnPlan& plan, std::size_t column) {
+  return Quoted(TrimBlanks(column < header.size() ? header[column] : plan.appended[column - header.size()]));
+}
+
+void CheckDistinct(const std::vector<std::string>& header, const CsvColumnPlan& plan, const Part& a,
+                   const Part& b) {
+  const std::size_t column = plan.*a.column;
+  if (column == CsvColumnPlan::kNone || column != plan.*b.column) return;
+  throw CsvError(std::string("the ") + a.label + " and the " + b.label + " would be the same column " +
+                 ColumnName(header, plan, column));
+}
+
+}  // namespace
+
+CsvColumnPlan PlanCsvColumns(const std::vector<std::string>& header, const CsvColumnNames& names,
+                             bool conversionMark) {
+  CsvColumnPlan plan;
+  plan.headerFields = header.size();
+  for (const Part& part : kParts) {
+    if (part.column == &CsvColumnPlan::conversion && !conversionMark) continue;
+    const std::string_view given = TrimBlanks(names.*part.name);
+    const char* naaccr = NaaccrNameOf(part.name);
+    if (given.empty() && naaccr == nullptr) continue;
+    const std::string_view name = given.empty() ? std::string_view(naaccr) : given;
+    const std::size_t found = FindInHeader(header, name);
+    if (found != CsvColumnPlan::kNone) {
+      plan.*part.column = found;
+    } else if (part.written && (!given.empty() || part.defaultAppended)) {
+      plan.*part.column = Append(plan, name);
+    } else if (!given.empty() && !part.written) {
+      throw CsvError("the header has no column " + Quoted(name) + " (the " + part.label + " column)");
+    } else if (part.required) {
+      throw CsvError(std::string("no column is named for the ") + part.label + ", and the header has no column " +
+                     Quoted(name));
+    }
+  }
+
+  const Part& site = kParts[0];
+  const Part& histology = kParts[1];
+  const Part& behavior = kParts[2];
+  CheckDistinct(header, plan, site, histology);
+  CheckDistinct(header, plan, site, behavior);
+  if (plan.behavior == plan.histology) plan.behavior = CsvColumnPlan::kNone;  // the histology carries it
+  const Part* written[] = {&kParts[5], &kParts[6], &kParts[7], &kParts[8]};
+  for (std::size_t i = 0; i < std::size(written); ++i)
+    for (std::size_t j = i + 1; j < std::size(written); ++j)
+      if (i != 0 || j != 1) CheckDistinct(header, plan, *written[i], *written[j]);
+  return plan;
+}

@@ -1,0 +1,18 @@
+// LooksLikeCsvHeader: whether a file starts with a header row of column names
+// in delimited text, so that the command line can choose the format by
+// itself. Only a plain first line of names passes: at least two names divided
+// by the separator its header shows (DetectSeparator), each of 1 to 64
+// characters, holding a letter, without control characters or runs of
+// blanks. A fixed-width record (long, with runs of blanks and digits) does
+// not pass, even when it holds a comma; an unreadable file does not either.
+#ifndef ICD_FORMATS_CSV_CSVDETECT_H
+#define ICD_FORMATS_CSV_CSVDETECT_H
+
+#include <string_view>
+
+bool LooksLikeCsvHeader(const char* path);
+
+// The same test on the first bytes of a file (after any byte-order mark).
+bool StartsWithCsvHeader(std::string_view start);
+
+#endif  // ICD_FORMATS_CSV_CSVDETECT_H

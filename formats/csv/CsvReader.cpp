@@ -1,0 +1,136 @@
+#include "formats/csv/CsvReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "OsError.h"
+#include "OsFile.h"
+#include "formats/csv/CsvError.h"
+#include "formats/csv/CsvScanner.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+
+std::string Megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+}  // namespace
+
+CsvReader::CsvReader(std::size_t blockSize, std::size_t maxRowSize)
+    : blockSize_(std::max<std::size_t>(blockSize, 16)), maxRowSize_(std::max(maxRowSize, blockSize_)) {}
+
+CsvReader::~CsvReader() { Close(); }
+
+bool CsvReader::Open(const char* path) {
+  Close();
+  error_.clear();
+  next_ = end_ = 0;
+  endOfInput_ = started_ = byteOrderMark_ = false;
+  line_ = 1;
+  bytesRead_ = size_ = 0;
+  fd_ = os::OpenFile(path, os::OpenMode{});
+  if (fd_ < 0) {
+    error_ = os::ErrorText(errno);
+    return false;
+  }
+  const std::int64_t size = os::FileSize(fd_);
+  size_ = Identity().regular && size > 0 ? static_cast<std::uint64_t>(size) : 0;
+  if (capacity_ != blockSize_) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(blockSize_);
+    capacity_ = blockSize_;
+  }
+  // A first read now, so that a name that cannot be read (a folder) is
+  // refused here, with the other files that cannot be opened.
+  const std::int64_t got = os::ReadFile(fd_, buffer_.get(), static_cast<std::int64_t>(capacity_));
+  if (got < 0) {
+    error_ = os::ErrorText(errno);
+    Close();
+    return false;
+  }
+  end_ = static_cast<std::size_t>(got);
+  bytesRead_ = end_;
+  endOfInput_ = end_ < capacity_;
+  return true;
+}
+
+void CsvReader::Close() {
+  if (fd_ >= 0) os::CloseFile(fd_);
+  fd_ = -1;
+}
+
+void CsvReader::ReadFirstBlock() {
+  if (started_) return;
+  started_ = true;
+  const std::string_view first(buffer_.get(), end_);
+  if (first.starts_with(kUtf16LittleMark) || first.starts_with(kUtf16BigMark))
+    throw CsvError("the file is UTF-16 text; save it as UTF-8 (with or without a byte-order mark)");
+  if (first.starts_with(kUtf8Mark)) {
+    byteOrderMark_ = true;
+    next_ = kUtf8Mark.size();
+  }
+}
+
+std::string_view CsvReader::Start() {
+  ReadFirstBlock();
+  return {buffer_.get() + next_, end_ - next_};
+}
+
+bool CsvReader::HasByteOrderMark() {
+  ReadFirstBlock();
+  return byteOrderMark_;
+}
+
+bool CsvReader::Next(CsvRow& row) {
+  ReadFirstBlock();
+  for (;;) {
+    std::size_t errorOffset = 0;
+    switch (ScanCsvRow(buffer_.get() + next_, buffer_.get() + end_, endOfInput_, separator_, row, errorOffset)) {
+      case CsvScan::kRow:
+        row.line = line_;
+        line_ += row.lineFeeds;
+        next_ += row.size;
+        return true;
+      case CsvScan::kEnd:
+        return false;
+      case CsvScan::kNeedMore:
+        Refill(line_);
+        break;
+      case CsvScan::kUnclosedQuote:
+        FailRow(line_, errorOffset, "a quoted field is not closed before the end of the file");
+      case CsvScan::kTextAfterQuote:
+        FailRow(line_, errorOffset,
+                "a quoted field is followed by other text; inside quotes a double quote is written twice");
+    }
+  }
+}
+
+void CsvReader::Refill(std::int64_t line) {
+  const std::size_t kept = end_ - next_;
+  if (kept == capacity_) {
+    if (capacity_ >= maxRowSize_)
+      throw CsvError(line, "a row is longer than " + Megabytes(maxRowSize_) +
+                               "; a quote that is never closed makes the rest of the file one field");
+    const std::size_t grown = std::min(capacity_ * 2, maxRowSize_);
+    auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+    std::memcpy(bigger.get(), buffer_.get() + next_, kept);
+    buffer_ = std::move(bigger);
+    capacity_ = grown;
+  } else if (next_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + next_, kept);
+  }
+  next_ = 0;
+  end_ = kept;
+  const std::int64_t got = os::ReadFile(fd_, buffer_.get() + end_, static_cast<std::int64_t>(capacity_ - end_));
+  if (got < 0) throw CsvError(line, "the file cannot be read: " + os::ErrorText(errno));
+  end_ += static_cast<std::size_t>(got);
+  bytesRead_ += static_cast<std::uint64_t>(got);
+  endOfInput_ = end_ < capacity_;
+}
+
+void CsvReader::FailRow(std::int64_t line, std::size_t offset, const char* what) const {
+  const char* row = buffer_.get() + next_;
+  throw CsvError(line + std::count(row, row + offset, '\n'), what);
+}

@@ -1,0 +1,80 @@
+// CsvReader: reads a file of delimited text row by row, in large blocks, with
+// memory that does not grow with the file: one buffer, which grows only to
+// hold the longest row (up to a limit, beyond which the row is refused).
+//
+// The bytes are read as they are in the file and never changed: a UTF-8
+// byte-order mark at the start is noted and left out of the rows, so the
+// first row is the header as text; a file that starts with a UTF-16
+// byte-order mark is refused (it would need re-encoding). Rows and fields are
+// split as ScanCsvRow says; every row knows the line on which it starts, so
+// errors can name it. Malformed input and read failures raise CsvError.
+#ifndef ICD_FORMATS_CSV_CSVREADER_H
+#define ICD_FORMATS_CSV_CSVREADER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "formats/csv/CsvRow.h"
+#include "platform/text/FileIdentity.h"
+
+class CsvReader {
+ public:
+  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+  static constexpr std::size_t kDefaultMaxRowSize = 16 << 20;
+
+  explicit CsvReader(std::size_t blockSize = kDefaultBlockSize, std::size_t maxRowSize = kDefaultMaxRowSize);
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  // Opens path; false (with Error set) when it cannot be opened or is a folder.
+  bool Open(const char* path);
+  void Close();
+  const std::string& Error() const { return error_; }
+
+  // The first bytes of the input after any byte-order mark (up to one
+  // block, fewer when the file is shorter), for a look at the header before
+  // the rows are read. Raises CsvError for a UTF-16 file or a read failure.
+  std::string_view Start();
+  bool HasByteOrderMark();
+
+  void SetSeparator(char separator) { separator_ = separator; }
+  char Separator() const { return separator_; }
+
+  // Reads the next row; false when the input has no more. The row's bytes
+  // stay valid until the next call.
+  bool Next(CsvRow& row);
+
+  FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
+  // Bytes taken from the file so far, and the file's size (0 when not a plain file).
+  std::uint64_t BytesRead() const { return bytesRead_; }
+  std::uint64_t Size() const { return size_; }
+
+ private:
+  void ReadFirstBlock();
+  // Keeps the bytes not yet taken and reads more after them, growing the
+  // buffer when a row fills it; the line is that of the row being read.
+  void Refill(std::int64_t line);
+  [[noreturn]] void FailRow(std::int64_t line, std::size_t offset, const char* what) const;
+
+  std::size_t blockSize_;
+  std::size_t maxRowSize_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t next_ = 0;  // first byte not yet taken into a row
+  std::size_t end_ = 0;   // end of the bytes read
+  bool endOfInput_ = false;
+  bool started_ = false;
+  bool byteOrderMark_ = false;
+  char separator_ = ',';
+  std::int64_t line_ = 1;
+  int fd_ = -1;
+  std::uint64_t bytesRead_ = 0;
+  std::uint64_t size_ = 0;
+  std::string error_;
+};
+
+#endif  // ICD_FORMATS_CSV_CSVREADER_H

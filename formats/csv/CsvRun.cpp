@@ -1,0 +1,204 @@
+#include "formats/csv/CsvRun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "batch/ICDException.h"
+#include "formats/csv/PendingFile.h"
+#include "formats/csv/RunTargets.h"
+#include "formats/csv/CodeForms.h"
+#include "formats/csv/CsvError.h"
+#include "formats/csv/CsvReader.h"
+#include "formats/csv/CsvRowWriter.h"
+#include "formats/csv/CsvSeparator.h"
+#include "formats/csv/CsvText.h"
+
+namespace {
+
+constexpr char kModule[] = "CsvRun";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
+constexpr std::int64_t kCheckMask = 1023;          // stop and write failures are looked at every 1024 records
+
+inline std::string_view ValueAt(const CsvRow& row, std::size_t column, std::string& scratch) {
+  if (column >= row.FieldCount()) return {};  // an appended column, or none
+  return FieldValue(row.Raw(column), row.fields[column].quoted, scratch);
+}
+
+[[noreturn]] void FailInput(const std::string& input, const CsvError& error) {
+  ThrowICDException(error.Line() > 0 ? "Input File \"%s\", %s." : "Input File \"%s\": %s.", kModule, input.c_str(),
+                    error.what());
+}
+
+char ChooseSeparator(CsvReader& reader, const CsvRunOptions& options) {
+  if (options.separator) return *options.separator;
+  const std::optional<char> detected = DetectSeparator(reader.Start());
+  if (!detected)
+    throw CsvError("its separator cannot be told from the header row (comma, semicolon and tab are looked for: "
+                   "none is there, or two are there equally often); give the separator");
+  return *detected;
+}
+
+std::vector<std::string> HeaderNames(const CsvRow& header) {
+  std::vector<std::string> names;
+  std::string scratch;
+  for (std::size_t i = 0; i < header.FieldCount(); ++i) names.emplace_back(ValueAt(header, i, scratch));
+  return names;
+}
+
+bool QuotesEverything(const CsvRow& header) {
+  return std::all_of(header.fields.begin(), header.fields.end(), [](const CsvField& f) { return f.quoted; });
+}
+
+// The records of the input, converted one at a time into the output.
+class RecordConverter {
+ public:
+  RecordConverter(const CsvColumnPlan& plan, const CsvStyle& style, bool onlyIfBlank, ReviewSink* review)
+      : plan_(plan), style_(style), run_(onlyIfBlank, review) {}
+
+  void WriteHeader(const CsvRow& header, PendingFile& out) {
+    std::vector<CsvFieldChange> names;
+    for (std::size_t i = 0; i < plan_.appended.size(); ++i) names.push_back({plan_.headerFields + i, plan_.appended[i]});
+    WriteCsvRow(out, header, names.data(), names.size(), plan_.appended.size(), style_);
+  }
+
+  void Convert(const CsvRow& row, PendingFile& out) {
+    if (row.FieldCount() != plan_.headerFields)
+      throw CsvError(row.line, "the row has " + std::to_string(row.FieldCount()) + " fields where the header has " +
+                                   std::to_string(plan_.headerFields));
+    ReadCodes(ValueAt(row, plan_.site, site_), ValueAt(row, plan_.histology, histology_),
+              ValueAt(row, plan_.behavior, behavior_), codes_);
+    ReadCurrentHistology(ValueAt(row, plan_.newHistology, current_), codes_, blankTest_);
+    const RecordIdentity identity{ValueAt(row, plan_.firstId, firstId_), ValueAt(row, plan_.secondId, secondId_)};
+    const std::size_t changes = run_.Convert(codes_, identity) ? PlaceNewCodes() : 0;
+    WriteCsvRow(out, row, changes_, changes, plan_.appended.size(), style_);
+    ++run_.Counts().written;
+  }
+
+  const RunCounts& Counts() const { return run_.Counts(); }
+
+ private:
+  // Fills changes_ with the new values of a recoded record, by column; returns how many.
+  std::size_t PlaceNewCodes() {
+    std::size_t count = 0;
+    if (plan_.Combined()) {
+      std::memcpy(combined_, codes_.newHistology, 4);
+      combined_[5] = codes_.newBehavior[0];
+      changes_[count++] = {plan_.newHistology, std::string_view(combined_, 6)};
+    } else {
+      changes_[count++] = {plan_.newHistology, std::string_view(codes_.newHistology, 4)};
+      changes_[count++] = {plan_.newBehavior, std::string_view(codes_.newBehavior, 1)};
+    }
+    if (plan_.flags != CsvColumnPlan::kNone) changes_[count++] = {plan_.flags, std::string_view(codes_.flags, 4)};
+    if (plan_.conversion != CsvColumnPlan::kNone && std::memcmp(codes_.newHistology, "9999", 4) != 0)
+      changes_[count++] = {plan_.conversion, "1"};
+    std::sort(changes_, changes_ + count,
+              [](const CsvFieldChange& a, const CsvFieldChange& b) { return a.column < b.column; });
+    return count;
+  }
+
+  const CsvColumnPlan& plan_;
+  CsvStyle style_;
+  RecordRun run_;
+  RecordCodes codes_;
+  std::string site_, histology_, behavior_, current_, firstId_, secondId_;  // values that needed unquoting
+  std::string blankTest_;
+  CsvFieldChange changes_[4];
+  char combined_[6] = {'0', '0', '0', '0', '/', '0'};
+};
+
+void WriteReport(PendingFile& report, const RunCounts& counts) {
+  for (char c : FormatReport(counts)) {
+    if (c == '\n') report.Put('\r');
+    report.Put(c);
+  }
+}
+
+RunCounts Convert(const CsvRunOptions& options, ReviewSink* review, RunObserver* observer) {
+  CsvReader reader;
+  if (!reader.Open(options.input.c_str()))
+    ThrowICDException("Input File \"%s\" cannot be opened: %s.", kModule, options.input.c_str(),
+                      reader.Error().c_str());
+  RefuseUnsoundTargets(options.input.c_str(), options.output.c_str(), options.report.c_str(), kModule);
+  const FileIdentity inputAtOpen = reader.Identity();
+
+  CsvRow header;
+  CsvColumnPlan plan;
+  CsvStyle style;
+  try {
+    if (reader.Start().empty()) throw CsvError("the file is empty; its first row must name the columns");
+    style.separator = ChooseSeparator(reader, options);
+    reader.SetSeparator(style.separator);
+    reader.Next(header);
+    plan = PlanCsvColumns(HeaderNames(header), options.columns, options.conversionMark);
+    style.quoteEverything = QuotesEverything(header);
+  } catch (const CsvError& error) {
+    FailInput(options.input, error);
+  }
+
+  PendingFile output, report(4096);
+  if (!output.Create(options.output))
+    ThrowICDException("Output File \"%s\" cannot be created: %s.", kModule, options.output.c_str(),
+                      output.Error().c_str());
+  if (!report.Create(options.report))
+    ThrowICDException("Report File \"%s\" cannot be created: %s.", kModule, options.report.c_str(),
+                      report.Error().c_str());
+
+  RecordConverter converter(plan, style, options.onlyIfBlank, review);
+  if (reader.HasByteOrderMark()) output.Write(kByteOrderMark);
+  converter.WriteHeader(header, output);
+  std::uint64_t nextProgress = kProgressStep;
+  try {
+    CsvRow row;
+    while (reader.Next(row)) {
+      if (row.IsEmptyLine()) {
+        output.Write(row.LineEnd());
+        continue;
+      }
+      converter.Convert(row, output);
+      if ((converter.Counts().read & kCheckMask) != 0) continue;
+      if (output.Failed()) break;
+      if (observer == nullptr) continue;
+      if (reader.BytesRead() >= nextProgress) {
+        observer->Progress(reader.BytesRead(), reader.Size());
+        nextProgress = reader.BytesRead() + kProgressStep;
+      }
+      if (observer->StopRequested()) throw RunStopped(converter.Counts().read);
+    }
+  } catch (const CsvError& error) {
+    FailInput(options.input, error);
+  }
+
+  if (inputAtOpen.regular && !(reader.Identity().UnchangedFrom(inputAtOpen) &&
+                                IdentityOfPath(options.input.c_str()).UnchangedFrom(inputAtOpen)))
+    ThrowICDException("Input File \"%s\" changed while it was read; no output or report was written.", kModule,
+                      options.input.c_str());
+  WriteReport(report, converter.Counts());
+  if (!output.Finish())
+    ThrowICDException("Output File \"%s\" cannot be written: %s.", kModule, options.output.c_str(),
+                      output.Error().c_str());
+  if (!report.Finish())
+    ThrowICDException("Report File \"%s\" cannot be written: %s.", kModule, options.report.c_str(),
+                      report.Error().c_str());
+  if (!output.Commit())
+    ThrowICDException("Output File \"%s\" cannot be put in place: %s.", kModule, options.output.c_str(),
+                      output.Error().c_str());
+  if (!report.Commit())
+    ThrowICDException("Report File \"%s\" cannot be put in place: %s.", kModule, options.report.c_str(),
+                      report.Error().c_str());
+  if (observer != nullptr) observer->Finished(converter.Counts());
+  return converter.Counts();
+}
+
+}  // namespace
+
+RunCounts ConvertCsv(const CsvRunOptions& options, ReviewSink* review, RunObserver* observer) {
+  try {
+    return Convert(options, review, observer);
+  } catch (ICDException& error) {
+    error.AddCallPath("ConvertCsv()", kModule, nullptr);
+    throw;
+  }
+}

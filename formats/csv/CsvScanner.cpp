@@ -1,0 +1,88 @@
+#include "formats/csv/CsvScanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kQuote = '"';
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+
+// The first separator or line feed at or after p, or end.
+inline const char* FieldEnd(const char* p, const char* end, char separator) {
+  while (p != end && *p != separator && *p != kLineFeed) ++p;
+  return p;
+}
+
+// The closing quote of a quoted field whose content starts at p (just after
+// its opening quote): the first double quote not doubled. Null when the bytes
+// end first. A quote that is the very last byte is returned as it is: only
+// the caller knows whether more bytes follow that could double it.
+inline const char* ClosingQuote(const char* p, const char* end) {
+  for (;;) {
+    const char* quote = static_cast<const char*>(std::memchr(p, kQuote, static_cast<std::size_t>(end - p)));
+    if (quote == nullptr || quote + 1 == end) return quote;
+    if (quote[1] != kQuote) return quote;
+    p = quote + 2;
+  }
+}
+
+}  // namespace
+
+CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char separator, CsvRow& row,
+                   std::size_t& errorOffset) {
+  if (begin == end) return endOfInput ? CsvScan::kEnd : CsvScan::kNeedMore;
+  row.bytes = begin;
+  row.fields.clear();
+  row.lineFeeds = 0;
+  const char* p = begin;
+  for (;;) {
+    CsvField field;
+    field.begin = static_cast<std::size_t>(p - begin);
+    if (p != end && *p == kQuote) {
+      const char* quote = ClosingQuote(p + 1, end);
+      if (quote == nullptr || (quote + 1 == end && !endOfInput)) {
+        if (!endOfInput) return CsvScan::kNeedMore;
+        errorOffset = field.begin;
+        return CsvScan::kUnclosedQuote;
+      }
+      row.lineFeeds += std::count(p + 1, quote, kLineFeed);
+      field.quoted = true;
+      p = quote + 1;
+      field.end = static_cast<std::size_t>(p - begin);
+      // After the closing quote: a separator, a line end or the end of the input.
+      if (p != end && *p != separator && *p != kLineFeed) {
+        if (*p != kCarriageReturn) {
+          errorOffset = static_cast<std::size_t>(p - begin);
+          return CsvScan::kTextAfterQuote;
+        }
+        if (p + 1 == end && !endOfInput) return CsvScan::kNeedMore;
+        if (p + 1 == end || p[1] != kLineFeed) {
+          errorOffset = static_cast<std::size_t>(p - begin);
+          return CsvScan::kTextAfterQuote;
+        }
+      }
+    } else {
+      p = FieldEnd(p, end, separator);
+      if (p == end && !endOfInput) return CsvScan::kNeedMore;
+      field.end = static_cast<std::size_t>(p - begin);
+      // A carriage return just before the line feed belongs to the line end.
+      if (p != end && *p == kLineFeed && field.end > field.begin && p[-1] == kCarriageReturn) --field.end;
+    }
+    row.fields.push_back(field);
+    if (p != end && *p == separator) {
+      ++p;
+      continue;
+    }
+    // The row ends here: at a line end (CR LF or LF) or at the end of the input.
+    row.contentSize = field.end;
+    if (p != end && *p == kCarriageReturn) ++p;
+    if (p != end) {
+      ++p;  // the line feed
+      ++row.lineFeeds;
+    }
+    row.size = static_cast<std::size_t>(p - begin);
+    return CsvScan::kRow;
+  }
+}

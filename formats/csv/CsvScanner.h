@@ -1,0 +1,38 @@
+// ScanCsvRow: finds the next row of delimited text in a block of bytes and
+// splits it into fields, by the usual rules of comma-separated values:
+//
+// - fields are divided by one separator byte; a row ends at a line feed,
+//   which may be preceded by a carriage return (LF or CR LF line ends);
+// - a field that starts with a double quote is quoted: it runs to the next
+//   lone double quote, holds separators and line breaks as data, and writes a
+//   double quote as two; the closing quote must be followed by a separator,
+//   a line end or the end of the input;
+// - in a field that does not start with a quote every byte is data, quotes
+//   included, except the separator and the line end.
+//
+// The scan never copies and never allocates beyond the row's field list.
+// When the bytes end inside a row and more may follow, it asks for more
+// (kNeedMore) and the caller scans the same row again from its start with
+// more bytes.
+#ifndef ICD_FORMATS_CSV_CSVSCANNER_H
+#define ICD_FORMATS_CSV_CSVSCANNER_H
+
+#include <cstddef>
+
+#include "formats/csv/CsvRow.h"
+
+enum class CsvScan {
+  kRow,             // row holds the next row
+  kEnd,             // no bytes are left: the input has no more rows
+  kNeedMore,        // the row goes on past the bytes given
+  kUnclosedQuote,   // a quoted field reaches the end of the input (errorOffset: its opening quote)
+  kTextAfterQuote,  // a closing quote is followed by something other than a separator or line end
+                    // (errorOffset: that byte)
+};
+
+// Scans [begin, end). endOfInput says that no bytes follow end. On kRow the
+// row's bytes start at begin. On an error, errorOffset is counted from begin.
+CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char separator, CsvRow& row,
+                   std::size_t& errorOffset);
+
+#endif  // ICD_FORMATS_CSV_CSVSCANNER_H

@@ -1,0 +1,132 @@
+// A form on Qt: a QMainWindow whose central widget is the client area.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "vcl/Application.h"
+#include "vcl/Forms.h"
+#include "vcl/qt/QtHandles.h"
+
+namespace vcl {
+
+struct TFormPeer {
+  QMainWindow* window;
+  bool shown = false;
+};
+
+namespace {
+
+constexpr Qt::WindowFlags kSingleBorderFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                               Qt::WindowMinimizeButtonHint |
+                                               Qt::WindowCloseButtonHint;
+
+TWindowHandle NewWindow() {
+  auto* window = new QMainWindow(nullptr, kSingleBorderFlags);
+  auto* client = new QWidget(window);
+  window->setCentralWidget(client);
+  QPalette palette = window->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  window->setPalette(palette);
+  window->setAutoFillBackground(true);
+  return HandleOf(window);
+}
+
+bool LabelFits(const QLabel* label) {
+  QRect area(label->pos(), label->sizeHint());
+  for (const QObject* object : label->parentWidget()->children()) {
+    auto* sibling = qobject_cast<const QWidget*>(object);
+    if (sibling != nullptr && sibling != label && qobject_cast<const QLabel*>(sibling) == nullptr &&
+        sibling->geometry().intersects(area))
+      return false;
+  }
+  return true;
+}
+
+// A check box needs room for its box and text; a push button for its text
+// and a small margin (its size hint has a style minimum width, not a need).
+bool ButtonFits(const QAbstractButton* button) {
+  constexpr int kPushButtonMargin = 8;
+  int needed = qobject_cast<const QCheckBox*>(button) != nullptr
+                   ? button->sizeHint().width()
+                   : button->fontMetrics().horizontalAdvance(button->text()) + kPushButtonMargin;
+  return needed <= button->width();
+}
+
+bool CaptionsFit(const QWidget* window) {
+  for (const QLabel* label : window->findChildren<QLabel*>())
+    if (label->isVisibleTo(window) && !LabelFits(label)) return false;
+  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    if (button->isVisibleTo(window) && !ButtonFits(button)) return false;
+  return true;
+}
+
+void CenterOnScreen(QWidget* window) {
+  QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* Owner) : TWinControl(Owner, NewWindow()), peer_(std::make_unique<TFormPeer>()) {
+  peer_->window = static_cast<QMainWindow*>(QtWidget(Handle()));
+}
+
+TForm::~TForm() {
+  if (Application->MainForm == this) Application->MainForm = nullptr;
+  DestroyComponents();
+  delete peer_->window;
+}
+
+std::string TForm::GetCaption() const { return ToUtf8(peer_->window->windowTitle()); }
+
+void TForm::SetCaption(const std::string& caption) { peer_->window->setWindowTitle(FromUtf8(caption)); }
+
+void TForm::SetClientSize(int width, int height) {
+  QtWidget(ClientHandle())->setFixedSize(width, height);
+  peer_->window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm::SetFont(const std::string& family, int pixels) {
+  QString name = FromUtf8(family);
+  QFont font = QFontDatabase::families().contains(name) ? QFont(name)
+                                                         : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(pixels);
+  peer_->window->setFont(font);
+}
+
+void TForm::FitFontToCaptions(int minPixels) {
+  QMainWindow* window = peer_->window;
+  QFont font = window->font();
+  while (!CaptionsFit(window) && font.pixelSize() > minPixels) {
+    font.setPixelSize(font.pixelSize() - 1);
+    window->setFont(font);
+  }
+  for (QLabel* label : window->findChildren<QLabel*>()) label->adjustSize();
+}
+
+TWindowHandle TForm::ClientHandle() const { return HandleOf(peer_->window->centralWidget()); }
+
+void TForm::Show() {
+  QMainWindow* window = peer_->window;
+  window->layout()->activate();
+  window->adjustSize();
+  if (!peer_->shown) CenterOnScreen(window);
+  peer_->shown = true;
+  window->show();
+  std::vector<TWinControl*> stops = TabChain();
+  if (window->focusWidget() == nullptr && !stops.empty()) QtWidget(stops.front())->setFocus();
+}
+
+void TForm::Close() { peer_->window->close(); }
+
+}  // namespace vcl

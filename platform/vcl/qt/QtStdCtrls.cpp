@@ -1,0 +1,110 @@
+// The standard controls on Qt widgets: QLineEdit, QPushButton, QCheckBox,
+// QGroupBox and QLabel.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "KeyChars.h"
+#include "vcl/Application.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/qt/QtHandles.h"
+
+namespace vcl {
+namespace {
+
+constexpr const char* kKeyFilterName = "vcl-key-press-filter";
+
+// Offers the characters of each key press to the edit box's OnKeyPress and
+// lets the press through only when the handler left them all unchanged.
+class KeyPressFilter : public QObject {
+ public:
+  KeyPressFilter(TEdit* edit, QLineEdit* widget) : QObject(widget), edit_(edit), widget_(widget) {
+    setObjectName(kKeyFilterName);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != widget_ || event->type() != QEvent::KeyPress || !edit_->OnKeyPress) return false;
+    std::string keys = KeyChars(*static_cast<QKeyEvent*>(event));
+    if (keys.empty()) return false;
+    std::string kept = edit_->PressKeys(keys);
+    if (kept == keys) return false;
+    widget_->insert(QString::fromLatin1(PrintableChars(kept)));
+    return true;
+  }
+
+ private:
+  TEdit* edit_;
+  QLineEdit* widget_;
+};
+
+template <class W>
+W* As(const TControl* control) {
+  return static_cast<W*>(QtWidget(control));
+}
+
+template <class W>
+TWindowHandle NewWidget() {
+  return HandleOf(new W);
+}
+
+}  // namespace
+
+TEdit::TEdit(TComponent* Owner) : TWinControl(Owner, NewWidget<QLineEdit>()) {
+  auto* edit = As<QLineEdit>(this);
+  edit->installEventFilter(new KeyPressFilter(this, edit));
+}
+
+TEdit::~TEdit() {
+  auto* edit = As<QLineEdit>(this);
+  QObject* filter = edit->findChild<QObject*>(kKeyFilterName, Qt::FindDirectChildrenOnly);
+  edit->removeEventFilter(filter);
+  delete filter;
+}
+
+std::string TEdit::GetText() const { return ToUtf8(As<QLineEdit>(this)->text()); }
+
+void TEdit::SetText(const std::string& text) { As<QLineEdit>(this)->setText(FromUtf8(text)); }
+
+// Enter on a focused button clicks it, as on a Windows dialog.
+TButton::TButton(TComponent* Owner) : TWinControl(Owner, NewWidget<QPushButton>()) {
+  auto* button = As<QPushButton>(this);
+  button->setAutoDefault(true);
+  QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+}
+
+std::string TButton::GetCaption() const { return ToUtf8(As<QPushButton>(this)->text()); }
+
+void TButton::SetCaption(const std::string& caption) { As<QPushButton>(this)->setText(FromUtf8(caption)); }
+
+TCheckBox::TCheckBox(TComponent* Owner) : TWinControl(Owner, NewWidget<QCheckBox>()) {}
+
+std::string TCheckBox::GetCaption() const { return ToUtf8(As<QCheckBox>(this)->text()); }
+
+void TCheckBox::SetCaption(const std::string& caption) { As<QCheckBox>(this)->setText(FromUtf8(caption)); }
+
+bool TCheckBox::GetChecked() const { return As<QCheckBox>(this)->isChecked(); }
+
+void TCheckBox::SetChecked(const bool& checked) { As<QCheckBox>(this)->setChecked(checked); }
+
+TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner, NewWidget<QGroupBox>()) {}
+
+std::string TGroupBox::GetCaption() const { return ToUtf8(As<QGroupBox>(this)->title()); }
+
+void TGroupBox::SetCaption(const std::string& caption) { As<QGroupBox>(this)->setTitle(FromUtf8(caption)); }
+
+TLabel::TLabel(TComponent* Owner) : TControl(Owner, NewWidget<QLabel>()) {
+  As<QLabel>(this)->setTextFormat(Qt::PlainText);
+}
+
+std::string TLabel::GetCaption() const { return ToUtf8(As<QLabel>(this)->text()); }
+
+void TLabel::SetCaption(const std::string& caption) {
+  auto* label = As<QLabel>(this);
+  label->setText(FromUtf8(caption));
+  label->adjustSize();
+}
+
+}  // namespace vcl

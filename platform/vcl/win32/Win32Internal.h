@@ -1,0 +1,45 @@
+// What the files of the Win32 backend share among themselves.
+#pragma once
+
+#include "vcl/win32/Win32Handles.h"
+
+#include <string>
+
+#include "vcl/Forms.h"
+
+namespace vcl::win32 {
+
+// A hidden window that holds controls until they are given a parent.
+HWND ParkingWindow();
+
+// A new child window of a standard control class, parked until placed.
+HWND NewControl(const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
+
+// The form whose top-level window holds `window`, or null.
+TForm* FormOf(HWND window);
+
+// The font of the form `window` is on (null before one was set).
+HFONT FontOf(HWND window);
+
+// Sizes the form's window so that its client area keeps the size it was
+// given, after something (a menu bar) took room from it.
+void KeepClientSize(TForm& form);
+
+// Sizes a static control to its text in its font.
+void FitToText(HWND label);
+
+// Whether the busy cursor is to show over the program's windows.
+bool IsBusy();
+
+// Handles the keys a dialog handles itself (Tab, Shift+Tab, Enter on a
+// button); true when `message` was taken and must not be dispatched.
+bool TakeDialogKey(const MSG& message);
+
+// Translates and dispatches one message, after TakeDialogKey.
+void DispatchOne(MSG& message);
+
+// Forwards the notifications a container's children send to it (commands,
+// colours) to the form; for group boxes, which are containers on Windows.
+void ForwardNotifications(HWND container);
+
+}  // namespace vcl::win32

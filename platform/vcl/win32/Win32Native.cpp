@@ -1,0 +1,174 @@
+// The window-system operations the shared part of the layer asks of Win32,
+// and what the backend's files share: the parking window, DPI scaling, the
+// busy cursor and dialog keys.
+#include "vcl/win32/Win32Handles.h"
+
+#include <commctrl.h>
+
+#include "Win32DialogHost.h"
+#include "Win32Internal.h"
+#include "vcl/Native.h"
+#include "vcl/StdCtrls.h"
+
+namespace vcl {
+namespace {
+
+bool busy = false;
+
+TControl* ControlOf(HWND window) { return TControl::FromHandle(HandleOf(window)); }
+
+// The tab stop that follows (or, backwards, precedes) `current` on the form;
+// the first (or last) when `current` is not one. Hidden and disabled
+// controls are passed over.
+TWinControl* NextTabStop(const TForm& form, const TControl* current, bool backwards) {
+  std::vector<TWinControl*> chain = form.TabChain();
+  std::erase_if(chain, [](TWinControl* c) { return !IsWindowVisible(Hwnd(c)) || !IsWindowEnabled(Hwnd(c)); });
+  if (chain.empty()) return nullptr;
+  auto at = std::find(chain.begin(), chain.end(), current);
+  if (at == chain.end()) return backwards ? chain.back() : chain.front();
+  std::size_t index = std::size_t(at - chain.begin());
+  std::size_t count = chain.size();
+  return chain[backwards ? (index + count - 1) % count : (index + 1) % count];
+}
+
+void Focus(TWinControl* control) {
+  HWND window = Hwnd(control);
+  SetFocus(window);
+  if (dynamic_cast<TEdit*>(control) != nullptr) SendMessageW(window, EM_SETSEL, 0, -1);
+}
+
+bool Pressed(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+}  // namespace
+
+int PixelsPerInch() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    int value = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+int Scaled(int pixels) { return MulDiv(pixels, PixelsPerInch(), 96); }
+
+int Unscaled(int pixels) { return MulDiv(pixels, 96, PixelsPerInch()); }
+
+namespace win32 {
+
+HWND ParkingWindow() {
+  static HWND parking = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+  return parking;
+}
+
+// Until SetBounds places it, a control has the size of a push button.
+HWND NewControl(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+  return CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
+                         Scaled(75), Scaled(25), ParkingWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+TForm* FormOf(HWND window) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  return root == nullptr ? nullptr : dynamic_cast<TForm*>(ControlOf(root));
+}
+
+void FitToText(HWND label) {
+  std::wstring text = Wide(WindowText(label));
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+  if (text.empty()) {
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    size.cy = metrics.tmHeight;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool IsBusy() { return busy; }
+
+bool TakeDialogKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || Pressed(VK_MENU) || Pressed(VK_CONTROL)) return false;
+  if (message.wParam != VK_TAB && message.wParam != VK_RETURN) return false;
+  TForm* form = FormOf(message.hwnd);
+  if (form == nullptr) return false;
+  TControl* focused = ControlOf(GetFocus());
+  if (message.wParam == VK_RETURN) {
+    auto* button = dynamic_cast<TButton*>(focused);
+    if (button == nullptr || button->ParentForm() != form) return false;
+    SendMessageW(Hwnd(button), BM_CLICK, 0, 0);
+    return true;
+  }
+  if (TWinControl* next = NextTabStop(*form, focused, Pressed(VK_SHIFT))) Focus(next);
+  return true;
+}
+
+void DispatchOne(MSG& message) {
+  if (TakeDialogKey(message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+namespace {
+
+LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      return SendMessageW(GetAncestor(window, GA_ROOT), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      RECT area;
+      GetClientRect(window, &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ForwardNotifications(HWND container) { SetWindowSubclass(container, ContainerProc, 1, 0); }
+
+}  // namespace win32
+
+namespace native {
+
+void SetParent(TWindowHandle child, TWindowHandle parent) {
+  HWND window = Hwnd(child);
+  ::SetParent(window, Hwnd(parent));
+  // Later controls lie above earlier ones, as on the VCL.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (HFONT font = win32::FontOf(window)) SendMessageW(window, WM_SETFONT, WPARAM(font), FALSE);
+}
+
+void SetBounds(TWindowHandle window, const TRect& bounds) {
+  SetWindowPos(Hwnd(window), nullptr, Scaled(bounds.Left), Scaled(bounds.Top), Scaled(bounds.Width),
+               Scaled(bounds.Height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetName(TWindowHandle, const std::string&) {}
+
+// Tab follows the form's chain as it stands when the key is pressed.
+void SetTabChain(TForm&, const std::vector<TWinControl*>&) {}
+
+void ShowBusyCursor(bool on) {
+  busy = on;
+  SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
+}
+
+TDialogHost& DialogHost() {
+  static TWin32DialogHost host;
+  return host;
+}
+
+}  // namespace native
+}  // namespace vcl

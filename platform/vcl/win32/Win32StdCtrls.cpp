@@ -1,0 +1,85 @@
+// The standard controls on Win32's own window classes: EDIT, BUTTON (push
+// button, check box, group box) and STATIC.
+#include "vcl/win32/Win32Handles.h"
+
+#include <commctrl.h>
+
+#include "Win32Internal.h"
+#include "vcl/StdCtrls.h"
+
+namespace vcl {
+namespace {
+
+constexpr UINT_PTR kKeyPressSubclass = 1;
+
+// The character a typed UTF-16 unit is offered as: itself when ASCII, "?"
+// otherwise (the handler sees a character it can reject but not confuse with
+// a digit or a control key).
+char Offered(WPARAM unit) { return unit < 128 ? char(unit) : '?'; }
+
+// Offers each typed character to the edit box's OnKeyPress: one the handler
+// leaves alone is typed as it came, one it replaces is typed as replaced, one
+// it discards is not typed.
+LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  auto* edit = reinterpret_cast<TEdit*>(data);
+  if (message != WM_CHAR || !edit->OnKeyPress) return DefSubclassProc(window, message, wParam, lParam);
+  std::string offered(1, Offered(wParam));
+  std::string kept = edit->PressKeys(offered);
+  if (kept == offered) return DefSubclassProc(window, message, wParam, lParam);
+  for (char key : kept) DefSubclassProc(window, WM_CHAR, WPARAM(static_cast<unsigned char>(key)), lParam);
+  return 0;
+}
+
+}  // namespace
+
+TEdit::TEdit(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE))) {
+  SetWindowSubclass(Hwnd(this), EditProc, kKeyPressSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+TEdit::~TEdit() { RemoveWindowSubclass(Hwnd(this), EditProc, kKeyPressSubclass); }
+
+std::string TEdit::GetText() const { return WindowText(Hwnd(this)); }
+
+void TEdit::SetText(const std::string& text) { SetWindowTextW(Hwnd(this), Wide(text).c_str()); }
+
+TButton::TButton(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON))) {}
+
+std::string TButton::GetCaption() const { return WindowText(Hwnd(this)); }
+
+void TButton::SetCaption(const std::string& caption) { SetWindowTextW(Hwnd(this), Wide(caption).c_str()); }
+
+TCheckBox::TCheckBox(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX))) {}
+
+std::string TCheckBox::GetCaption() const { return WindowText(Hwnd(this)); }
+
+void TCheckBox::SetCaption(const std::string& caption) { SetWindowTextW(Hwnd(this), Wide(caption).c_str()); }
+
+bool TCheckBox::GetChecked() const { return SendMessageW(Hwnd(this), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TCheckBox::SetChecked(const bool& checked) {
+  SendMessageW(Hwnd(this), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// A group box holds its controls: their notifications go on to the form.
+TGroupBox::TGroupBox(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN))) {
+  win32::ForwardNotifications(Hwnd(this));
+}
+
+std::string TGroupBox::GetCaption() const { return WindowText(Hwnd(this)); }
+
+void TGroupBox::SetCaption(const std::string& caption) { SetWindowTextW(Hwnd(this), Wide(caption).c_str()); }
+
+TLabel::TLabel(TComponent* Owner) : TControl(Owner, HandleOf(win32::NewControl(L"STATIC", SS_LEFT | SS_NOPREFIX))) {}
+
+std::string TLabel::GetCaption() const { return WindowText(Hwnd(this)); }
+
+void TLabel::SetCaption(const std::string& caption) {
+  SetWindowTextW(Hwnd(this), Wide(caption).c_str());
+  win32::FitToText(Hwnd(this));
+}
+
+}  // namespace vcl

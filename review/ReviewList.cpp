@@ -1,0 +1,211 @@
+#include "review/ReviewList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "review/CsvField.h"
+#include "review/ReviewReason.h"
+
+namespace review {
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::uint64_t kPieceSize = 4 << 20;  // ForEachValue reads this much at a time
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string_view WithoutLineEnd(std::string_view row) {
+  while (!row.empty() && (row.back() == '\n' || row.back() == '\r')) row.remove_suffix(1);
+  return row;
+}
+
+// Follows the structure of CSV rows over the bytes of a file, block by block:
+// where each row starts and the first character of its four flags columns.
+class RowScanner {
+ public:
+  explicit RowScanner(std::vector<std::uint64_t>& starts, std::vector<std::uint8_t>& kinds)
+      : starts_(starts), kinds_(kinds) {}
+
+  void Scan(const char* bytes, std::size_t count, std::uint64_t offset) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const char c = bytes[i];
+      if (quoted_) {
+        if (c == '"')
+          quoted_ = false;  // a doubled quote closes and opens again
+        else
+          Note(c);
+        continue;
+      }
+      switch (c) {
+        case '"':
+          quoted_ = true;
+          nonEmpty_ = true;
+          break;
+        case ',':
+          ++field_;
+          break;
+        case '\n':
+          EndRow(offset + i + 1);
+          break;
+        case '\r':
+          break;
+        default:
+          Note(c);
+      }
+    }
+  }
+
+  void End(std::uint64_t offset) { EndRow(offset); }
+
+ private:
+  void Note(char c) {
+    if (field_ >= kHandReview && field_ <= kInvalidBehavior && flags_[field_ - kHandReview] == 0)
+      flags_[field_ - kHandReview] = c;
+    nonEmpty_ = true;
+  }
+
+  void EndRow(std::uint64_t next) {
+    if (nonEmpty_ || field_ > 0) {  // an empty line is no row
+      starts_.push_back(start_);
+      kinds_.push_back(ReasonKinds(flags_[0], flags_[1], flags_[2], flags_[3]));
+    }
+    start_ = next;
+    field_ = 0;
+    nonEmpty_ = false;
+    std::memset(flags_, 0, sizeof flags_);
+  }
+
+  std::vector<std::uint64_t>& starts_;
+  std::vector<std::uint8_t>& kinds_;
+  std::uint64_t start_ = 0;
+  int field_ = 0;
+  bool quoted_ = false;
+  bool nonEmpty_ = false;
+  char flags_[4] = {};
+};
+
+}  // namespace
+
+bool ReviewList::Open(const std::string& path, std::string& error) {
+  Close();
+  path_ = path;
+  file_.open(path, std::ios::binary);
+  if (!file_.is_open()) {
+    error = "Review File \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".";
+    return false;
+  }
+  if (!Index(error)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void ReviewList::Close() {
+  if (file_.is_open()) file_.close();
+  file_.clear();
+  starts_.clear();
+  kinds_.clear();
+  headerEnd_ = 0;
+  for (CachedRow& cached : cache_) cached.row = SIZE_MAX;
+}
+
+bool ReviewList::Index(std::string& error) {
+  std::vector<std::uint64_t> starts;  // the header is the first row found
+  std::vector<std::uint8_t> kinds;
+  RowScanner scanner(starts, kinds);
+  std::vector<char> block(kBlockSize);
+  std::uint64_t offset = 0;
+  while (file_.read(block.data(), static_cast<std::streamsize>(block.size())) || file_.gcount() > 0) {
+    const auto count = static_cast<std::size_t>(file_.gcount());
+    scanner.Scan(block.data(), count, offset);
+    offset += count;
+  }
+  if (file_.bad()) {
+    error = "Review File \"" + path_ + "\" cannot be read to its end.";
+    return false;
+  }
+  scanner.End(offset);
+
+  std::vector<std::string> titles;
+  if (!starts.empty()) {
+    const std::uint64_t headerEnd = starts.size() > 1 ? starts[1] : offset;
+    SplitCsvRow(WithoutLineEnd(ReadBytes(starts[0], headerEnd)), titles);
+  }
+  bool isList = titles.size() >= kColumnCount;
+  for (int column = 0; isList && column < kColumnCount; ++column)
+    isList = column == kId || column == kId2 || titles[static_cast<std::size_t>(column)] == kTitles[static_cast<std::size_t>(column)];
+  if (!isList) {
+    error = "\"" + path_ + "\" is not a review list: its first line does not hold the review list's column titles.";
+    return false;
+  }
+  std::copy_n(titles.begin(), kColumnCount, titles_.begin());
+  headerEnd_ = starts.size() > 1 ? starts[1] : offset;
+  starts.erase(starts.begin());
+  starts.push_back(offset);
+  kinds.erase(kinds.begin());
+  starts_ = std::move(starts);
+  kinds_ = std::move(kinds);
+  return true;
+}
+
+std::string ReviewList::ReadBytes(std::uint64_t from, std::uint64_t to) {
+  std::string bytes(static_cast<std::size_t>(to - from), '\0');
+  file_.clear();
+  file_.seekg(static_cast<std::streamoff>(from));
+  file_.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0)));
+  return bytes;
+}
+
+std::string ReviewList::Cell(std::size_t row, int column) {
+  CachedRow& cached = cache_[row % kCachedRows];
+  if (cached.row != row) {
+    SplitCsvRow(WithoutLineEnd(ReadBytes(starts_[row], starts_[row + 1])), cached.fields);
+    cached.row = row;
+  }
+  const auto index = static_cast<std::size_t>(column);
+  return index < cached.fields.size() ? cached.fields[index] : std::string();
+}
+
+std::string ReviewList::HeaderBytes() {
+  std::string bytes(WithoutLineEnd(ReadBytes(0, headerEnd_)));
+  return bytes.append(kLineEnd);
+}
+
+std::size_t ReviewList::ReadPiece(std::size_t first,
+                                  const std::function<void(std::size_t, std::string_view)>& visit) {
+  std::size_t last = first + 1;
+  while (last < RowCount() && starts_[last + 1] - starts_[first] <= kPieceSize) ++last;
+  const std::string piece = ReadBytes(starts_[first], starts_[last]);
+  for (std::size_t row = first; row < last; ++row) {
+    const std::size_t from = static_cast<std::size_t>(starts_[row] - starts_[first]);
+    const std::size_t to = std::min(piece.size(), static_cast<std::size_t>(starts_[row + 1] - starts_[first]));
+    visit(row, WithoutLineEnd(from < to ? std::string_view(piece).substr(from, to - from) : std::string_view()));
+  }
+  return last;
+}
+
+void ReviewList::ForEachValue(int column, const std::function<void(std::size_t, std::string_view)>& visit) {
+  std::string scratch;
+  for (std::size_t first = 0; first < RowCount();)
+    first = ReadPiece(first, [&](std::size_t row, std::string_view bytes) {
+      visit(row, CsvFieldOf(bytes, column, scratch));
+    });
+}
+
+void ReviewList::ForEachRow(const std::vector<std::uint32_t>& rows, const std::function<void(std::string_view)>& visit) {
+  if (!std::is_sorted(rows.begin(), rows.end())) {
+    for (std::uint32_t row : rows) visit(WithoutLineEnd(ReadBytes(starts_[row], starts_[row + 1])));
+    return;
+  }
+  auto next = rows.begin();
+  while (next != rows.end())
+    ReadPiece(*next, [&](std::size_t row, std::string_view bytes) {
+      if (next != rows.end() && *next == row) {
+        visit(bytes);
+        ++next;
+      }
+    });
+}
+
+}  // namespace review

@@ -1,0 +1,63 @@
+// What a person does to a window and sees of it, through the backend's own
+// window system: clicks, key presses and menu commands travel the same road
+// as real ones (Qt's events, Win32 messages), and what is seen is read back
+// from the native windows, not from the layer's own bookkeeping. Tests written
+// against this run unchanged on either backend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vcl/Vcl.h"
+
+namespace desktop {
+
+// Called once before the application starts: a window system without a
+// display where the backend has one (Qt's offscreen platform).
+void Prepare();
+
+// --- Doing
+void Click(const vcl::TControl* control);  // a left click in the middle of a button or check box
+void Choose(const vcl::TMenuItem* item);   // a menu command chosen
+void Type(const vcl::TControl* control, const std::string& ascii);  // key presses typing each character
+enum class Key { Return, Escape, Backspace, Left, Delete, Tab };
+void Press(const vcl::TControl* control, Key key);
+void PressCtrl(const vcl::TControl* control, char letter);  // Ctrl with a letter key
+
+// --- Seeing
+// Where the control's native window is inside its native parent, in pixels at
+// 96 per inch.
+vcl::TRect Bounds(const vcl::TControl* control);
+// Whether the control's native window lies directly in `parent`'s client area
+// (a form's, or a group box's).
+bool IsChildOf(const vcl::TControl* control, const vcl::TWinControl* parent);
+// The caption or text as the native control holds it.
+std::string Shown(const vcl::TControl* control);
+// The width the caption needs to show whole: the text for a label, a push
+// button's text, a check box's box and text.
+int CaptionWidth(const vcl::TControl* control);
+// Whether the control shows when its form shows.
+bool IsVisible(const vcl::TControl* control);
+// The character height of the font the control draws with, in pixels at 96 per inch.
+int FontPixels(const vcl::TControl* control);
+std::string FontFamily(const vcl::TControl* control);
+
+bool IsOpen(const vcl::TForm* form);
+std::string Title(const vcl::TForm* form);
+vcl::TRect ClientArea(const vcl::TForm* form);  // at 96 per inch, relative to the window's client origin
+bool CanResize(const vcl::TForm* form);
+bool HasMaximizeButton(const vcl::TForm* form);
+bool HasMinimizeButton(const vcl::TForm* form);
+// How far the middle of the form's frame lies from the middle of the screen's work area, in pixels.
+int DistanceFromScreenCentre(const vcl::TForm* form);
+// The names of the controls Tab visits, in order, starting from the first.
+std::vector<std::string> TabChain(const vcl::TForm* form);
+// The name of the control that has the focus.
+std::string Focused(const vcl::TForm* form);
+// The captions shown on the menu bar, or in an item's drop-down menu ("&" marks accelerators).
+std::vector<std::string> MenuBar(const vcl::TForm* form);
+std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item);
+
+bool BusyCursorShown();
+
+}  // namespace desktop

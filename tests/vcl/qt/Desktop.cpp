@@ -1,0 +1,144 @@
+// The desktop seen through Qt: QTest events in, widget state out.
+#include <cstdlib>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "Desktop.h"
+#include "vcl/qt/QtHandles.h"
+
+namespace desktop {
+namespace {
+
+using vcl::QtWidget;
+
+QMainWindow* Window(const vcl::TForm* form) { return static_cast<QMainWindow*>(QtWidget(form)); }
+
+std::string Text(const QString& text) { return text.toStdString(); }
+
+Qt::Key QtKey(Key key) {
+  switch (key) {
+    case Key::Return: return Qt::Key_Return;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Backspace: return Qt::Key_Backspace;
+    case Key::Left: return Qt::Key_Left;
+    case Key::Delete: return Qt::Key_Delete;
+    case Key::Tab: return Qt::Key_Tab;
+  }
+  return Qt::Key_unknown;
+}
+
+std::vector<std::string> Captions(const QList<QAction*>& actions) {
+  std::vector<std::string> captions;
+  for (QAction* action : actions) captions.push_back(Text(action->text()));
+  return captions;
+}
+
+}  // namespace
+
+void Prepare() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+
+void Click(const vcl::TControl* control) { QTest::mouseClick(QtWidget(control), Qt::LeftButton); }
+
+void Choose(const vcl::TMenuItem* item) { vcl::QtAction(*item)->trigger(); }
+
+void Type(const vcl::TControl* control, const std::string& ascii) {
+  QTest::keyClicks(QtWidget(control), QString::fromLatin1(ascii));
+}
+
+void Press(const vcl::TControl* control, Key key) { QTest::keyClick(QtWidget(control), QtKey(key)); }
+
+void PressCtrl(const vcl::TControl* control, char letter) {
+  QTest::keyClick(QtWidget(control), Qt::Key(Qt::Key_A + (letter - 'A')), Qt::ControlModifier);
+}
+
+vcl::TRect Bounds(const vcl::TControl* control) {
+  QRect r = QtWidget(control)->geometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+bool IsChildOf(const vcl::TControl* control, const vcl::TWinControl* parent) {
+  return QtWidget(control)->parentWidget() == QtWidget(parent->ClientHandle());
+}
+
+std::string Shown(const vcl::TControl* control) {
+  QWidget* w = QtWidget(control);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return Text(b->text());
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return Text(g->title());
+  if (auto* l = qobject_cast<QLabel*>(w)) return Text(l->text());
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return Text(e->text());
+  return "<unknown kind>";
+}
+
+int CaptionWidth(const vcl::TControl* control) {
+  QWidget* w = QtWidget(control);
+  if (qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QLabel*>(w) != nullptr) return w->sizeHint().width();
+  return w->fontMetrics().horizontalAdvance(Shown(control).c_str());
+}
+
+bool IsVisible(const vcl::TControl* control) { return QtWidget(control)->isVisibleTo(QtWidget(control)->window()); }
+
+int FontPixels(const vcl::TControl* control) { return QtWidget(control)->font().pixelSize(); }
+
+std::string FontFamily(const vcl::TControl* control) { return Text(QtWidget(control)->font().family()); }
+
+bool IsOpen(const vcl::TForm* form) { return Window(form)->isVisible(); }
+
+std::string Title(const vcl::TForm* form) { return Text(Window(form)->windowTitle()); }
+
+vcl::TRect ClientArea(const vcl::TForm* form) {
+  QWidget* client = QtWidget(form->ClientHandle());
+  return {0, 0, client->width(), client->height()};
+}
+
+bool CanResize(const vcl::TForm* form) { return Window(form)->minimumSize() != Window(form)->maximumSize(); }
+
+bool HasMaximizeButton(const vcl::TForm* form) {
+  return Window(form)->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+bool HasMinimizeButton(const vcl::TForm* form) {
+  return Window(form)->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+}
+
+int DistanceFromScreenCentre(const vcl::TForm* form) {
+  QMainWindow* window = Window(form);
+  return (window->frameGeometry().center() - window->screen()->availableGeometry().center()).manhattanLength();
+}
+
+std::vector<std::string> TabChain(const vcl::TForm* form) {
+  std::vector<std::string> chain;
+  QWidget* window = Window(form);
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && w->isVisibleTo(window))
+      chain.push_back(Text(w->objectName()));
+  return chain;
+}
+
+std::string Focused(const vcl::TForm* form) {
+  QWidget* focus = Window(form)->focusWidget();
+  return focus == nullptr ? std::string() : Text(focus->objectName());
+}
+
+std::vector<std::string> MenuBar(const vcl::TForm* form) { return Captions(Window(form)->menuBar()->actions()); }
+
+std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item) {
+  QMenu* menu = vcl::QtAction(*item)->menu();
+  return menu == nullptr ? std::vector<std::string>() : Captions(menu->actions());
+}
+
+bool BusyCursorShown() {
+  return QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+}  // namespace desktop

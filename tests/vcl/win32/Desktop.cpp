@@ -1,0 +1,205 @@
+// The desktop seen through Win32: messages in, as the system sends them for
+// a click or a key press, and window state out. Messages that the system
+// posts (keys) go through the application's own message loop; those it sends
+// (a click's notification, a menu command) are sent.
+#include "vcl/win32/Win32Handles.h"
+
+#include <gtest/gtest.h>
+
+#include "Desktop.h"
+
+namespace desktop {
+namespace {
+
+using vcl::Hwnd;
+
+LPARAM KeyData(UINT virtualKey, bool release) {
+  LPARAM scan = LPARAM(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+  return 1 | scan | (release ? (LPARAM(3) << 30) : 0);
+}
+
+UINT VirtualKey(Key key) {
+  switch (key) {
+    case Key::Return: return VK_RETURN;
+    case Key::Escape: return VK_ESCAPE;
+    case Key::Backspace: return VK_BACK;
+    case Key::Left: return VK_LEFT;
+    case Key::Delete: return VK_DELETE;
+    case Key::Tab: return VK_TAB;
+  }
+  return 0;
+}
+
+// A key press as the system posts it; the loop translates it into the
+// character it types, as for a real one.
+void PostKey(HWND window, UINT virtualKey) {
+  PostMessageW(window, WM_KEYDOWN, virtualKey, KeyData(virtualKey, false));
+  PostMessageW(window, WM_KEYUP, virtualKey, KeyData(virtualKey, true));
+  vcl::Application->ProcessMessages();
+}
+
+vcl::TRect InParent(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return {vcl::Unscaled(r.left), vcl::Unscaled(r.top), vcl::Unscaled(r.right - r.left),
+          vcl::Unscaled(r.bottom - r.top)};
+}
+
+SIZE TextExtent(HWND window) {
+  std::wstring text = vcl::Wide(vcl::WindowText(window));
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = L"";
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font{};
+  auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  GetObjectW(handle != nullptr ? handle : GetStockObject(SYSTEM_FONT), sizeof font, &font);
+  return font;
+}
+
+std::string NameOf(HWND window) {
+  vcl::TControl* control = vcl::TControl::FromHandle(vcl::HandleOf(window));
+  return control == nullptr ? std::string() : control->Name();
+}
+
+std::vector<std::string> Captions(HMENU menu) {
+  std::vector<std::string> captions;
+  for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = L"";
+    int length = GetMenuStringW(menu, UINT(i), text, 256, MF_BYPOSITION);
+    captions.push_back(vcl::Utf8(text, std::size_t(length)));
+  }
+  return captions;
+}
+
+}  // namespace
+
+void Prepare() {}
+
+void Click(const vcl::TControl* control) { SendMessageW(Hwnd(control), BM_CLICK, 0, 0); }
+
+void Choose(const vcl::TMenuItem* item) {
+  const vcl::TMenuItem* root = item;
+  while (root->GetParent() != nullptr) root = root->GetParent();
+  for (HWND window = GetTopWindow(nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (GetMenu(window) == vcl::MenuHandle(*root)) {
+      SendMessageW(window, WM_COMMAND, MAKEWPARAM(vcl::CommandId(*item), 0), 0);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no window has the menu of " << item->Caption();
+}
+
+// Each character as it arrives once the system translated its key press, so
+// that the typing does not hang on the keyboard layout of the machine.
+void Type(const vcl::TControl* control, const std::string& ascii) {
+  for (char c : ascii) PostMessageW(Hwnd(control), WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
+  vcl::Application->ProcessMessages();
+}
+
+void Press(const vcl::TControl* control, Key key) { PostKey(Hwnd(control), VirtualKey(key)); }
+
+void PressCtrl(const vcl::TControl* control, char letter) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE wasDown = keys[VK_CONTROL];
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  PostKey(Hwnd(control), UINT(letter));
+  keys[VK_CONTROL] = wasDown;
+  SetKeyboardState(keys);
+}
+
+vcl::TRect Bounds(const vcl::TControl* control) { return InParent(Hwnd(control)); }
+
+bool IsChildOf(const vcl::TControl* control, const vcl::TWinControl* parent) {
+  return GetParent(Hwnd(control)) == Hwnd(parent->ClientHandle());
+}
+
+std::string Shown(const vcl::TControl* control) { return vcl::WindowText(Hwnd(control)); }
+
+int CaptionWidth(const vcl::TControl* control) {
+  HWND window = Hwnd(control);
+  int text = vcl::Unscaled(TextExtent(window).cx);
+  LONG style = GetWindowLongW(window, GWL_STYLE);
+  bool checkBox = ClassName(window) == L"Button" && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+  return checkBox ? vcl::Unscaled(GetSystemMetrics(SM_CXMENUCHECK)) + 4 + text : text;
+}
+
+bool IsVisible(const vcl::TControl* control) {
+  return (GetWindowLongW(Hwnd(control), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+int FontPixels(const vcl::TControl* control) { return vcl::Unscaled(std::abs(FontOf(Hwnd(control)).lfHeight)); }
+
+std::string FontFamily(const vcl::TControl* control) {
+  LOGFONTW font = FontOf(Hwnd(control));
+  return vcl::Utf8(font.lfFaceName, wcslen(font.lfFaceName));
+}
+
+bool IsOpen(const vcl::TForm* form) { return IsWindowVisible(Hwnd(form)) != FALSE; }
+
+std::string Title(const vcl::TForm* form) { return vcl::WindowText(Hwnd(form)); }
+
+vcl::TRect ClientArea(const vcl::TForm* form) {
+  RECT r;
+  GetClientRect(Hwnd(form), &r);
+  return {0, 0, vcl::Unscaled(r.right), vcl::Unscaled(r.bottom)};
+}
+
+bool CanResize(const vcl::TForm* form) { return (GetWindowLongW(Hwnd(form), GWL_STYLE) & WS_THICKFRAME) != 0; }
+
+bool HasMaximizeButton(const vcl::TForm* form) {
+  return (GetWindowLongW(Hwnd(form), GWL_STYLE) & WS_MAXIMIZEBOX) != 0;
+}
+
+bool HasMinimizeButton(const vcl::TForm* form) {
+  return (GetWindowLongW(Hwnd(form), GWL_STYLE) & WS_MINIMIZEBOX) != 0;
+}
+
+int DistanceFromScreenCentre(const vcl::TForm* form) {
+  RECT frame, work;
+  GetWindowRect(Hwnd(form), &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return std::abs((frame.left + frame.right) / 2 - (work.left + work.right) / 2) +
+         std::abs((frame.top + frame.bottom) / 2 - (work.top + work.bottom) / 2);
+}
+
+// Presses Tab from the first stop until the focus comes back to it.
+std::vector<std::string> TabChain(const vcl::TForm* form) {
+  std::vector<vcl::TWinControl*> stops = form->TabChain();
+  std::vector<std::string> chain;
+  if (stops.empty()) return chain;
+  HWND first = Hwnd(stops.front());
+  SetFocus(first);
+  HWND at = first;
+  do {
+    chain.push_back(NameOf(at));
+    PostKey(at, VK_TAB);
+    at = GetFocus();
+  } while (at != first && at != nullptr && chain.size() <= stops.size());
+  return chain;
+}
+
+std::string Focused(const vcl::TForm*) { return NameOf(GetFocus()); }
+
+std::vector<std::string> MenuBar(const vcl::TForm* form) { return Captions(GetMenu(Hwnd(form))); }
+
+std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item) { return Captions(vcl::MenuHandle(*item)); }
+
+bool BusyCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
+
+}  // namespace desktop
