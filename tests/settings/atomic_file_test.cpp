@@ -154,6 +154,9 @@ TEST(ReplaceFileAtomically, NewFileIsOnDiskBeforeItReplacesTheOld) {
 // A save that was killed left its temporary file; the next save of the same
 // file removes it.
 TEST(ReplaceFileAtomically, NextSaveClearsAwayAKilledSave) {
+#ifdef _WIN32
+  GTEST_SKIP() << "takes the id of an ended process from fork";
+#else
   TempFolder dir;
   const std::string file = dir / "a.cvt";
   PutFile(file, kOld);
@@ -164,6 +167,7 @@ TEST(ReplaceFileAtomically, NextSaveClearsAwayAKilledSave) {
   ReplaceFileAtomically(file, "new");
   EXPECT_EQ(GetFile(file), "new");
   EXPECT_EQ(CountEntries(dir.Path()), 1);
+#endif
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // line ends, as on every OS.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <filesystem>
 #include <string>
 

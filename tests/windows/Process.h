@@ -4,6 +4,8 @@
 #define ICD_TESTS_WINDOWS_PROCESS_H
 
 #include <windows.h>
+// A Win16 leftover of windows.h that would rename ZdString::GetFreeSpace.
+#undef GetFreeSpace
 
 #include <string>
 #include <vector>
