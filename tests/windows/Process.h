@@ -4,8 +4,10 @@
 #define ICD_TESTS_WINDOWS_PROCESS_H
 
 #include <windows.h>
-// A Win16 leftover of windows.h that would rename ZdString::GetFreeSpace.
+// Names windows.h defines that would rename the program's own functions
+// (ZdString::GetFreeSpace, os::ReplaceFile).
 #undef GetFreeSpace
+#undef ReplaceFile
 
 #include <string>
 #include <vector>

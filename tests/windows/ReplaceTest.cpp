@@ -4,7 +4,7 @@
 // file is never left half-written.
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "Process.h"  // windows.h, without its macros that clash with our names
 
 #include <cerrno>
 #include <chrono>
@@ -15,7 +15,6 @@
 #include "../support/TempFolder.h"
 #include "OsError.h"
 #include "OsReplace.h"
-#include "Process.h"
 #include "settings/AtomicFile.h"
 
 namespace {
