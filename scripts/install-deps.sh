@@ -13,6 +13,7 @@ packages=(
   dpkg-dev fakeroot file desktop-file-utils appstream shared-mime-info
   libxml2-utils man-db groff-base qt6-qpa-plugins
   libexpat1-dev zlib1g-dev
+  librsvg2-bin icoutils fonts-wine
 )
 
 missing=()

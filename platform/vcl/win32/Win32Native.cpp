@@ -97,7 +97,8 @@ bool TakeDialogKey(const MSG& message) {
   if (message.wParam != VK_TAB && message.wParam != VK_RETURN) return false;
   TForm* form = FormOf(message.hwnd);
   if (form == nullptr) return false;
-  TControl* focused = ControlOf(GetFocus());
+  // The system posts a key press to the window that has the focus.
+  TControl* focused = ControlOf(message.hwnd);
   if (message.wParam == VK_RETURN) {
     auto* button = dynamic_cast<TButton*>(focused);
     if (button == nullptr || button->ParentForm() != form) return false;
