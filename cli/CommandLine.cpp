@@ -181,6 +181,9 @@ std::string CommandLineUsage() {
          "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
          "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
          "  " ICD_PROGRAM_NAME " convert --input registry.xml.gz --output converted.xml.gz --report REPORT\n"
+         "  " ICD_PROGRAM_NAME " convert --input extract.csv --output converted.csv --report REPORT \\\n"
+         "      --site-field Site --hist-field Morphology --beh-field Behavior \\\n"
+         "      --icdo3-hist-field \"Morphology O3\" --icdo3-beh-field \"Behavior O3\"\n"
          "\n"
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"
@@ -197,11 +200,18 @@ std::string CommandLineUsage() {
          "histologicTypeIcdO3, behaviorCodeIcdO3 and icdO3ConversionFlag, every other byte\n"
          "is kept, and an output named *.gz is written as gzip.\n"
          "\n"
+         "Delimited text (comma, semicolon or tab separated) is recognised by a first\n"
+         "line of column names. Columns are chosen by those names (any letter case);\n"
+         "a name left out takes its NAACCR item name, and a written column the header\n"
+         "lacks is appended. Sites are read as C509 or C50.9, histologies as 8140 or\n"
+         "8140/3 (which carries the behavior); other forms count as invalid codes.\n"
+         "Every other byte is kept; gzip is read and written as for NAACCR XML.\n"
+         "\n"
          "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n"
          "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
          "records converted so far, each whole, the report stays empty, and the exit\n"
-         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML run that is stopped\n"
-         "leaves its output and report as they were.\n";
+         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML or delimited-text run\n"
+         "that is stopped leaves its output and report as they were.\n";
 }
 
 bool IsCommandLineRequest(int argc, char** argv) {

@@ -5,14 +5,18 @@
 #include <cstring>
 
 #include "cli/RecordFormats.h"
+#include "formats/csv/CsvSeparator.h"
+#include "formats/csv/CsvText.h"
 #include "formats/naaccr-xml/NaaccrItems.h"
 
 namespace {
 
-enum class Kind { kFileName, kNumber, kSwitch, kFormat, kItemName };
+enum class Kind { kFileName, kNumber, kSwitch, kFormat, kItemName, kSeparator, kColumnName };
 
 constexpr char kFixedWidth[] = "fixed-width";
 constexpr char kNaaccrXml[] = "naaccr-xml";
+constexpr char kCsv[] = "csv";
+constexpr char kNaaccrXmlOrCsv[] = "naaccr-xml csv";
 
 struct OptionSpec {
   const char* name;
@@ -20,7 +24,7 @@ struct OptionSpec {
   bool required;  // by the formats it belongs to
   std::string ConvertOptions::*text;  // null for the switches
   const char* help;
-  const char* format = nullptr;  // the record format it belongs to; null: every format
+  const char* format = nullptr;  // the record formats it belongs to, divided by blanks; null: every format
   bool ConvertOptions::*flag = nullptr;  // the switch it sets
 };
 
@@ -59,11 +63,31 @@ const OptionSpec kOptions[] = {
      "optional, for --review: second ID start column (a tumor number)", kFixedWidth},
     {"--id2-length", Kind::kNumber, false, &ConvertOptions::id2Length, "length of the second ID, in characters",
      kFixedWidth},
+    {"--separator", Kind::kSeparator, false, &ConvertOptions::separator,
+     "csv: comma, semicolon or tab; left out: told from the header row", kCsv},
+    {"--site-field", Kind::kColumnName, false, &ConvertOptions::siteField,
+     "csv: header name of the ICD-O-2 site column (left out: primarySite)", kCsv},
+    {"--hist-field", Kind::kColumnName, false, &ConvertOptions::histField,
+     "csv: ICD-O-2 histology column (left out: histologyIcdO2)", kCsv},
+    {"--beh-field", Kind::kColumnName, false, &ConvertOptions::behField,
+     "csv: ICD-O-2 behavior column (left out: behaviorIcdO2; none when the histology carries it)", kCsv},
+    {"--icdo3-hist-field", Kind::kColumnName, false, &ConvertOptions::icd3HistField,
+     "csv: ICD-O-3 histology column, appended when missing (left out: histologicTypeIcdO3)", kCsv},
+    {"--icdo3-beh-field", Kind::kColumnName, false, &ConvertOptions::icd3BehField,
+     "csv: ICD-O-3 behavior column, appended when missing (left out: behaviorCodeIcdO3)", kCsv},
+    {"--flags-field", Kind::kColumnName, false, &ConvertOptions::flagsField,
+     "csv: optional: conversion flags column, appended when missing", kCsv},
+    {"--conversion-field", Kind::kColumnName, false, &ConvertOptions::conversionField,
+     "csv: optional: converted-mark column (left out: icdO3ConversionFlag when there)", kCsv},
+    {"--id-field", Kind::kColumnName, false, &ConvertOptions::idField,
+     "csv, for --review: ID column (left out: patientIdNumber when there)", kCsv},
+    {"--id2-field", Kind::kColumnName, false, &ConvertOptions::id2Field,
+     "csv, for --review: second ID column (left out: tumorRecordNumber when there)", kCsv},
     {"--only-if-blank", Kind::kSwitch, false, nullptr,
      "recode only records whose ICD-O-3 histology field is blank", nullptr, &ConvertOptions::onlyIfBlank},
     {"--no-conversion-flag", Kind::kSwitch, false, nullptr,
-     "naaccr-xml: leave icdO3ConversionFlag alone (else \"1\" for each converted tumor)", kNaaccrXml,
-     &ConvertOptions::noConversionFlag},
+     "naaccr-xml, csv: leave icdO3ConversionFlag alone (else \"1\" for each converted record)",
+     kNaaccrXmlOrCsv, &ConvertOptions::noConversionFlag},
     {"--flags-item", Kind::kItemName, false, &ConvertOptions::flagsItem,
      "naaccr-xml: your own 4-character item that gets the conversion flags", kNaaccrXml},
     {"--help", Kind::kSwitch, false, nullptr, "show this help", nullptr, &ConvertOptions::help},
@@ -85,6 +109,8 @@ const char* ValueName(Kind kind) {
     case Kind::kNumber: return " N";
     case Kind::kFormat: return " FORMAT";
     case Kind::kItemName: return " NAACCR_ID";
+    case Kind::kSeparator: return " NAME";
+    case Kind::kColumnName: return " NAME";
     case Kind::kSwitch: break;
   }
   return "";
@@ -113,6 +139,12 @@ std::string RefuseValue(const OptionSpec& spec, const std::string& value) {
       if (!naaccr::IsUsableFlagsItem(value))
         return name + " needs the naaccrId of an item of your own (letters and digits), not '" + value + "'";
       break;
+    case Kind::kSeparator:
+      if (!SeparatorFromName(value)) return name + " needs comma, semicolon or tab, not '" + value + "'";
+      break;
+    case Kind::kColumnName:
+      if (TrimBlanks(value).empty()) return name + " needs the name of a column of the header";
+      break;
     case Kind::kSwitch:
       break;
   }
@@ -120,7 +152,20 @@ std::string RefuseValue(const OptionSpec& spec, const std::string& value) {
 }
 
 bool Belongs(const OptionSpec& spec, const std::string& format) {
-  return spec.format == nullptr || format == spec.format;
+  if (spec.format == nullptr) return true;
+  const std::string_view formats = spec.format;
+  for (std::size_t at = 0; at < formats.size();) {
+    const std::size_t end = std::min(formats.find(' ', at), formats.size());
+    if (formats.substr(at, end - at) == format) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// The first of the formats an option belongs to, to suggest with --format.
+std::string FirstFormat(const OptionSpec& spec) {
+  const std::string_view formats = spec.format;
+  return std::string(formats.substr(0, formats.find(' ')));
 }
 
 }  // namespace
@@ -176,7 +221,7 @@ std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
     const OptionSpec* spec = FindOption(given);
     if (Belongs(*spec, options.format)) continue;
     std::string why = given + " does not apply to the " + options.format + " format";
-    if (!named) why += std::string(" (chosen for this input; give --format ") + spec->format + " to read it so)";
+    if (!named) why += " (chosen for this input; give --format " + FirstFormat(*spec) + " to read it so)";
     return why;
   }
   for (const OptionSpec& spec : kOptions)

@@ -4,7 +4,8 @@
 // ParseConvertOptions accepts "--name value" and "--name=value". It fails
 // (with a one-line reason) on an unknown option, a missing value, an option
 // given twice, a column or length that is not a whole number written in
-// digits, an unknown --format, an unusable --flags-item, and (through
+// digits, an unknown --format, an unusable --flags-item, an unknown
+// --separator, an empty column name, and (through
 // CheckOptionsForFormat) an option that does not belong to the record format
 // or a missing one that the format requires. An optional column left out is
 // passed to the run as "0", as the window passes an empty optional field.
@@ -28,8 +29,12 @@ struct ConvertOptions {
   std::string flagsItem;  // --flags-item (NAACCR XML): the item that gets the conversion flags
   std::string review;    // --review: the review file, empty when none
   std::string idCol = "0", idLength = "0", id2Col = "0", id2Length = "0";
+  // Delimited text: the separator's name and the columns' header names, empty when not given.
+  std::string separator;
+  std::string siteField, histField, behField, icd3HistField, icd3BehField, flagsField, conversionField;
+  std::string idField, id2Field;
   bool onlyIfBlank = false;
-  bool noConversionFlag = false;  // --no-conversion-flag (NAACCR XML)
+  bool noConversionFlag = false;  // --no-conversion-flag (NAACCR XML, delimited text)
   bool help = false;
 };
 

@@ -32,6 +32,7 @@ const FieldOption kAddedFieldOptions[] = {
     {cvt::Field::IdLength, "--id-length", &ConvertOptions::idLength},
     {cvt::Field::Id2Col, "--id2-col", &ConvertOptions::id2Col},
     {cvt::Field::Id2Length, "--id2-length", &ConvertOptions::id2Length},
+    {cvt::Field::RecordFormat, "--format", &ConvertOptions::format},
 };
 
 bool Given(const ConvertOptionsResult& parsed, const char* option) {

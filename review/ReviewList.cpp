@@ -20,6 +20,10 @@ std::string_view WithoutLineEnd(std::string_view row) {
 
 // Follows the structure of CSV rows over the bytes of a file, block by block:
 // where each row starts and the first character of its four flags columns.
+// A row that ends in the same block and holds no quote (almost every row) is
+// read in one pass to its line end; any other row goes byte by byte through
+// the quotes, and across blocks. The reason, the last column, is passed over
+// to the line end in one search when it is not quoted.
 class RowScanner {
  public:
   explicit RowScanner(std::vector<std::uint64_t>& starts, std::vector<std::uint8_t>& kinds)
@@ -27,40 +31,76 @@ class RowScanner {
 
   void Scan(const char* bytes, std::size_t count, std::uint64_t offset) {
     for (std::size_t i = 0; i < count; ++i) {
-      const char c = bytes[i];
-      if (quoted_) {
-        if (c == '"')
-          quoted_ = false;  // a doubled quote closes and opens again
-        else
-          Note(c);
-        continue;
-      }
-      switch (c) {
-        case '"':
-          quoted_ = true;
-          nonEmpty_ = true;
-          break;
-        case ',':
-          ++field_;
-          break;
-        case '\n':
+      if (AtRowStart()) {
+        const char* row = bytes + i;
+        const auto* lineEnd = static_cast<const char*>(std::memchr(row, '\n', count - i));
+        if (lineEnd != nullptr && std::memchr(row, '"', static_cast<std::size_t>(lineEnd - row)) == nullptr) {
+          PlainRow(row, lineEnd);
+          i = static_cast<std::size_t>(lineEnd - bytes);
           EndRow(offset + i + 1);
-          break;
-        case '\r':
-          break;
-        default:
-          Note(c);
+          continue;
+        }
       }
+      if (!fieldQuoted_ && !atFieldStart_ && field_ >= kReason) {
+        const void* lineEnd = std::memchr(bytes + i, '\n', count - i);
+        if (lineEnd == nullptr) return;
+        i = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes);
+      }
+      Take(bytes[i], offset + i);
     }
   }
 
   void End(std::uint64_t offset) { EndRow(offset); }
 
  private:
+  bool AtRowStart() const { return field_ == 0 && atFieldStart_ && !quoted_ && !nonEmpty_; }
+
+  // A row without quotes, from its start to its line end.
+  void PlainRow(const char* row, const char* lineEnd) {
+    for (const char* p = row; p < lineEnd && field_ <= kInvalidBehavior; ++p) {
+      if (*p == ',')
+        ++field_;
+      else if (*p != '\r')
+        Note(*p);
+    }
+  }
+
+  // One byte of a row that may hold quotes.
+  void Take(char c, std::uint64_t at) {
+    if (quoted_) {
+      if (c == '"')
+        quoted_ = false;  // a doubled quote closes and opens again
+      else
+        Note(c);
+      return;
+    }
+    switch (c) {
+      case '"':
+        quoted_ = true;
+        fieldQuoted_ = fieldQuoted_ || atFieldStart_;
+        nonEmpty_ = true;
+        atFieldStart_ = false;
+        break;
+      case ',':
+        ++field_;
+        atFieldStart_ = true;
+        fieldQuoted_ = false;
+        break;
+      case '\n':
+        EndRow(at + 1);
+        break;
+      case '\r':
+        break;
+      default:
+        Note(c);
+    }
+  }
+
   void Note(char c) {
     if (field_ >= kHandReview && field_ <= kInvalidBehavior && flags_[field_ - kHandReview] == 0)
       flags_[field_ - kHandReview] = c;
     nonEmpty_ = true;
+    atFieldStart_ = false;
   }
 
   void EndRow(std::uint64_t next) {
@@ -71,6 +111,8 @@ class RowScanner {
     start_ = next;
     field_ = 0;
     nonEmpty_ = false;
+    atFieldStart_ = true;
+    fieldQuoted_ = false;
     std::memset(flags_, 0, sizeof flags_);
   }
 
@@ -80,6 +122,8 @@ class RowScanner {
   int field_ = 0;
   bool quoted_ = false;
   bool nonEmpty_ = false;
+  bool atFieldStart_ = true;
+  bool fieldQuoted_ = false;  // the field began with a quote: between the two of a doubled quote it looks closed
   char flags_[4] = {};
 };
 

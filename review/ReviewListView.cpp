@@ -1,9 +1,9 @@
 #include "review/ReviewListView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
-#include <unordered_set>
 
 #include "review/ReplacingFile.h"
 
@@ -16,49 +16,72 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The digits of a whole number without leading zeros, or nothing when the
-// text is not one.
-bool AsNumber(std::string_view text, std::string_view& digits) {
-  text = TrimBlanks(text);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
-  const std::size_t first = text.find_first_not_of('0');
-  digits = first == std::string_view::npos ? std::string_view() : text.substr(first);
-  return true;
-}
+// How a value sorts: whole numbers (blanks around them allowed) by value,
+// before all other text, which sorts byte by byte; two spellings of one
+// number by their text.
+struct SortKey {
+  bool number;
+  std::string_view digits;  // of a number, without leading zeros
+  std::string_view text;
 
-// Numbers by value before other text, which compares byte by byte; two
-// spellings of one number compare by their text.
-bool ValueLess(std::string_view a, std::string_view b) {
-  std::string_view da, db;
-  const bool na = AsNumber(a, da), nb = AsNumber(b, db);
-  if (na != nb) return na;
-  if (na && da != db) return da.size() != db.size() ? da.size() < db.size() : da < db;
-  return a < b;
-}
-
-// The distinct values of one column, each stored once, and the value of each row.
-class ColumnValues {
- public:
-  explicit ColumnValues(std::size_t rows) : set_(16, Hash{this}, Equal{this}) { ofRow_.reserve(rows); }
-
-  void Add(std::string_view value) {
-    starts_.push_back(bytes_.size());
-    bytes_.append(value);
-    const auto candidate = static_cast<std::uint32_t>(starts_.size() - 1);
-    const auto [at, added] = set_.insert(candidate);
-    if (!added) {  // known: drop the copy just made
-      bytes_.resize(starts_.back());
-      starts_.pop_back();
-    }
-    ofRow_.push_back(*at);
+  explicit SortKey(std::string_view value) : number(false), text(value) {
+    const std::string_view trimmed = TrimBlanks(value);
+    number = !trimmed.empty() && std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!number) return;
+    const std::size_t first = trimmed.find_first_not_of('0');
+    digits = first == std::string_view::npos ? std::string_view() : trimmed.substr(first);
   }
 
-  // Rank of each distinct value in ascending order.
+  bool operator<(const SortKey& other) const {
+    if (number != other.number) return number;
+    if (number && digits != other.digits)
+      return digits.size() != other.digits.size() ? digits.size() < other.digits.size() : digits < other.digits;
+    return text < other.text;
+  }
+};
+
+// The distinct values of one column, each stored once, and the value of each
+// row. Values are found again through an open-addressing table of (hash,
+// value) pairs, kept at most half full.
+class ColumnValues {
+ public:
+  explicit ColumnValues(std::size_t rows) : slots_(kFirstSlots) { ofRow_.reserve(rows); }
+
+  void Add(std::string_view value) {
+    if (2 * (starts_.size() + 1) > slots_.size()) Grow();
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(value));
+    std::size_t at = hash & (slots_.size() - 1);
+    for (;; at = (at + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.value == kEmpty) {
+        slot = {hash, static_cast<std::uint32_t>(starts_.size())};
+        starts_.push_back(bytes_.size());
+        bytes_.append(value);
+        break;
+      }
+      if (slot.hash == hash && View(slot.value) == value) break;
+    }
+    ofRow_.push_back(slots_[at].value);
+  }
+
+  // Rank of each distinct value in ascending order. When every value is a
+  // number of at most 19 digits (record numbers, most IDs), the values are
+  // sorted as integers.
   std::vector<std::uint32_t> Ranks() const {
     std::vector<std::uint32_t> byValue(starts_.size());
-    std::iota(byValue.begin(), byValue.end(), 0u);
-    std::sort(byValue.begin(), byValue.end(), [this](std::uint32_t a, std::uint32_t b) { return ValueLess(View(a), View(b)); });
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
+    if (AsIntegers(numbers)) {
+      std::sort(numbers.begin(), numbers.end(), [this](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : View(a.second) < View(b.second);
+      });
+      for (std::size_t r = 0; r < numbers.size(); ++r) byValue[r] = numbers[r].second;
+    } else {
+      std::vector<SortKey> keys;
+      keys.reserve(starts_.size());
+      for (std::uint32_t value = 0; value < starts_.size(); ++value) keys.emplace_back(View(value));
+      std::iota(byValue.begin(), byValue.end(), 0u);
+      std::sort(byValue.begin(), byValue.end(), [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    }
     std::vector<std::uint32_t> rank(starts_.size());
     for (std::uint32_t r = 0; r < byValue.size(); ++r) rank[byValue[r]] = r;
     return rank;
@@ -67,22 +90,45 @@ class ColumnValues {
   std::uint32_t ValueOf(std::size_t row) const { return ofRow_[row]; }
 
  private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  static constexpr std::size_t kFirstSlots = 4096;  // a power of two
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t value = kEmpty;
+  };
+
+  // Every value with its number, or false when one is not a number that fits.
+  bool AsIntegers(std::vector<std::pair<std::uint64_t, std::uint32_t>>& numbers) const {
+    numbers.reserve(starts_.size());
+    for (std::uint32_t value = 0; value < starts_.size(); ++value) {
+      const SortKey key(View(value));
+      if (!key.number || key.digits.size() > 19) return false;
+      std::uint64_t number = 0;
+      for (char digit : key.digits) number = number * 10 + static_cast<std::uint64_t>(digit - '0');
+      numbers.emplace_back(number, value);
+    }
+    return true;
+  }
+
   std::string_view View(std::uint32_t value) const {
     const std::size_t end = value + 1 < starts_.size() ? starts_[value + 1] : bytes_.size();
     return std::string_view(bytes_).substr(starts_[value], end - starts_[value]);
   }
-  struct Hash {
-    const ColumnValues* values;
-    std::size_t operator()(std::uint32_t v) const { return std::hash<std::string_view>()(values->View(v)); }
-  };
-  struct Equal {
-    const ColumnValues* values;
-    bool operator()(std::uint32_t a, std::uint32_t b) const { return values->View(a) == values->View(b); }
-  };
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.value == kEmpty) continue;
+      std::size_t at = slot.hash & (slots_.size() - 1);
+      while (slots_[at].value != kEmpty) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = slot;
+    }
+  }
 
   std::string bytes_;
   std::vector<std::size_t> starts_;
-  std::unordered_set<std::uint32_t, Hash, Equal> set_;
+  std::vector<Slot> slots_;
   std::vector<std::uint32_t> ofRow_;
 };
 

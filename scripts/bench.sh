@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `make bench`: times whole conversions against `cat IN > OUT` on generated
 # files of 1,000,000 and 4,000,000 records of 200 characters, reports peak
-# memory, then runs the engine micro-benchmark.
+# memory, then converts generated NAACCR XML files of 10,000 and 200,000 tumors
+# (about 30 and 600 MB) against a plain parse, then runs the engine
+# micro-benchmark.
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
@@ -9,6 +11,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/icdconvert-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "Whole runs of icdconvert (best of 5, page cache warm; cat uses copy_file_range, an in-kernel copy):"
 "$build/bin/convert_run_bench" "$build/bin/icdconvert" "$work" 1000000 4000000
+echo
+echo "NAACCR XML: a plain expat parse of the file against the whole conversion (best of 3, page cache warm):"
+"$build/bin/naaccr_xml_bench" "$work" 10000 200000
 if [ -x "$build/bin/convert_engine_bench" ]; then
   echo
   echo "Engine alone:"

@@ -38,9 +38,10 @@ enum class Field : std::size_t {
   IdLength,
   Id2Col,
   Id2Length,
+  RecordFormat,
 };
 inline constexpr std::size_t kFieldCount = 11;
-inline constexpr std::size_t kAddedFieldCount = 5;
+inline constexpr std::size_t kAddedFieldCount = 6;
 
 enum class ValueKind { Text, Number };
 
@@ -70,6 +71,9 @@ inline constexpr std::array<KeyInfo, kAddedFieldCount> kAddedKeys{{
     {Field::IdLength, "ID Length", ValueKind::Number},
     {Field::Id2Col, "ID2 Column", ValueKind::Number},
     {Field::Id2Length, "ID2 Length", ValueKind::Number},
+    // The record format's name as the command line's --format spells it;
+    // absent (or empty) for fixed-width records.
+    {Field::RecordFormat, "Record Format", ValueKind::Text},
 }};
 
 // The values as texts, exactly as they stand in (or go to) the edit boxes: the

@@ -3,6 +3,7 @@
 #include "ConvertForm.h"
 
 #include "EscapedErrors.h"
+#include "ReviewForm.h"
 #include "ZdStartup.h"
 #include "batch/ICDException.h"
 
@@ -18,6 +19,8 @@ TfrmConvert::TfrmConvert(TComponent* Owner) : TForm(Owner) {
 }
 
 TfrmConvert::~TfrmConvert() {
+  frmReview->CloseList();
+  DropTemporaryList();
   if (frmConvert == this) frmConvert = nullptr;
 }
 

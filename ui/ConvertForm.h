@@ -4,15 +4,26 @@
 // the file names from file dialogs, and keeps the name of the settings file
 // last opened or saved. Every error a handler meets reaches the user in a
 // message box; the window stays usable afterwards.
+//
+// Beyond that, each run lists the records a person must review, and the
+// Review menu shows them (ReviewForm.h): in the Review File Name when one is
+// given (then the end of the run offers to show them), else in a temporary
+// file that the window removes when the next run replaces it or the window
+// goes. A temporary list never makes a run fail.
 #pragma once
 
 #include <string>
 
+#include <functional>
+
 #include "batch/RunReport.h"
 #include "ZdString.h"
+#include "settings/ConversionSettings.h"
 #include "vcl/Vcl.h"
 
 class ICDException;
+class TfrmReview;
+struct RunReviewRequest;
 
 class TfrmConvert : public vcl::TForm {
  public:
@@ -32,6 +43,11 @@ class TfrmConvert : public vcl::TForm {
   vcl::TEdit* ebBehCol;
   vcl::TLabel* Label5;
   vcl::TEdit* ebInLength;
+  // The record format of the input, in a corner of GroupBox1 that the
+  // fixed-width layout leaves empty.
+  vcl::TGroupBox* GroupBox4;
+  vcl::TRadioButton* rbFixedWidth;
+  vcl::TRadioButton* rbNaaccrXml;
 
   vcl::TGroupBox* GroupBox2;
   vcl::TLabel* Label6;
@@ -66,14 +82,22 @@ class TfrmConvert : public vcl::TForm {
   vcl::TMenuItem* Save;
   vcl::TMenuItem* SaveAs;
   vcl::TMenuItem* Exit;
+  vcl::TMenuItem* Review1;
+  vcl::TMenuItem* RecordsForReview;
 
   vcl::TOpenDialog* OpenDialog;
   vcl::TSaveDialog* SaveDialog;
+
+  // The review list window and the review settings of a run.
+  TfrmReview* frmReview;
 
   // Key filter of the nine numeric fields: digits and backspace only.
   void ValidInt(vcl::TObject* Sender, char& Key);
   void pbRunClick(vcl::TObject* Sender);
   void pbCancelClick(vcl::TObject* Sender);
+  // A record format was chosen: the column and length boxes are enabled
+  // only for fixed-width records.
+  void RecordFormatClick(vcl::TObject* Sender);
   void pbInputBrowseClick(vcl::TObject* Sender);
   void pbOutputBrowseClick(vcl::TObject* Sender);
   void pbReportBrowseClick(vcl::TObject* Sender);
@@ -82,6 +106,7 @@ class TfrmConvert : public vcl::TForm {
   void SaveClick(vcl::TObject* Sender);
   void SaveAsClick(vcl::TObject* Sender);
   void ExitClick(vcl::TObject* Sender);
+  void RecordsForReviewClick(vcl::TObject* Sender);
   // Shuts the foundation library down; Cancel and Exit call it before closing.
   void FormDestroy(vcl::TObject* Sender);
 
@@ -94,17 +119,31 @@ class TfrmConvert : public vcl::TForm {
  private:
   void CreateControls();
 
+  // Record format choice.
+  bool NaaccrXmlChosen() const;
+  // The name kept in settings files ("" for fixed-width records), and back.
+  std::string RecordFormatName() const;
+  void ChooseRecordFormat(const std::string& name);
+
   // Run command.
   void TidyFields();
   bool FieldsAreValid();
   // Runs Wrapper with the field texts; the counts of the completed run.
   RunCounts RunConversion();
 
+  // The review list of a run: run(request) runs Wrapper with the request it is
+  // given (null: no list).
+  void RunListingForReview(const std::function<void(const RunReviewRequest*)>& run);
+  void OfferReviewList();
+  void DropTemporaryList();
+
   // File choosers.
   void Browse(vcl::TOpenDialog* dialog, vcl::TOpenOption option, const char* title,
               vcl::TEdit* field);
 
   // Settings-file commands.
+  cvt::ConversionSettings BoxTexts() const;
+  void PutIntoBoxes(const cvt::ConversionSettings& settings);
   void MySaveAs();
   void WriteSettingsFile();
 
@@ -113,6 +152,11 @@ class TfrmConvert : public vcl::TForm {
   void ShowError(ICDException& error, const char* function, const char* owner);
 
   ZdString SettingsFileName;
+
+  std::string listedFile_;      // the review list of the last run; empty: none
+  std::int64_t listedCount_ = 0;
+  bool listedInNamedFile_ = false;
+  std::string temporaryList_;   // a temporary list this window made; empty: none
 };
 
 extern TfrmConvert* frmConvert;

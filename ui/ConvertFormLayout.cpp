@@ -2,6 +2,7 @@
 // position (left, top, width, height; inside a group box relative to it), tab
 // order within its parent, and handler.
 #include "ConvertForm.h"
+#include "ReviewForm.h"
 
 using namespace vcl;
 
@@ -55,6 +56,15 @@ TButton* Button(TfrmConvert* form, TWinControl* parent, const char* name, const 
   return button;
 }
 
+TRadioButton* RadioButton(TfrmConvert* form, TWinControl* parent, const char* name, const char* caption, Bounds at,
+                          int tab) {
+  TRadioButton* button = Place<TRadioButton>(form, parent, name, at);
+  button->Caption = caption;
+  button->TabOrder = tab;
+  button->OnClick = Method(form, &TfrmConvert::RecordFormatClick);
+  return button;
+}
+
 TMenuItem* MenuItem(TfrmConvert* form, TMenuItem* menu, const char* caption,
                     void (TfrmConvert::*onClick)(TObject*)) {
   auto* item = new TMenuItem(form);
@@ -84,6 +94,13 @@ void TfrmConvert::CreateControls() {
   ebBehCol = NumberEdit(this, GroupBox1, "ebBehCol", {260, 110, 50, 21}, 4);
   Label5 = Label(this, GroupBox1, "Label5", "Length of Input Record:", 30, 147);
   ebInLength = NumberEdit(this, GroupBox1, "ebInLength", {260, 140, 50, 21}, 5);
+  // Beside the column boxes it decides about, where no specified control is.
+  GroupBox4 = Place<TGroupBox>(this, GroupBox1, "GroupBox4", {330, 50, 155, 68});
+  GroupBox4->Caption = "Record Format";
+  GroupBox4->TabOrder = 6;
+  rbFixedWidth = RadioButton(this, GroupBox4, "rbFixedWidth", "Fixed-width records", {10, 20, 140, 17}, 0);
+  rbNaaccrXml = RadioButton(this, GroupBox4, "rbNaaccrXml", "NAACCR XML", {10, 42, 140, 17}, 1);
+  rbFixedWidth->Checked = true;
 
   GroupBox2 = GroupBox(this, "GroupBox2", "Output File Information", {10, 172, 500, 261}, 1);
   Label6 = Label(this, GroupBox2, "Label6", "Output File Name:", 10, 30);
@@ -122,9 +139,13 @@ void TfrmConvert::CreateControls() {
   Save = MenuItem(this, File1, "Save", &TfrmConvert::SaveClick);
   SaveAs = MenuItem(this, File1, "Save As...", &TfrmConvert::SaveAsClick);
   Exit = MenuItem(this, File1, "Exit", &TfrmConvert::ExitClick);
+  Review1 = MenuItem(this, MainMenu->Items, "Review", nullptr);
+  RecordsForReview = MenuItem(this, Review1, "Records for Review...", &TfrmConvert::RecordsForReviewClick);
 
   OpenDialog = new TOpenDialog(this);
   SaveDialog = new TSaveDialog(this);
 
   FitFontToCaptions(8);
+
+  frmReview = new TfrmReview(this, Method(this, &TfrmConvert::ValidInt));
 }

@@ -10,6 +10,7 @@ using namespace vcl;
 namespace {
 
 constexpr const char* kAllFiles = "All Files (*.*)|*.*";
+constexpr const char* kNaaccrXmlFiles = "NAACCR XML (*.xml;*.xml.gz)|*.xml;*.xml.gz|All Files (*.*)|*.*";
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void TfrmConvert::pbReportBrowseClick(TObject*) {
 // commands; its default extension is cleared so that a data file chosen here
 // never gets the settings file's extension appended.
 void TfrmConvert::Browse(TOpenDialog* dialog, TOpenOption option, const char* title, TEdit* field) {
-  dialog->Filter = kAllFiles;
+  dialog->Filter = NaaccrXmlChosen() && field != ebReportFile ? kNaaccrXmlFiles : kAllFiles;
   dialog->Options << option;
   dialog->Title = title;
   dialog->FileName = "";

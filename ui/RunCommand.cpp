@@ -9,6 +9,7 @@
 #include "ConvertForm.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
+#include "formats/naaccr-xml/NaaccrXmlRun.h"
 
 using namespace vcl;
 
@@ -18,18 +19,19 @@ namespace {
 struct RequiredField {
   TEdit* TfrmConvert::*field;
   const char* message;
+  bool fixedWidthOnly;  // a column or length: not asked for NAACCR XML
 };
 
 constexpr RequiredField kRequiredAfterInput[] = {
-    {&TfrmConvert::ebOutputFile, "Output File Name must be specified."},
-    {&TfrmConvert::ebReportFile, "Report File Name must be specified."},
-    {&TfrmConvert::ebSiteCol, "ICD-O-2 Topology Start Column must be specified."},
-    {&TfrmConvert::ebHistCol, "ICD-O-2 Histology Start Column must be specified."},
-    {&TfrmConvert::ebBehCol, "ICD-O-2 Behavior Column must be specified."},
-    {&TfrmConvert::ebInLength, "Length of Input Record must be specified."},
-    {&TfrmConvert::ebICD3HistCol, "ICD-O-3 Histology Start Column must be specified."},
-    {&TfrmConvert::ebICD3BehCol, "ICD-O-3 Behavior Start Column must be specified."},
-    {&TfrmConvert::ebOutLength, "Length of Output Record must be specified."},
+    {&TfrmConvert::ebOutputFile, "Output File Name must be specified.", false},
+    {&TfrmConvert::ebReportFile, "Report File Name must be specified.", false},
+    {&TfrmConvert::ebSiteCol, "ICD-O-2 Topology Start Column must be specified.", true},
+    {&TfrmConvert::ebHistCol, "ICD-O-2 Histology Start Column must be specified.", true},
+    {&TfrmConvert::ebBehCol, "ICD-O-2 Behavior Column must be specified.", true},
+    {&TfrmConvert::ebInLength, "Length of Input Record must be specified.", true},
+    {&TfrmConvert::ebICD3HistCol, "ICD-O-3 Histology Start Column must be specified.", true},
+    {&TfrmConvert::ebICD3BehCol, "ICD-O-3 Behavior Start Column must be specified.", true},
+    {&TfrmConvert::ebOutLength, "Length of Output Record must be specified.", true},
 };
 
 // The fields whose texts are trimmed before the checks; ebConversion is not.
@@ -83,6 +85,7 @@ void TfrmConvert::pbRunClick(TObject*) {
     if (!FieldsAreValid()) return;
     const RunCounts counts = RunConversion();
     Application->MessageBox(FinishedText(counts).c_str(), "Convert", MB_OK);
+    OfferReviewList();
   } catch (ICDException& x) {
     ShowError(x, "pbRunClick", "TfrmMain");
     x.Print();
@@ -105,6 +108,7 @@ bool TfrmConvert::FieldsAreValid() {
   }
   for (const RequiredField& required : kRequiredAfterInput) {
     if (!valid) break;
+    if (required.fixedWidthOnly && NaaccrXmlChosen()) continue;
     if (IsEmpty(this->*required.field)) {
       ShowCheckFailure(required.message);
       valid = false;
@@ -116,13 +120,25 @@ bool TfrmConvert::FieldsAreValid() {
 RunCounts TfrmConvert::RunConversion() {
   HourGlass busy;
   CountsWatch watch;
+  if (NaaccrXmlChosen()) {
+    NaaccrXmlOptions options;
+    options.onlyIfBlank = cbSkip->Checked;
+    // The review list names each tumor by its patientIdNumber and tumorRecordNumber.
+    RunListingForReview([&](const RunReviewRequest* review) {
+      ConvertNaaccrXml(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(), ebReportFile->Text().c_str(),
+                       options, review != nullptr ? review->sink : nullptr, &watch);
+    });
+    return watch.Counts();
+  }
   std::string conversionCol = OptionalColumn(ebConversion);
   std::string flagsCol = OptionalColumn(ebFlagsCol);
-  Wrapper(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(),
-          ebReportFile->Text().c_str(), ebInLength->Text().c_str(),
-          ebOutLength->Text().c_str(), ebSiteCol->Text().c_str(),
-          ebHistCol->Text().c_str(), ebBehCol->Text().c_str(),
-          ebICD3HistCol->Text().c_str(), ebICD3BehCol->Text().c_str(),
-          cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str(), &watch);
+  RunListingForReview([&](const RunReviewRequest* review) {
+    Wrapper(ebInputFile->Text().c_str(), ebOutputFile->Text().c_str(),
+            ebReportFile->Text().c_str(), ebInLength->Text().c_str(),
+            ebOutLength->Text().c_str(), ebSiteCol->Text().c_str(),
+            ebHistCol->Text().c_str(), ebBehCol->Text().c_str(),
+            ebICD3HistCol->Text().c_str(), ebICD3BehCol->Text().c_str(),
+            cbSkip->Checked, conversionCol.c_str(), flagsCol.c_str(), &watch, review);
+  });
   return watch.Counts();
 }

@@ -1,8 +1,11 @@
 // The File menu's settings-file commands: Clear, Open..., Save, Save As....
 //
 // They move the eleven settings-file values between the edit boxes and a
-// ".cvt" file; the conversion column and the only-if-blank box are never
-// saved, loaded or cleared. SettingsFileName names the file last opened or
+// ".cvt" file, with the record format choice (kept only when it is not
+// fixed-width records, so a fixed-width settings file is as it always was)
+// and the added review settings (the review window's file name and ID
+// columns; saved only when set); the conversion column and the
+// only-if-blank box are never saved, loaded or cleared. SettingsFileName names the file last opened or
 // saved: Save writes straight to it, or asks for a name when it is empty.
 //
 // Opening reads the whole file before any box changes, so a file that cannot
@@ -10,6 +13,7 @@
 // Saving replaces the file atomically: a save that fails is reported with the
 // file and the reason, and any earlier file stays byte for byte as it was.
 #include "ConvertForm.h"
+#include "ReviewForm.h"
 
 #include "ZdException.h"
 #include "batch/ICDException.h"
@@ -42,21 +46,39 @@ constexpr SettingsBox kSettingsBoxes[] = {
     {cvt::Field::OutLength, &TfrmConvert::ebOutLength},
 };
 
-cvt::ConversionSettings BoxTexts(const TfrmConvert& form) {
-  cvt::ConversionSettings settings;
-  for (const SettingsBox& b : kSettingsBoxes) settings[b.field] = (form.*b.box)->Text();
-  return settings;
-}
+// The boxes of the added keys, in the review window.
+struct ReviewBox {
+  cvt::Field field;
+  TEdit* TfrmReview::*box;
+};
 
-void PutIntoBoxes(TfrmConvert& form, const cvt::ConversionSettings& settings) {
-  for (const SettingsBox& b : kSettingsBoxes) (form.*b.box)->Text = settings[b.field];
-}
+constexpr ReviewBox kReviewBoxes[] = {
+    {cvt::Field::ReviewFile, &TfrmReview::ebReviewFile},
+    {cvt::Field::IdCol, &TfrmReview::ebIdCol},
+    {cvt::Field::IdLength, &TfrmReview::ebIdLength},
+    {cvt::Field::Id2Col, &TfrmReview::ebId2Col},
+    {cvt::Field::Id2Length, &TfrmReview::ebId2Length},
+};
 
 }  // namespace
 
+cvt::ConversionSettings TfrmConvert::BoxTexts() const {
+  cvt::ConversionSettings settings;
+  for (const SettingsBox& b : kSettingsBoxes) settings[b.field] = (this->*b.box)->Text();
+  for (const ReviewBox& b : kReviewBoxes) settings[b.field] = (frmReview->*b.box)->Text();
+  settings[cvt::Field::RecordFormat] = RecordFormatName();
+  return settings;
+}
+
+void TfrmConvert::PutIntoBoxes(const cvt::ConversionSettings& settings) {
+  for (const SettingsBox& b : kSettingsBoxes) (this->*b.box)->Text = settings[b.field];
+  for (const ReviewBox& b : kReviewBoxes) (frmReview->*b.box)->Text = settings[b.field];
+  ChooseRecordFormat(settings[cvt::Field::RecordFormat]);
+}
+
 void TfrmConvert::ClearClick(TObject*) {
   try {
-    PutIntoBoxes(*this, cvt::ConversionSettings{});
+    PutIntoBoxes(cvt::ConversionSettings{});
     SettingsFileName = "";
   } catch (ICDException& x) {
     ShowError(x, "ClearClick", "TfrmMain");
@@ -85,7 +107,7 @@ bool TfrmConvert::LoadSettingsFile(const std::string& FileName) {
     Application->MessageBox(x.GetCallPath(), x.GetMessage(), MB_OK);
     return false;
   }
-  PutIntoBoxes(*this, settings);
+  PutIntoBoxes(settings);
   SettingsFileName = FileName.c_str();
   return true;
 }
@@ -129,7 +151,7 @@ void TfrmConvert::MySaveAs() {
 
 void TfrmConvert::WriteSettingsFile() {
   try {
-    cvt::WriteSettings(SettingsFileName.GetCString(), BoxTexts(*this));
+    cvt::WriteSettings(SettingsFileName.GetCString(), BoxTexts());
   } catch (const cvt::FileWriteError& x) {
     Application->MessageBox("Settings File " + std::string(x.what()), "Error!", MB_OK);
   } catch (ICDException& x) {

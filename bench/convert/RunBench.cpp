@@ -11,17 +11,15 @@
 // machine), and the conversion's peak memory. The peak includes the few
 // pages the child holds between fork and exec, so it is an upper bound. The
 // files are removed at the end.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "../support/ChildRun.h"
 
 namespace {
 
@@ -58,35 +56,6 @@ void Generate(const std::string& path, long records) {
   }
   std::fwrite(block.data(), 1, block.size(), file);
   std::fclose(file);
-}
-
-struct Measure {
-  double seconds;     // wall time
-  double cpuSeconds;  // user + system time
-  long maxRssKilobytes;
-  int status;
-};
-
-// Runs argv with standard output sent to stdoutPath.
-Measure RunChild(const std::vector<std::string>& argv, const std::string& stdoutPath) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(fd, STDOUT_FILENO);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    std::_Exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return {seconds, cpu, usage.ru_maxrss, status};
 }
 
 }  // namespace

@@ -72,6 +72,13 @@ void CheckDistinct(const std::vector<std::string>& header, const CsvColumnPlan& 
 
 }  // namespace
 
+std::string CsvColumnName(const CsvColumnNames& names, std::string CsvColumnNames::*part) {
+  const std::string_view given = TrimBlanks(names.*part);
+  if (!given.empty()) return std::string(given);
+  const char* naaccr = NaaccrNameOf(part);
+  return naaccr != nullptr ? naaccr : "";
+}
+
 CsvColumnPlan PlanCsvColumns(const std::vector<std::string>& header, const CsvColumnNames& names,
                              bool conversionMark) {
   CsvColumnPlan plan;

@@ -64,6 +64,10 @@ struct CsvColumnPlan {
   bool Combined() const { return newHistology == newBehavior; }
 };
 
+// The name a part goes by: the one given (without surrounding blanks), else its
+// NAACCR item name, else the empty text.
+std::string CsvColumnName(const CsvColumnNames& names, std::string CsvColumnNames::*part);
+
 // header: the values of the header row's fields. conversionMark false leaves
 // the converted mark out even when it is named.
 CsvColumnPlan PlanCsvColumns(const std::vector<std::string>& header, const CsvColumnNames& names,

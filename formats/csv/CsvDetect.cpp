@@ -9,6 +9,7 @@
 #include "formats/csv/CsvScanner.h"
 #include "formats/csv/CsvSeparator.h"
 #include "formats/csv/CsvText.h"
+#include "platform/text/FileIdentity.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ bool StartsWithCsvHeader(std::string_view start) {
 }
 
 bool LooksLikeCsvHeader(const char* path) {
+  // A pipe or device is not opened: what this would read, the run would miss.
+  if (!IdentityOfPath(path).regular) return false;
   CsvReader reader(kLookAt);
   if (!reader.Open(path)) return false;
   try {

@@ -5,6 +5,8 @@
 // characters, holding a letter, without control characters or runs of
 // blanks. A fixed-width record (long, with runs of blanks and digits) does
 // not pass, even when it holds a comma; an unreadable file does not either.
+// Only a plain file is looked into (gzip data is unpacked): a pipe or a
+// device is never opened, so the run still gets every byte of it.
 #ifndef ICD_FORMATS_CSV_CSVDETECT_H
 #define ICD_FORMATS_CSV_CSVDETECT_H
 

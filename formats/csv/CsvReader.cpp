@@ -1,11 +1,8 @@
 #include "formats/csv/CsvReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "OsError.h"
-#include "OsFile.h"
 #include "formats/csv/CsvError.h"
 #include "formats/csv/CsvScanner.h"
 
@@ -15,7 +12,9 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-std::string Megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+std::string SizeInWords(std::size_t bytes) {
+  return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+}
 
 }  // namespace
 
@@ -30,40 +29,33 @@ bool CsvReader::Open(const char* path) {
   next_ = end_ = 0;
   endOfInput_ = started_ = byteOrderMark_ = false;
   line_ = 1;
-  bytesRead_ = size_ = 0;
-  fd_ = os::OpenFile(path, os::OpenMode{});
-  if (fd_ < 0) {
-    error_ = os::ErrorText(errno);
+  if (!source_.Open(path)) {
+    error_ = source_.Error();
     return false;
   }
-  const std::int64_t size = os::FileSize(fd_);
-  size_ = Identity().regular && size > 0 ? static_cast<std::uint64_t>(size) : 0;
   if (capacity_ != blockSize_) {
     buffer_ = std::make_unique_for_overwrite<char[]>(blockSize_);
     capacity_ = blockSize_;
   }
-  // A first read now, so that a name that cannot be read (a folder) is
-  // refused here, with the other files that cannot be opened.
-  const std::int64_t got = os::ReadFile(fd_, buffer_.get(), static_cast<std::int64_t>(capacity_));
-  if (got < 0) {
-    error_ = os::ErrorText(errno);
-    Close();
-    return false;
-  }
-  end_ = static_cast<std::size_t>(got);
-  bytesRead_ = end_;
-  endOfInput_ = end_ < capacity_;
+  Fill();  // a read that fails here is raised by the first look at the rows
   return true;
 }
 
-void CsvReader::Close() {
-  if (fd_ >= 0) os::CloseFile(fd_);
-  fd_ = -1;
+void CsvReader::Close() { source_.Close(); }
+
+void CsvReader::Fill() {
+  while (end_ < capacity_) {
+    const std::size_t got = source_.Read(buffer_.get() + end_, capacity_ - end_);
+    if (got == 0) break;
+    end_ += got;
+  }
+  endOfInput_ = end_ < capacity_;
 }
 
 void CsvReader::ReadFirstBlock() {
   if (started_) return;
   started_ = true;
+  if (source_.Failed()) throw CsvError(1, "the file cannot be read: " + source_.Error());
   const std::string_view first(buffer_.get(), end_);
   if (first.starts_with(kUtf16LittleMark) || first.starts_with(kUtf16BigMark))
     throw CsvError("the file is UTF-16 text; save it as UTF-8 (with or without a byte-order mark)");
@@ -111,7 +103,7 @@ void CsvReader::Refill(std::int64_t line) {
   const std::size_t kept = end_ - next_;
   if (kept == capacity_) {
     if (capacity_ >= maxRowSize_)
-      throw CsvError(line, "a row is longer than " + Megabytes(maxRowSize_) +
+      throw CsvError(line, "a row is longer than " + SizeInWords(maxRowSize_) +
                                "; a quote that is never closed makes the rest of the file one field");
     const std::size_t grown = std::min(capacity_ * 2, maxRowSize_);
     auto bigger = std::make_unique_for_overwrite<char[]>(grown);
@@ -123,11 +115,8 @@ void CsvReader::Refill(std::int64_t line) {
   }
   next_ = 0;
   end_ = kept;
-  const std::int64_t got = os::ReadFile(fd_, buffer_.get() + end_, static_cast<std::int64_t>(capacity_ - end_));
-  if (got < 0) throw CsvError(line, "the file cannot be read: " + os::ErrorText(errno));
-  end_ += static_cast<std::size_t>(got);
-  bytesRead_ += static_cast<std::uint64_t>(got);
-  endOfInput_ = end_ < capacity_;
+  Fill();
+  if (source_.Failed()) throw CsvError(line, "the file cannot be read to its end: " + source_.Error());
 }
 
 void CsvReader::FailRow(std::int64_t line, std::size_t offset, const char* what) const {

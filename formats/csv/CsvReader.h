@@ -1,6 +1,7 @@
 // CsvReader: reads a file of delimited text row by row, in large blocks, with
 // memory that does not grow with the file: one buffer, which grows only to
-// hold the longest row (up to a limit, beyond which the row is refused).
+// hold the longest row (up to a limit, beyond which the row is refused). A
+// file of gzip data is unpacked as it is read (formats/common/ByteSource.h).
 //
 // The bytes are read as they are in the file and never changed: a UTF-8
 // byte-order mark at the start is noted and left out of the rows, so the
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/common/ByteSource.h"
 #include "formats/csv/CsvRow.h"
 #include "platform/text/FileIdentity.h"
 
@@ -30,14 +32,16 @@ class CsvReader {
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
-  // Opens path; false (with Error set) when it cannot be opened or is a folder.
+  // Opens path and reads its first block; false (with Error set) when it
+  // cannot be opened or is a folder.
   bool Open(const char* path);
   void Close();
   const std::string& Error() const { return error_; }
 
   // The first bytes of the input after any byte-order mark (up to one
   // block, fewer when the file is shorter), for a look at the header before
-  // the rows are read. Raises CsvError for a UTF-16 file or a read failure.
+  // the rows are read. Raises CsvError for a UTF-16 file or a read failure
+  // (also damaged or truncated gzip data), as Next does.
   std::string_view Start();
   bool HasByteOrderMark();
 
@@ -48,13 +52,16 @@ class CsvReader {
   // stay valid until the next call.
   bool Next(CsvRow& row);
 
-  FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
-  // Bytes taken from the file so far, and the file's size (0 when not a plain file).
-  std::uint64_t BytesRead() const { return bytesRead_; }
-  std::uint64_t Size() const { return size_; }
+  FileIdentity Identity() const { return source_.Identity(); }
+  // Bytes taken from the file so far (packed bytes for gzip data), and the
+  // file's size (0 when not a plain file).
+  std::uint64_t BytesRead() const { return source_.BytesTaken(); }
+  std::uint64_t Size() const { return source_.Size(); }
 
  private:
   void ReadFirstBlock();
+  // Reads into the buffer after end_ until it is full or the input ends.
+  void Fill();
   // Keeps the bytes not yet taken and reads more after them, growing the
   // buffer when a row fills it; the line is that of the row being read.
   void Refill(std::int64_t line);
@@ -71,9 +78,7 @@ class CsvReader {
   bool byteOrderMark_ = false;
   char separator_ = ',';
   std::int64_t line_ = 1;
-  int fd_ = -1;
-  std::uint64_t bytesRead_ = 0;
-  std::uint64_t size_ = 0;
+  ByteSource source_;
   std::string error_;
 };
 

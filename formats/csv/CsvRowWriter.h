@@ -9,7 +9,7 @@
 // after the row's last field, before its line end; they are quoted when
 // their value needs it or the file quotes every field of its header.
 //
-// The sink needs Write(std::string_view) and Put(char).
+// The sink needs Write(const char* bytes, std::size_t count).
 #ifndef ICD_FORMATS_CSV_CSVROWWRITER_H
 #define ICD_FORMATS_CSV_CSVROWWRITER_H
 
@@ -34,18 +34,23 @@ struct CsvStyle {
 namespace csv_detail {
 
 template <class Sink>
+void Put(Sink& out, std::string_view bytes) {
+  if (!bytes.empty()) out.Write(bytes.data(), bytes.size());
+}
+
+template <class Sink>
 void WriteValue(Sink& out, std::string_view value, bool quoted) {
   if (!quoted) {
-    out.Write(value);
+    Put(out, value);
     return;
   }
-  out.Put('"');
+  Put(out, "\"");
   for (std::size_t quote; (quote = value.find('"')) != std::string_view::npos; value.remove_prefix(quote + 1)) {
-    out.Write(value.substr(0, quote + 1));
-    out.Put('"');
+    Put(out, value.substr(0, quote + 1));
+    Put(out, "\"");
   }
-  out.Write(value);
-  out.Put('"');
+  Put(out, value);
+  Put(out, "\"");
 }
 
 }  // namespace csv_detail
@@ -60,19 +65,19 @@ void WriteCsvRow(Sink& out, const CsvRow& row, const CsvFieldChange* changes, st
   std::size_t next = 0;
   for (; next < changeCount && changes[next].column < fields; ++next) {
     const CsvField& field = row.fields[changes[next].column];
-    out.Write(std::string_view(row.bytes + copied, field.begin - copied));
+    csv_detail::Put(out, std::string_view(row.bytes + copied, field.begin - copied));
     const std::string_view value = changes[next].value;
     csv_detail::WriteValue(out, value, field.quoted || NeedsQuotes(value, style.separator));
     copied = field.end;
   }
-  out.Write(std::string_view(row.bytes + copied, row.contentSize - copied));
+  csv_detail::Put(out, std::string_view(row.bytes + copied, row.contentSize - copied));
   for (std::size_t column = fields; column < fields + appendedCount; ++column) {
-    out.Put(style.separator);
+    csv_detail::Put(out, std::string_view(&style.separator, 1));
     std::string_view value;
     if (next < changeCount && changes[next].column == column) value = changes[next++].value;
     csv_detail::WriteValue(out, value, style.quoteEverything || NeedsQuotes(value, style.separator));
   }
-  out.Write(row.LineEnd());
+  csv_detail::Put(out, row.LineEnd());
 }
 
 #endif  // ICD_FORMATS_CSV_CSVROWWRITER_H

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "batch/ICDException.h"
-#include "formats/csv/PendingFile.h"
-#include "formats/csv/RunTargets.h"
+#include "formats/common/ByteSink.h"
+#include "formats/common/StagedFile.h"
+#include "formats/common/StagedRun.h"
 #include "formats/csv/CodeForms.h"
 #include "formats/csv/CsvError.h"
 #include "formats/csv/CsvReader.h"
@@ -58,13 +59,13 @@ class RecordConverter {
   RecordConverter(const CsvColumnPlan& plan, const CsvStyle& style, bool onlyIfBlank, ReviewSink* review)
       : plan_(plan), style_(style), run_(onlyIfBlank, review) {}
 
-  void WriteHeader(const CsvRow& header, PendingFile& out) {
+  void WriteHeader(const CsvRow& header, ByteSink& out) {
     std::vector<CsvFieldChange> names;
     for (std::size_t i = 0; i < plan_.appended.size(); ++i) names.push_back({plan_.headerFields + i, plan_.appended[i]});
     WriteCsvRow(out, header, names.data(), names.size(), plan_.appended.size(), style_);
   }
 
-  void Convert(const CsvRow& row, PendingFile& out) {
+  void Convert(const CsvRow& row, ByteSink& out) {
     if (row.FieldCount() != plan_.headerFields)
       throw CsvError(row.line, "the row has " + std::to_string(row.FieldCount()) + " fields where the header has " +
                                    std::to_string(plan_.headerFields));
@@ -109,85 +110,84 @@ class RecordConverter {
   char combined_[6] = {'0', '0', '0', '0', '/', '0'};
 };
 
-void WriteReport(PendingFile& report, const RunCounts& counts) {
-  for (char c : FormatReport(counts)) {
-    if (c == '\n') report.Put('\r');
-    report.Put(c);
+// Reads the header row and chooses the columns and the style of the file.
+void ReadHeader(CsvReader& reader, const CsvRunOptions& options, CsvRow& header, CsvColumnPlan& plan,
+                CsvStyle& style) {
+  if (reader.Start().empty()) throw CsvError("the file is empty; its first row must name the columns");
+  style.separator = ChooseSeparator(reader, options);
+  reader.SetSeparator(style.separator);
+  reader.Next(header);
+  plan = PlanCsvColumns(HeaderNames(header), options.columns, options.conversionMark);
+  style.quoteEverything = QuotesEverything(header);
+}
+
+// Converts the rows after the header into output; empty lines are copied as
+// they are. Stops early when the output has failed (the run then fails).
+void ConvertRows(CsvReader& reader, RecordConverter& converter, ByteSink& output, RunObserver* observer) {
+  std::uint64_t nextProgress = kProgressStep;
+  CsvRow row;
+  while (reader.Next(row)) {
+    if (row.IsEmptyLine()) {
+      output.Write(row.LineEnd());
+      continue;
+    }
+    converter.Convert(row, output);
+    if ((converter.Counts().read & kCheckMask) != 0) continue;
+    if (output.Failed()) return;
+    if (observer == nullptr) continue;
+    if (reader.BytesRead() >= nextProgress) {
+      observer->Progress(reader.BytesRead(), reader.Size());
+      nextProgress = reader.BytesRead() + kProgressStep;
+    }
+    if (observer->StopRequested()) throw RunStopped(converter.Counts().read);
   }
 }
 
 RunCounts Convert(const CsvRunOptions& options, ReviewSink* review, RunObserver* observer) {
+  const char* const input = options.input.c_str();
+  const char* const outputFile = options.output.c_str();
+  const char* const reportFile = options.report.c_str();
   CsvReader reader;
-  if (!reader.Open(options.input.c_str()))
-    ThrowICDException("Input File \"%s\" cannot be opened: %s.", kModule, options.input.c_str(),
-                      reader.Error().c_str());
-  RefuseUnsoundTargets(options.input.c_str(), options.output.c_str(), options.report.c_str(), kModule);
+  if (!reader.Open(input))
+    ThrowICDException("Input File \"%s\" cannot be opened: %s.", kModule, input, reader.Error().c_str());
   const FileIdentity inputAtOpen = reader.Identity();
+  RefuseFileClashes(inputAtOpen, outputFile, reportFile, kModule);
 
   CsvRow header;
   CsvColumnPlan plan;
   CsvStyle style;
   try {
-    if (reader.Start().empty()) throw CsvError("the file is empty; its first row must name the columns");
-    style.separator = ChooseSeparator(reader, options);
-    reader.SetSeparator(style.separator);
-    reader.Next(header);
-    plan = PlanCsvColumns(HeaderNames(header), options.columns, options.conversionMark);
-    style.quoteEverything = QuotesEverything(header);
+    ReadHeader(reader, options, header, plan, style);
   } catch (const CsvError& error) {
     FailInput(options.input, error);
   }
 
-  PendingFile output, report(4096);
-  if (!output.Create(options.output))
-    ThrowICDException("Output File \"%s\" cannot be created: %s.", kModule, options.output.c_str(),
-                      output.Error().c_str());
-  if (!report.Create(options.report))
-    ThrowICDException("Report File \"%s\" cannot be created: %s.", kModule, options.report.c_str(),
-                      report.Error().c_str());
+  StagedFile stagedOutput, stagedReport;
+  StageFile(stagedOutput, "Output File", outputFile, kModule);
+  StageFile(stagedReport, "Report File", reportFile, kModule);
+  ByteSink output;
+  if (!output.Open(stagedOutput.TemporaryPath().c_str(), NamesGzipFile(outputFile)))
+    ThrowICDException("Output File \"%s\" cannot be written: %s.", kModule, outputFile, output.Error().c_str());
 
+  if (review != nullptr) review->Begin();
   RecordConverter converter(plan, style, options.onlyIfBlank, review);
   if (reader.HasByteOrderMark()) output.Write(kByteOrderMark);
   converter.WriteHeader(header, output);
-  std::uint64_t nextProgress = kProgressStep;
   try {
-    CsvRow row;
-    while (reader.Next(row)) {
-      if (row.IsEmptyLine()) {
-        output.Write(row.LineEnd());
-        continue;
-      }
-      converter.Convert(row, output);
-      if ((converter.Counts().read & kCheckMask) != 0) continue;
-      if (output.Failed()) break;
-      if (observer == nullptr) continue;
-      if (reader.BytesRead() >= nextProgress) {
-        observer->Progress(reader.BytesRead(), reader.Size());
-        nextProgress = reader.BytesRead() + kProgressStep;
-      }
-      if (observer->StopRequested()) throw RunStopped(converter.Counts().read);
-    }
+    ConvertRows(reader, converter, output, observer);
   } catch (const CsvError& error) {
     FailInput(options.input, error);
   }
-
-  if (inputAtOpen.regular && !(reader.Identity().UnchangedFrom(inputAtOpen) &&
-                                IdentityOfPath(options.input.c_str()).UnchangedFrom(inputAtOpen)))
+  if (inputAtOpen.regular &&
+      !(reader.Identity().UnchangedFrom(inputAtOpen) && IdentityOfPath(input).UnchangedFrom(inputAtOpen)))
     ThrowICDException("Input File \"%s\" changed while it was read; no output or report was written.", kModule,
-                      options.input.c_str());
-  WriteReport(report, converter.Counts());
+                      input);
   if (!output.Finish())
-    ThrowICDException("Output File \"%s\" cannot be written: %s.", kModule, options.output.c_str(),
-                      output.Error().c_str());
-  if (!report.Finish())
-    ThrowICDException("Report File \"%s\" cannot be written: %s.", kModule, options.report.c_str(),
-                      report.Error().c_str());
-  if (!output.Commit())
-    ThrowICDException("Output File \"%s\" cannot be put in place: %s.", kModule, options.output.c_str(),
-                      output.Error().c_str());
-  if (!report.Commit())
-    ThrowICDException("Report File \"%s\" cannot be put in place: %s.", kModule, options.report.c_str(),
-                      report.Error().c_str());
+    ThrowICDException("Output File \"%s\" could not be written: %s.", kModule, outputFile, output.Error().c_str());
+
+  WriteStagedReport(stagedReport, converter.Counts(), reportFile, kModule);
+  CommitStaged(stagedOutput, "Output File", outputFile, kModule);
+  CommitStaged(stagedReport, "Report File", reportFile, kModule);
   if (observer != nullptr) observer->Finished(converter.Counts());
   return converter.Counts();
 }

@@ -16,12 +16,15 @@
 // the byte-order mark, quoting, separators and line ends (formats/csv/CsvRowWriter.h).
 // Output and report are written beside their targets and put in place only
 // when the whole run succeeds: a run that fails or is stopped leaves no
-// partial output and older files untouched.
+// partial output and older files untouched. A gzip input is unpacked as it is
+// read, and an output whose name ends in ".gz" is written as gzip, as in the
+// NAACCR XML run.
 //
 // A run that cannot be sound is refused with ICDException before anything is
 // written: an input that cannot be opened, an output or report that cannot
-// be made or would replace the input, output and report the same file, a
-// separator that cannot be told, a header without the columns it needs. An
+// be made, is not a plain file or would replace the input, output and report
+// the same file, a separator that cannot be told, a header without the
+// columns it needs (formats/common/StagedRun.h). An
 // input that breaks the rules of delimited text, or a row whose number of
 // fields is not the header's, ends the run with ICDException naming the line;
 // so does an input that changed while it was read.

@@ -56,6 +56,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   BoundsChanged();
 }
 
+bool TControl::GetEnabled() const { return native::IsEnabled(handle_); }
+
+void TControl::SetEnabled(const bool& enabled) { native::SetEnabled(handle_, enabled); }
+
 TForm* TControl::ParentForm() const {
   const TControl* control = this;
   while (control->parent_ != nullptr) control = control->parent_;

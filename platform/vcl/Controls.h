@@ -44,6 +44,11 @@ class TControl : public TComponent {
   void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return bounds_; }
 
+  // A disabled control is shown greyed and takes no input.
+  bool GetEnabled() const;
+  void SetEnabled(const bool& enabled);
+  TProperty<TControl, bool, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
+
   // The native window of this control.
   TWindowHandle Handle() const { return handle_; }
 

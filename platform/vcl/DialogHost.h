@@ -16,8 +16,11 @@ namespace vcl {
 // stand for them.
 #ifndef MB_OK
 constexpr int MB_OK = 0x00;        // an OK button, no icon
+constexpr int MB_YESNO = 0x04;     // Yes and No buttons, for a question
 constexpr int MB_ICONSTOP = 0x10;  // the stop sign, for escaped exceptions
 constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 #endif
 
 class TDialogHost {

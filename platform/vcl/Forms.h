@@ -3,7 +3,8 @@
 // maximize, the button-face background, centred on the screen when first
 // shown. Sizes are given at 96 pixels per inch; a backend on a denser screen
 // scales them. The form owns its components; they are destroyed before its
-// native windows.
+// native windows. A form owned by another form is a secondary window: it does
+// not keep the program running once the main form has closed.
 #pragma once
 
 #include <memory>
@@ -43,6 +44,8 @@ class TForm : public TWinControl {
   // stop.
   void Show();
   void Close();
+  // True while the form is shown (not closed, not yet shown).
+  bool GetVisible() const;
 
   TWindowHandle ClientHandle() const override;
   bool IsTabStop() const override { return false; }

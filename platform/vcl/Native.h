@@ -23,6 +23,10 @@ void SetParent(TWindowHandle child, TWindowHandle parent);
 // Moves and sizes a window; `bounds` is in pixels at 96 per inch.
 void SetBounds(TWindowHandle window, const TRect& bounds);
 
+// Whether the window takes input; a disabled one is shown greyed.
+bool IsEnabled(TWindowHandle window);
+void SetEnabled(TWindowHandle window, bool enabled);
+
 // Gives the window the name of its control (where the toolkit keeps names).
 void SetName(TWindowHandle window, const std::string& name);
 

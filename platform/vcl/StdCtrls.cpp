@@ -25,4 +25,16 @@ void TButton::Click() {
   });
 }
 
+void TRadioButton::Click() {
+  Dispatch(this, [this] {
+    if (OnClick) OnClick(this);
+  });
+}
+
+void TComboBox::Change() {
+  Dispatch(this, [this] {
+    if (OnChange) OnChange(this);
+  });
+}
+
 }  // namespace vcl

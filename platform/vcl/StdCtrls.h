@@ -1,5 +1,5 @@
-// The standard controls of a form: edit box, push button, check box, group
-// box and label. Handlers run through Dispatch, so an exception in one never
+// The standard controls of a form: edit box, push button, check box, radio
+// button, group box, drop-down list and label. Handlers run through Dispatch, so an exception in one never
 // reaches the window system. An edit box offers each typed character to
 // OnKeyPress, which may replace it or discard it by setting it to 0; a
 // character the handler leaves alone is typed as it came, non-ASCII ones
@@ -55,6 +55,26 @@ class TCheckBox : public TWinControl {
   TProperty<TCheckBox, bool, &TCheckBox::GetChecked, &TCheckBox::SetChecked> Checked{this};
 };
 
+// Radio buttons with the same parent exclude each other: checking one clears
+// the others. OnClick follows a click by the user, not a change made by code.
+class TRadioButton : public TWinControl {
+ public:
+  explicit TRadioButton(TComponent* Owner);
+
+  std::string GetCaption() const;
+  void SetCaption(const std::string& caption);
+  TProperty<TRadioButton, std::string, &TRadioButton::GetCaption, &TRadioButton::SetCaption> Caption{this};
+
+  bool GetChecked() const;
+  void SetChecked(const bool& checked);
+  TProperty<TRadioButton, bool, &TRadioButton::GetChecked, &TRadioButton::SetChecked> Checked{this};
+
+  TNotifyEvent OnClick;
+
+  // Runs OnClick as a click on the button does.
+  void Click();
+};
+
 class TGroupBox : public TWinControl {
  public:
   explicit TGroupBox(TComponent* Owner);
@@ -64,6 +84,28 @@ class TGroupBox : public TWinControl {
   TProperty<TGroupBox, std::string, &TGroupBox::GetCaption, &TGroupBox::SetCaption> Caption{this};
 
   bool IsTabStop() const override { return false; }
+};
+
+// A drop-down list to pick one of its items from (no typing). OnChange runs
+// when the person picks another item, not when ItemIndex is set.
+class TComboBox : public TWinControl {
+ public:
+  explicit TComboBox(TComponent* Owner);
+
+  void AddItem(const std::string& item);
+  int GetItemCount() const;
+  // -1 when no item is chosen.
+  int GetItemIndex() const;
+  void SetItemIndex(const int& index);
+  TProperty<TComboBox, int, &TComboBox::GetItemIndex, &TComboBox::SetItemIndex> ItemIndex{this};
+
+  TNotifyEvent OnChange;
+
+  // Runs OnChange as a pick from the list does.
+  void Change();
+
+ protected:
+  void BoundsChanged() override;
 };
 
 // A label sizes itself to its caption; only its position matters.

@@ -6,6 +6,7 @@
 #include "DialogHost.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "Grids.h"
 #include "Menus.h"
 #include "Screen.h"
 #include "StdCtrls.h"

@@ -198,7 +198,7 @@ TEST(CommandLine, ConvertsNaaccrXmlChosenByContentOrByName) {
        "it so)"},
       {{"--format", "naaccr-xml", "--in-length", "9"}, "--in-length does not apply to the naaccr-xml format"},
       {{"--format", "fixed-width"}, "--no-conversion-flag does not apply to the fixed-width format"},
-      {{"--format", "xml"}, "--format needs one of fixed-width, naaccr-xml, not 'xml'"},
+      {{"--format", "xml"}, "--format needs one of fixed-width, naaccr-xml, csv, not 'xml'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = files;
@@ -210,6 +210,56 @@ TEST(CommandLine, ConvertsNaaccrXmlChosenByContentOrByName) {
   std::vector<std::string> arguments = files;
   arguments[9] = "histologicTypeIcdO3";  // an item the run itself writes
   EXPECT_EQ(Invoke(arguments).exitCode, 2);
+}
+
+// Delimited text is recognised by its header row of names, or chosen by name;
+// columns are picked by their header names, and the review list titles the
+// ID columns with theirs.
+TEST(CommandLine, ConvertsDelimitedTextWithColumnsChosenByName) {
+  TempFolder folder;
+  PutFile(folder / "in.csv", "Case;Site;Morph\r\nP1;C50.9;8120/0\r\n");
+  const std::vector<std::string> files = {"convert", "--input", folder / "in.csv", "--output", folder / "out.csv",
+                                          "--report", folder / "report.txt", "--site-field", "site",
+                                          "--hist-field", "MORPH", "--icdo3-hist-field", "ICD-O-3",
+                                          "--icdo3-beh-field", "ICD-O-3", "--review", folder / "review.csv",
+                                          "--id-field", "Case"};
+  for (const bool named : {false, true}) {
+    std::vector<std::string> arguments = files;
+    if (named) arguments.insert(arguments.end(), {"--format", "csv", "--separator", "semicolon"});
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(GetFile(folder / "out.csv"), "Case;Site;Morph;ICD-O-3\r\nP1;C50.9;8120/0;8120/1\r\n");
+    EXPECT_NE(outcome.out.find("Hand review = 1:                                1\n"), std::string::npos);
+    const std::string review = GetFile(folder / "review.csv");
+    EXPECT_EQ(review.substr(0, review.find(',', review.find(',') + 1) + 1), "Record,Case,");
+    EXPECT_NE(review.find("\r\n1,P1,,C509,8120,0,"), std::string::npos) << review;
+  }
+
+  struct Case {
+    std::vector<std::string> extra;
+    std::string reason;
+  } const cases[] = {
+      {{"--separator", "pipe"}, "--separator needs comma, semicolon or tab, not 'pipe'"},
+      {{"--beh-field", " "}, "--beh-field needs the name of a column of the header"},
+      {{"--format", "fixed-width"}, "--site-field does not apply to the fixed-width format"},
+      {{"--in-length", "9"},
+       "--in-length does not apply to the csv format (chosen for this input; give --format fixed-width to read it "
+       "so)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = files;
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.reason;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), "icdconvert: " + c.reason);
+  }
+
+  // A run that fails names the line; the files stay as they were.
+  PutFile(folder / "in.csv", "Case;Site;Morph\r\nP1;C50.9;8120/0\r\nP2;C50.9\r\n");
+  const Outcome failed = Invoke(files);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find("line 3: the row has 2 fields where the header has 3"), std::string::npos) << failed.err;
+  EXPECT_EQ(GetFile(folder / "out.csv"), "Case;Site;Morph;ICD-O-3\r\nP1;C50.9;8120/0;8120/1\r\n");
 }
 
 // The review list names a NAACCR XML tumor by its patient and tumor numbers.

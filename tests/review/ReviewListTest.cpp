@@ -61,6 +61,38 @@ TEST_F(ListTest, RowsCellsAndReasonKindsComeFromTheFile) {
   for (std::size_t row = 0; row < 6; ++row) EXPECT_EQ(list.Kinds(row), kinds[row]) << row;
 }
 
+// A list of some megabytes is read in blocks: rows with quoted fields that
+// hold line breaks and commas, anywhere, also across the end of a block, are
+// found whole, with their reason kinds.
+TEST(ReviewList, RowsAcrossBlocksAreFoundWhole) {
+  TempFolder folder;
+  std::string text = kHeader;
+  const int rows = 40000;
+  for (int i = 0; i < rows; ++i) {
+    const std::string id = i % 7 == 3 ? "\"P" + std::to_string(i) + ",\r\nX\"" : std::to_string(i);
+    const char* flags = i % 5 == 0 ? "2,0,1,0" : "1,0,0,0";
+    const std::string reason = i % 11 == 0 ? "\"a, \"\"quoted\"\"\nreason\"" : std::string(60, 'r');
+    text += std::to_string(i + 1) + "," + id + ",01,C500,8120,0,8120,1," + flags + "," + reason + "\r\n";
+  }
+  ASSERT_GT(text.size(), 3u << 20);
+  PutFile(folder / "big.csv", text);
+  ReviewList list;
+  std::string error;
+  ASSERT_TRUE(list.Open(folder / "big.csv", error)) << error;
+  ASSERT_EQ(list.RowCount(), static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    ASSERT_EQ(list.Kinds(i), i % 5 == 0 ? review::kHandReview2 | review::kHistologyInvalid : review::kHandReview1) << i;
+    if (i % 997 == 0 || i % 7 == 3) {
+      ASSERT_EQ(list.Cell(i, review::kRecord), std::to_string(i + 1));
+      ASSERT_EQ(list.Cell(i, review::kId), i % 7 == 3 ? "P" + std::to_string(i) + ",\r\nX" : std::to_string(i));
+    }
+  }
+  EXPECT_EQ(list.Cell(11, review::kReason), "a, \"quoted\"\nreason");
+  ReviewListView view(list);
+  view.SortBy(review::kRecord, true);
+  EXPECT_EQ(view.Cell(0, review::kRecord), std::to_string(rows));
+}
+
 TEST_F(ListTest, OnlyReviewListsAreOpened) {
   struct Case {
     const char* what;

@@ -122,6 +122,7 @@ TEST_F(FormTest, TabOrderCountsWithinEachParent) {
   EXPECT_EQ(desktop::TabChain(form.get()),
             (std::vector<std::string>{
                 "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "ebInLength",
+                 "rbFixedWidth", "rbNaaccrXml",  // the record format, after the specified boxes
                 "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol", "ebICD3BehCol", "ebFlagsCol",
                 "ebOutLength", "ebConversion",  // last in its box, though it stands higher
                 "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel", "cbSkip"}));
@@ -152,11 +153,13 @@ TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
   EXPECT_EQ(desktop::Focused(form.get()), "ebInputFile");
 }
 
+// The File menu comes first with its five commands; the Review menu is added after it.
 TEST_F(FormTest, FileMenuHoldsItsFiveCommandsInOrderEachWithItsAccelerator) {
-  EXPECT_EQ(desktop::MenuBar(form.get()), std::vector<std::string>{"&File"});
+  EXPECT_EQ(desktop::MenuBar(form.get()), (std::vector<std::string>{"&File", "&Review"}));
   EXPECT_EQ(desktop::MenuCaptions(form->File1),
             (std::vector<std::string>{"&Clear", "&Open...", "&Save", "Save &As...", "&Exit"}));
   EXPECT_EQ(form->SaveAs->Caption(), "Save As...");  // the caption itself is as given
+  EXPECT_EQ(desktop::MenuCaptions(form->Review1), std::vector<std::string>{"&Records for Review..."});
 }
 
 TEST_F(FormTest, CancelAndExitCloseTheWindow) {

@@ -1,19 +1,49 @@
 // Saves a picture of the conversion window, filled in as for the bundled
-// example, to the PNG file named by the first argument. Run by
-// docs/screenshot.sh on Qt's offscreen platform.
+// example, to the PNG file named by the first argument, and with a second
+// argument a picture of the review list of the example's run. Run by
+// docs/screenshot.sh on Qt's offscreen platform, from the top of the tree.
 #include <cstdio>
+#include <filesystem>
 
 #include <QMainWindow>
 #include <QPixmap>
 
 #include "ConvertForm.h"
+#include "ReviewForm.h"
+#include "review/FixedWidthReview.h"
 #include "vcl/qt/QtHandles.h"
 
 using namespace vcl;
 
+namespace {
+
+// Converts the example with a review list into a temporary folder and draws
+// the list as the review window shows it.
+bool SaveReviewPicture(const char* picture) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "icdconvert-screenshot";
+  std::filesystem::create_directories(folder);
+  const std::string out = (folder / "sample.out").string(), report = (folder / "sample.rpt").string();
+  const std::string list = (folder / "sample-review.csv").string();
+  review::RunWithReviewFile({list, "1", "10"}, "examples/sample.txt", out, report, [&](const RunReviewRequest& r) {
+    Wrapper("examples/sample.txt", out.c_str(), report.c_str(), "60", "60", "11", "21", "25", "31", "35", false, "46",
+            "41", nullptr, &r);
+  });
+  TfrmReview* review = frmConvert->frmReview;
+  review->ebReviewFile->Text = "sample-review.csv";
+  review->ebIdCol->Text = "1";
+  review->ebIdLength->Text = "10";
+  if (!review->ShowList(list)) return false;
+  review->Show();
+  const bool saved = QtWidget(review)->grab().save(QString::fromLocal8Bit(picture), "PNG");
+  std::filesystem::remove_all(folder);
+  return saved;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_screenshot OUTPUT.png\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [REVIEW.png]\n");
     return 2;
   }
   Application->Initialize(argc, argv);
@@ -32,6 +62,7 @@ int main(int argc, char** argv) {
   frmConvert->ebReportFile->Text = "sample.rpt";
   frmConvert->Show();
   bool saved = QtWidget(frmConvert)->grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
+  if (saved && argc == 3) saved = SaveReviewPicture(argv[2]);
   Application->Finalize();
   return saved ? 0 : 1;
 }

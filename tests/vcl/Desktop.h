@@ -60,4 +60,17 @@ std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item);
 
 bool BusyCursorShown();
 
+// --- Drop-down lists and grids
+void Pick(const vcl::TComboBox* list, int index);  // an item picked from the list
+std::vector<std::string> Items(const vcl::TComboBox* list);
+void ClickTitle(const vcl::TVirtualGrid* grid, int column);  // a click on a column's title
+std::string ColumnTitle(const vcl::TVirtualGrid* grid, int column);  // as the title shows it
+int RowCount(const vcl::TVirtualGrid* grid);
+std::string Cell(const vcl::TVirtualGrid* grid, int row, int column);  // as the grid shows it
+// The column that shows the sort mark (-1: none) and whether it points down.
+int SortMark(const vcl::TVirtualGrid* grid, bool& descending);
+void ScrollToEnd(const vcl::TVirtualGrid* grid);
+// Draws the form and everything on it now, as the screen would show it.
+void Draw(const vcl::TForm* form);
+
 }  // namespace desktop

@@ -1,6 +1,6 @@
 // A dialog host for tests: records every message box and file dialog and
-// answers the dialogs from a queue (no answer left means Cancel). It is
-// installed for its lifetime.
+// answers the dialogs and questions from queues (no answer left means Cancel,
+// or No). It is installed for its lifetime.
 #pragma once
 
 #include <deque>
@@ -30,7 +30,11 @@ class FakeDialogHost : public vcl::TDialogHost {
   int MessageBox(vcl::TWindowHandle owner, const std::string& text, const std::string& caption,
                  int flags) override {
     messages.push_back({owner, text, caption, flags});
-    return vcl::IDOK;
+    if ((flags & vcl::MB_YESNO) != vcl::MB_YESNO) return vcl::IDOK;
+    if (yesNoAnswers.empty()) return vcl::IDNO;
+    const int answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
   }
 
   bool ExecuteFileDialog(vcl::TWindowHandle owner, const vcl::TFileDialogSetup& setup,
@@ -54,4 +58,5 @@ class FakeDialogHost : public vcl::TDialogHost {
   std::vector<ShownMessage> messages;
   std::vector<RunDialog> dialogs;
   std::deque<std::optional<std::string>> answers;  // nullopt: the user cancels
+  std::deque<int> yesNoAnswers;                     // IDYES or IDNO; none left: No
 };

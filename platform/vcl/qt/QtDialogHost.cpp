@@ -42,10 +42,13 @@ void Configure(QFileDialog& dialog, const TFileDialogSetup& setup) {
 int TQtDialogHost::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                               int flags) {
   QMessageBox::Icon icon = (flags & MB_ICONSTOP) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon;
-  QMessageBox box(icon, DisplayText(caption), DisplayText(text), QMessageBox::Ok, QtWidget(owner));
+  const bool question = (flags & MB_YESNO) == MB_YESNO;
+  QMessageBox box(icon, DisplayText(caption), DisplayText(text),
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QtWidget(owner));
   box.setTextFormat(Qt::PlainText);
-  box.exec();
-  return IDOK;
+  const int answer = box.exec();
+  if (!question) return IDOK;
+  return answer == QMessageBox::Yes ? IDYES : IDNO;
 }
 
 bool TQtDialogHost::ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetup& setup,

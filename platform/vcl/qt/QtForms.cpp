@@ -79,6 +79,7 @@ void CenterOnScreen(QWidget* window) {
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner, NewWindow()), peer_(std::make_unique<TFormPeer>()) {
   peer_->window = static_cast<QMainWindow*>(QtWidget(Handle()));
+  if (dynamic_cast<TForm*>(Owner) != nullptr) peer_->window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm::~TForm() {
@@ -128,5 +129,7 @@ void TForm::Show() {
 }
 
 void TForm::Close() { peer_->window->close(); }
+
+bool TForm::GetVisible() const { return peer_->window->isVisible(); }
 
 }  // namespace vcl

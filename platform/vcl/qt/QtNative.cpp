@@ -19,6 +19,10 @@ void SetBounds(TWindowHandle window, const TRect& bounds) {
   QtWidget(window)->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }
 
+bool IsEnabled(TWindowHandle window) { return QtWidget(window)->isEnabled(); }
+
+void SetEnabled(TWindowHandle window, bool enabled) { QtWidget(window)->setEnabled(enabled); }
+
 void SetName(TWindowHandle window, const std::string& name) { QtWidget(window)->setObjectName(FromUtf8(name)); }
 
 void SetTabChain(TForm&, const std::vector<TWinControl*>& stops) {

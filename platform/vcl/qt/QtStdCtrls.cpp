@@ -1,11 +1,13 @@
 // The standard controls on Qt widgets: QLineEdit, QPushButton, QCheckBox,
-// QGroupBox and QLabel.
+// QRadioButton, QGroupBox, QComboBox and QLabel.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "KeyChars.h"
 #include "vcl/Application.h"
@@ -89,11 +91,41 @@ bool TCheckBox::GetChecked() const { return As<QCheckBox>(this)->isChecked(); }
 
 void TCheckBox::SetChecked(const bool& checked) { As<QCheckBox>(this)->setChecked(checked); }
 
+TRadioButton::TRadioButton(TComponent* Owner) : TWinControl(Owner, NewWidget<QRadioButton>()) {
+  auto* button = As<QRadioButton>(this);
+  QObject::connect(button, &QRadioButton::clicked, button, [this] { Click(); });
+}
+
+std::string TRadioButton::GetCaption() const { return ToUtf8(As<QRadioButton>(this)->text()); }
+
+void TRadioButton::SetCaption(const std::string& caption) { As<QRadioButton>(this)->setText(FromUtf8(caption)); }
+
+bool TRadioButton::GetChecked() const { return As<QRadioButton>(this)->isChecked(); }
+
+void TRadioButton::SetChecked(const bool& checked) { As<QRadioButton>(this)->setChecked(checked); }
+
 TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner, NewWidget<QGroupBox>()) {}
 
 std::string TGroupBox::GetCaption() const { return ToUtf8(As<QGroupBox>(this)->title()); }
 
 void TGroupBox::SetCaption(const std::string& caption) { As<QGroupBox>(this)->setTitle(FromUtf8(caption)); }
+
+// A pick from the list (mouse or keys) activates the box; setting the index
+// in code does not.
+TComboBox::TComboBox(TComponent* Owner) : TWinControl(Owner, NewWidget<QComboBox>()) {
+  auto* box = As<QComboBox>(this);
+  QObject::connect(box, &QComboBox::activated, box, [this] { Change(); });
+}
+
+void TComboBox::AddItem(const std::string& item) { As<QComboBox>(this)->addItem(FromUtf8(item)); }
+
+int TComboBox::GetItemCount() const { return As<QComboBox>(this)->count(); }
+
+int TComboBox::GetItemIndex() const { return As<QComboBox>(this)->currentIndex(); }
+
+void TComboBox::SetItemIndex(const int& index) { As<QComboBox>(this)->setCurrentIndex(index); }
+
+void TComboBox::BoundsChanged() {}
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner, NewWidget<QLabel>()) {
   As<QLabel>(this)->setTextFormat(Qt::PlainText);

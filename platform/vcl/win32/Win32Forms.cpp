@@ -9,6 +9,7 @@
 #include "Win32Internal.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
+#include "vcl/Grids.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -37,8 +38,13 @@ void Command(WPARAM wParam, LPARAM lParam) {
     if (TMenuItem* item = MenuItemOfCommand(LOWORD(wParam))) item->Click();
     return;
   }
+  if (HIWORD(wParam) == CBN_SELCHANGE) {
+    if (auto* list = dynamic_cast<TComboBox*>(ControlOf(from))) list->Change();
+    return;
+  }
   if (HIWORD(wParam) != BN_CLICKED) return;
   if (auto* button = dynamic_cast<TButton*>(ControlOf(from))) button->Click();
+  if (auto* radio = dynamic_cast<TRadioButton*>(ControlOf(from))) radio->Click();
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -46,6 +52,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
       Command(wParam, lParam);
       return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (auto* grid = dynamic_cast<TVirtualGrid*>(ControlOf(header->hwndFrom))) return win32::GridNotify(*grid, *header);
+      break;
+    }
     case WM_CLOSE: {
       ShowWindow(window, SW_HIDE);
       TForm* form = dynamic_cast<TForm*>(ControlOf(window));
@@ -265,5 +276,7 @@ void TForm::Show() {
 }
 
 void TForm::Close() { SendMessageW(peer_->window, WM_CLOSE, 0, 0); }
+
+bool TForm::GetVisible() const { return IsWindowVisible(peer_->window) != FALSE; }
 
 }  // namespace vcl

@@ -7,6 +7,10 @@
 
 #include "vcl/Forms.h"
 
+namespace vcl {
+class TVirtualGrid;
+}
+
 namespace vcl::win32 {
 
 // A hidden window that holds controls until they are given a parent.
@@ -37,6 +41,10 @@ bool TakeDialogKey(const MSG& message);
 
 // Translates and dispatches one message, after TakeDialogKey.
 void DispatchOne(MSG& message);
+
+// Answers a notification (WM_NOTIFY) a virtual grid sent to its form: the
+// text of a cell, a click on a column title (Win32Grids.cpp).
+LRESULT GridNotify(TVirtualGrid& grid, NMHDR& header);
 
 // Forwards the notifications a container's children send to it (commands,
 // colours) to the form; for group boxes, which are containers on Windows.

@@ -156,6 +156,10 @@ void SetBounds(TWindowHandle window, const TRect& bounds) {
                Scaled(bounds.Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool IsEnabled(TWindowHandle window) { return IsWindowEnabled(Hwnd(window)) != FALSE; }
+
+void SetEnabled(TWindowHandle window, bool enabled) { EnableWindow(Hwnd(window), enabled ? TRUE : FALSE); }
+
 void SetName(TWindowHandle, const std::string&) {}
 
 // Tab follows the form's chain as it stands when the key is pressed.

@@ -1,5 +1,5 @@
 // The standard controls on Win32's own window classes: EDIT, BUTTON (push
-// button, check box, group box) and STATIC.
+// button, check box, radio button, group box), COMBOBOX and STATIC.
 #include "vcl/win32/Win32Handles.h"
 
 #include <commctrl.h>
@@ -63,6 +63,27 @@ void TCheckBox::SetChecked(const bool& checked) {
   SendMessageW(Hwnd(this), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// An automatic radio button: Windows clears the others of its group (the
+// buttons that share its parent) when it is clicked; code that checks one
+// clears the others itself, as the VCL does.
+TRadioButton::TRadioButton(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", WS_TABSTOP | BS_AUTORADIOBUTTON))) {}
+
+std::string TRadioButton::GetCaption() const { return WindowText(Hwnd(this)); }
+
+void TRadioButton::SetCaption(const std::string& caption) { SetWindowTextW(Hwnd(this), Wide(caption).c_str()); }
+
+bool TRadioButton::GetChecked() const { return SendMessageW(Hwnd(this), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TRadioButton::SetChecked(const bool& checked) {
+  SendMessageW(Hwnd(this), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (!checked) return;
+  for (HWND sibling = GetWindow(::GetParent(Hwnd(this)), GW_CHILD); sibling != nullptr;
+       sibling = GetWindow(sibling, GW_HWNDNEXT))
+    if (sibling != Hwnd(this) && dynamic_cast<TRadioButton*>(TControl::FromHandle(HandleOf(sibling))) != nullptr)
+      SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
 // A group box holds its controls: their notifications go on to the form.
 TGroupBox::TGroupBox(TComponent* Owner)
     : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN))) {
@@ -72,6 +93,31 @@ TGroupBox::TGroupBox(TComponent* Owner)
 std::string TGroupBox::GetCaption() const { return WindowText(Hwnd(this)); }
 
 void TGroupBox::SetCaption(const std::string& caption) { SetWindowTextW(Hwnd(this), Wide(caption).c_str()); }
+
+// A pick from the list sends CBN_SELCHANGE to the form (Win32Forms.cpp);
+// CB_SETCURSEL from code sends nothing.
+TComboBox::TComboBox(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST))) {}
+
+void TComboBox::AddItem(const std::string& item) {
+  SendMessageW(Hwnd(this), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+  if (GetItemIndex() < 0) SetItemIndex(0);  // as the first item shows on the other backend
+}
+
+int TComboBox::GetItemCount() const { return int(SendMessageW(Hwnd(this), CB_GETCOUNT, 0, 0)); }
+
+int TComboBox::GetItemIndex() const { return int(SendMessageW(Hwnd(this), CB_GETCURSEL, 0, 0)); }
+
+void TComboBox::SetItemIndex(const int& index) { SendMessageW(Hwnd(this), CB_SETCURSEL, WPARAM(index), 0); }
+
+// The height given is that of the closed box; the window also holds the
+// dropped-down list, room for eight items.
+void TComboBox::BoundsChanged() {
+  const TRect bounds = BoundsRect();
+  const int item = int(SendMessageW(Hwnd(this), CB_GETITEMHEIGHT, 0, 0));
+  SetWindowPos(Hwnd(this), nullptr, 0, 0, Scaled(bounds.Width), Scaled(bounds.Height) + 8 * item + 2,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 TLabel::TLabel(TComponent* Owner) : TControl(Owner, HandleOf(win32::NewControl(L"STATIC", SS_LEFT | SS_NOPREFIX))) {}
 

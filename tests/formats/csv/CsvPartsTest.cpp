@@ -187,8 +187,7 @@ TEST(CsvColumns, RefusesWhatCannotBeMeant) {
 
 struct StringSink {
   std::string bytes;
-  void Write(std::string_view text) { bytes += text; }
-  void Put(char c) { bytes += c; }
+  void Write(const char* data, std::size_t count) { bytes.append(data, count); }
 };
 
 std::string Rewrite(const std::string& input, std::vector<CsvFieldChange> changes, std::size_t appended,

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "../../support/TempFolder.h"
+#include "../GzipBytes.h"
 #include "batch/ICDException.h"
+#include "formats/csv/CsvDetect.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvText.h"
 
@@ -162,6 +166,20 @@ TEST_F(CsvRunTest, ByteForByteOnAWholeDocument) {
   EXPECT_EQ(rows, 201);
 }
 
+// A gzip input is read by its content, and an output named *.gz is packed.
+TEST_F(CsvRunTest, ReadsAndWritesGzip) {
+  const std::string input = "primarySite;histologyIcdO2;behaviorIcdO2\r\nC500;8120;0\r\n";
+  PutFile(folder / "in.csv.gz", Gzip(input));
+  EXPECT_TRUE(LooksLikeCsvHeader((folder / "in.csv.gz").c_str()));
+  CsvRunOptions options = Options();
+  options.input = folder / "in.csv.gz";
+  options.output = folder / "out.csv.gz";
+  ASSERT_NO_THROW(ConvertCsv(options));
+  EXPECT_EQ(Gunzip(GetFile(folder / "out.csv.gz")),
+            "primarySite;histologyIcdO2;behaviorIcdO2;histologicTypeIcdO3;behaviorCodeIcdO3\r\n"
+            "C500;8120;0;8120;1\r\n");
+}
+
 TEST_F(CsvRunTest, ARowWithTooFewFieldsFailsWithItsLineAndLeavesNoOutput) {
   PutFile(folder / "out.csv", "older output");
   const std::string message = Run(
@@ -218,6 +236,7 @@ TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
 
 class ListingSink : public ReviewSink {
  public:
+  void Begin() override { listed.push_back("begun"); }
   void Add(const ReviewRecord& record) override {
     listed.push_back(std::to_string(record.number) + " " + std::string(record.identity.first) + "/" +
                      std::string(record.identity.second) + " " + record.codes->flags);
@@ -234,7 +253,7 @@ TEST_F(CsvRunTest, ReviewListNamesRecordsByTheirIdentificationColumns) {
                 "\"P,2\",02,C500,8120,0\n",
                 options, &sink),
             "");
-  EXPECT_EQ(sink.listed, std::vector<std::string>{"2 P,2/02 1000"});
+  EXPECT_EQ(sink.listed, (std::vector<std::string>{"begun", "2 P,2/02 1000"}));
 }
 
 TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
@@ -249,12 +268,15 @@ TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
       {"output is the input", header, [&](CsvRunOptions& o) { o.output = folder / "sub/../in.csv"; }, "is the Input File"},
       {"report is the output", header, [&](CsvRunOptions& o) { o.report = folder / "./out.csv"; }, "is also the Report File"},
       {"no such input", header, [&](CsvRunOptions& o) { o.input = folder / "none.csv"; }, "cannot be opened"},
-      {"no such folder", header, [&](CsvRunOptions& o) { o.output = folder / "none/out.csv"; }, "cannot be created"},
+      {"no such folder", header, [&](CsvRunOptions& o) { o.output = folder / "none/out.csv"; }, "the folder does not exist"},
+      {"output is a pipe", header, [&](CsvRunOptions& o) { o.output = folder / "pipe"; }, "is not a plain file"},
+      {"report is a folder", header, [&](CsvRunOptions& o) { o.report = folder / "sub"; }, "is not a plain file"},
       {"empty input", "", [](CsvRunOptions&) {}, "the file is empty"},
       {"separator unknown", "primarySite histologyIcdO2\n", [](CsvRunOptions&) {}, "separator cannot be told"},
       {"missing column", "site,histologyIcdO2\n", [](CsvRunOptions&) {}, "no column \"primarySite\""},
   };
   std::filesystem::create_directory(folder / "sub");
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   for (const Case& c : cases) {
     CsvRunOptions options = Options();
     c.change(options);

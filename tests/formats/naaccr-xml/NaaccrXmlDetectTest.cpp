@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../../support/TempFolder.h"
-#include "GzipBytes.h"
+#include "../GzipBytes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../support/TempFolder.h"
-#include "GzipBytes.h"
+#include "../GzipBytes.h"
 #include "NaaccrXmlFixtures.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
@@ -368,6 +368,7 @@ TEST(NaaccrXmlRun, RefusesOutputOrReportThatIsTheInputOrEachOther) {
       {folder / "o.xml", folder / "link.xml", "Report File \"" + (folder / "link.xml") + "\" is the Input File"},
       {folder / "o.xml", folder / "sub/../o.xml", "Output File \"" + (folder / "o.xml") + "\" is also the Report File"},
       {folder / "none/o.xml", folder / "r.txt", "Output File \"" + (folder / "none/o.xml") + "\" cannot be created: the folder does not exist."},
+      {folder / "sub", folder / "r.txt", "Output File \"" + (folder / "sub") + "\" is not a plain file"},
   };
   for (const Case& c : cases) {
     try {

@@ -3,6 +3,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -136,6 +139,50 @@ std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item) {
   QMenu* menu = vcl::QtAction(*item)->menu();
   return menu == nullptr ? std::vector<std::string>() : Captions(menu->actions());
 }
+
+namespace {
+
+QTableView* Table(const vcl::TVirtualGrid* grid) { return static_cast<QTableView*>(QtWidget(grid)); }
+
+}  // namespace
+
+void Pick(const vcl::TComboBox* list, int index) {
+  auto* box = static_cast<QComboBox*>(QtWidget(list));
+  box->setCurrentIndex(index);
+  emit box->activated(index);  // what a pick with the mouse or the keys sends
+}
+
+std::vector<std::string> Items(const vcl::TComboBox* list) {
+  auto* box = static_cast<QComboBox*>(QtWidget(list));
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(Text(box->itemText(i)));
+  return items;
+}
+
+void ClickTitle(const vcl::TVirtualGrid* grid, int column) {
+  QHeaderView* header = Table(grid)->horizontalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
+}
+
+std::string ColumnTitle(const vcl::TVirtualGrid* grid, int column) {
+  return Text(Table(grid)->model()->headerData(column, Qt::Horizontal).toString());
+}
+
+int RowCount(const vcl::TVirtualGrid* grid) { return Table(grid)->model()->rowCount(); }
+
+std::string Cell(const vcl::TVirtualGrid* grid, int row, int column) {
+  return Text(Table(grid)->model()->index(row, column).data().toString());
+}
+
+int SortMark(const vcl::TVirtualGrid* grid, bool& descending) {
+  QHeaderView* header = Table(grid)->horizontalHeader();
+  descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+  return header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1;
+}
+
+void ScrollToEnd(const vcl::TVirtualGrid* grid) { Table(grid)->scrollToBottom(); }
+
+void Draw(const vcl::TForm* form) { Window(form)->grab(); }
 
 bool BusyCursorShown() {
   return QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;

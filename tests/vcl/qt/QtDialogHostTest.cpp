@@ -40,6 +40,18 @@ TEST(QtDialogHost, MessageBoxHasOneOkButtonNoIconAndPlainLines) {
   EXPECT_EQ(host.MessageBox(nullptr, "line 1\r\nline 2", "Caption <b>", MB_OK), IDOK);
 }
 
+TEST(QtDialogHost, QuestionHasYesAndNoAndReturnsTheAnswer) {
+  TQtDialogHost host;
+  for (const auto& [button, answer] : {std::pair{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}) {
+    WhenModal<QMessageBox>([button = button](QMessageBox* box) {
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+      EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+      box->button(button)->click();
+    });
+    EXPECT_EQ(host.MessageBox(nullptr, "Show it?", "Question", MB_YESNO), answer);
+  }
+}
+
 TEST(QtDialogHost, SaveDialogGetsTheTranslatedSettings) {
   TQtDialogHost host;
   std::string target = (std::filesystem::temp_directory_path() / "qt-host-new.out").string();

@@ -4,6 +4,8 @@
 // (a click's notification, a menu command) are sent.
 #include "vcl/win32/Win32Handles.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
@@ -201,5 +203,87 @@ std::vector<std::string> MenuBar(const vcl::TForm* form) { return Captions(GetMe
 std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item) { return Captions(vcl::MenuHandle(*item)); }
 
 bool BusyCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
+
+namespace {
+
+HWND HeaderOf(const vcl::TVirtualGrid* grid) {
+  return reinterpret_cast<HWND>(SendMessageW(Hwnd(grid), LVM_GETHEADER, 0, 0));
+}
+
+}  // namespace
+
+// The list sends its parent what the system sends for a pick: CBN_SELCHANGE.
+void Pick(const vcl::TComboBox* list, int index) {
+  HWND box = Hwnd(list);
+  SendMessageW(box, CB_SETCURSEL, WPARAM(index), 0);
+  SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+}
+
+std::vector<std::string> Items(const vcl::TComboBox* list) {
+  HWND box = Hwnd(list);
+  std::vector<std::string> items;
+  for (int i = 0; i < int(SendMessageW(box, CB_GETCOUNT, 0, 0)); ++i) {
+    std::wstring text(std::size_t(SendMessageW(box, CB_GETLBTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+    SendMessageW(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+    items.push_back(vcl::Utf8(text.c_str(), wcslen(text.c_str())));
+  }
+  return items;
+}
+
+// A press and a release of the left button in the middle of the title.
+void ClickTitle(const vcl::TVirtualGrid* grid, int column) {
+  HWND header = HeaderOf(grid);
+  RECT item{};
+  SendMessageW(header, HDM_GETITEMRECT, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(header, WM_LBUTTONUP, 0, at);
+  vcl::Application->ProcessMessages();
+}
+
+std::string ColumnTitle(const vcl::TVirtualGrid* grid, int column) {
+  wchar_t text[256] = L"";
+  LVCOLUMNW item{};
+  item.mask = LVCF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  SendMessageW(Hwnd(grid), LVM_GETCOLUMNW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+  return vcl::Utf8(text, wcslen(text));
+}
+
+int RowCount(const vcl::TVirtualGrid* grid) { return int(SendMessageW(Hwnd(grid), LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string Cell(const vcl::TVirtualGrid* grid, int row, int column) {
+  std::wstring text(4096, L'\0');
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text.data();
+  item.cchTextMax = int(text.size());
+  SendMessageW(Hwnd(grid), LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+  return vcl::Utf8(item.pszText, wcslen(item.pszText));
+}
+
+int SortMark(const vcl::TVirtualGrid* grid, bool& descending) {
+  HWND header = HeaderOf(grid);
+  for (int column = 0; column < int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)); ++column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+    if ((item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) == 0) continue;
+    descending = (item.fmt & HDF_SORTDOWN) != 0;
+    return column;
+  }
+  descending = false;
+  return -1;
+}
+
+void ScrollToEnd(const vcl::TVirtualGrid* grid) {
+  const int rows = RowCount(grid);
+  if (rows > 0) SendMessageW(Hwnd(grid), LVM_ENSUREVISIBLE, WPARAM(rows - 1), FALSE);
+}
+
+void Draw(const vcl::TForm* form) {
+  RedrawWindow(Hwnd(form), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 
 }  // namespace desktop

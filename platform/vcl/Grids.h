@@ -1,0 +1,73 @@
+// A grid of rows that it does not hold: it asks its source for the number of
+// rows, the column titles and each cell as that cell comes into view, so a
+// list of a million rows costs nothing until rows are seen, and no control
+// exists per row. A click on a column title asks the form to sort by that
+// column (OnColumnClick); the form sorts its source, calls Refresh, and sets
+// the sort mark the grid shows. Rows are selected whole. A title may hold a
+// line feed, to show on two lines where the window system can (elsewhere the
+// line feed shows as a blank). No toolkit type appears here: each backend
+// keeps its own state in the grid's peer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Controls.h"
+
+namespace vcl {
+
+// What a virtual grid shows; asked on demand, on the window's thread.
+class TGridSource {
+ public:
+  virtual ~TGridSource() = default;
+  virtual int ColumnCount() = 0;
+  virtual std::string ColumnTitle(int column) = 0;
+  virtual std::int64_t RowCount() = 0;
+  virtual std::string Cell(std::int64_t row, int column) = 0;
+};
+
+using TColumnClickEvent = std::function<void(TObject* Sender, int Column)>;
+
+template <class C>
+TColumnClickEvent Method(C* object, void (C::*handler)(TObject*, int)) {
+  return [object, handler](TObject* sender, int column) { (object->*handler)(sender, column); };
+}
+
+class TVirtualGrid : public TWinControl {
+ public:
+  explicit TVirtualGrid(TComponent* Owner);
+  ~TVirtualGrid() override;
+
+  // The source is not owned; null shows an empty grid.
+  void SetSource(TGridSource* source);
+  // The source's rows changed (their number, order or content): the grid
+  // asks for them anew and shows them from the first row.
+  void Refresh();
+  // Marks the column the rows are sorted by (-1: none) and the direction.
+  void SetSortMark(int column, bool descending);
+  void SetColumnWidth(int column, int width);
+  // Sizes every column to its title and the rows now in view (never to rows
+  // out of view, so it costs the same for any number of rows).
+  void FitColumns();
+
+  // The row at the top of the view, and the row selected (-1: none).
+  std::int64_t TopRow() const;
+  std::int64_t SelectedRow() const;
+
+  TColumnClickEvent OnColumnClick;
+
+  // Runs OnColumnClick as a click on a column title does.
+  void ColumnClick(int column);
+
+  // A backend's own state of the grid (what hands the source's rows to the
+  // native control).
+  struct TGridPeer;
+  TGridPeer& Peer() const { return *peer_; }
+
+ private:
+  std::unique_ptr<TGridPeer> peer_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,220 @@
+// The review list in the window, through the window system: where a run lists
+// its records, the question at the end of a run, the Review menu, the table
+// (filter, sort, save), the review settings in settings files, and refusals.
+#include <gmock/gmock.h>
+
+#include "../support/TempFolder.h"
+#include "FormFixture.h"
+#include "ReviewForm.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using Boxes = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kHeader =
+    "Record,ID,ID2,Site,ICD-O-2 Histology,ICD-O-2 Behavior,ICD-O-3 Histology,ICD-O-3 Behavior,Hand Review,"
+    "Invalid Site,Invalid Histology,Invalid Behavior,Reason\r\n";
+
+// 20-character records as in the run tests, with an ID letter at column 20.
+const std::string kInput = "C50080003          a\n"   // nothing to review
+                           "C50081200          b\n"   // hand review 1
+                           "C50080004          c\n";  // invalid behavior
+
+class ReviewWindowTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    input = folder / "in.txt";
+    PutFile(input, kInput);
+    form->ebInputFile->Text = input;
+    form->ebOutputFile->Text = folder / "out.txt";
+    form->ebReportFile->Text = folder / "report.txt";
+    form->ebSiteCol->Text = "1";
+    form->ebHistCol->Text = "5";
+    form->ebBehCol->Text = "9";
+    form->ebInLength->Text = "20";
+    form->ebICD3HistCol->Text = "10";
+    form->ebICD3BehCol->Text = "14";
+    form->ebFlagsCol->Text = "15";
+    form->ebOutLength->Text = "20";
+    review()->ebIdCol->Text = "20";
+    review()->ebIdLength->Text = "1";
+  }
+
+  TfrmReview* review() const { return form->frmReview; }
+  vcl::TVirtualGrid* Grid() const { return review()->grRecords; }
+  void Run() { desktop::Click(form->pbRun); }
+
+  // The values of one column of the table, top to bottom.
+  std::vector<std::string> Shown(int column) const {
+    std::vector<std::string> values;
+    for (int row = 0; row < desktop::RowCount(Grid()); ++row) values.push_back(desktop::Cell(Grid(), row, column));
+    return values;
+  }
+
+  std::string Listed() const { return desktop::Shown(review()->lbListed); }
+
+  // The file named by "N records for review in FILE".
+  std::string ListShown() const {
+    const std::string text = Listed();
+    return text.substr(text.find(" in ") + 4);
+  }
+
+  TempFolder folder;
+  std::string input;
+};
+
+TEST_F(ReviewWindowTest, RunIntoANamedReviewFileOffersToShowTheList) {
+  const std::string file = folder / "review.csv";
+  review()->ebReviewFile->Text = "  " + file + " ";
+  host.yesNoAnswers = {vcl::IDYES};
+  Run();
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].text, "Finished");
+  EXPECT_EQ(host.messages[1].text,
+            "2 records need a person's review. They are listed in " + file + ".\r\n\r\nShow the list now?");
+  EXPECT_EQ(host.messages[1].caption, "Records for Review");
+  EXPECT_EQ(host.messages[1].flags, vcl::MB_YESNO);
+  EXPECT_EQ(review()->ebReviewFile->Text(), file);  // tidied like the other names
+  EXPECT_THAT(GetFile(file), HasSubstr("\r\n2,b,,C500,8120,0,8120,1,1,0,0,0,hand review 1"));
+
+  ASSERT_TRUE(review()->GetVisible());
+  EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(desktop::ColumnTitle(Grid(), review::kReason), "Reason");
+  EXPECT_EQ(Listed(), "2 records for review in " + file);
+
+  // The next run refreshes the list shown, without asking again.
+  host.messages.clear();
+  PutFile(input, std::string(kInput) + "C50080004          d\n");
+  Run();
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c", "d"}));
+}
+
+TEST_F(ReviewWindowTest, AnsweringNoShowsNothingAndNothingListedAsksNothing) {
+  review()->ebReviewFile->Text = folder / "review.csv";
+  Run();
+  EXPECT_EQ(host.messages.size(), 2u);
+  EXPECT_FALSE(review()->GetVisible());
+
+  host.messages.clear();
+  PutFile(input, "C50080003          a\n");
+  Run();
+  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished", "Convert"}}));
+  EXPECT_EQ(GetFile(folder / "review.csv"), kHeader);
+}
+
+// Without a review file name the run ends as it always did, and the Review
+// menu shows its list from a temporary file, which the next run replaces and
+// the window removes when it goes.
+TEST_F(ReviewWindowTest, WithoutANameTheMenuShowsTheLastRunsList) {
+  Run();
+  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished", "Convert"}}));
+  EXPECT_FALSE(review()->GetVisible());
+  desktop::Choose(form->RecordsForReview);
+  ASSERT_TRUE(review()->GetVisible());
+  EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c"}));
+  const std::string firstList = ListShown();
+  ASSERT_TRUE(std::filesystem::exists(firstList)) << firstList;
+
+  Run();
+  EXPECT_FALSE(std::filesystem::exists(firstList));
+  const std::string secondList = ListShown();
+  ASSERT_TRUE(std::filesystem::exists(secondList)) << secondList;
+  form.reset();
+  EXPECT_FALSE(std::filesystem::exists(secondList));
+}
+
+TEST_F(ReviewWindowTest, TableFiltersSortsAndSavesWhatItShows) {
+  const std::string file = folder / "list.csv";
+  PutFile(file, kHeader +
+                    "2,10,,C500,8120,0,8120,1,1,0,0,0,one\r\n"
+                    "3,9,,C500,8720,1,8721,1,2,0,0,0,two\r\n"
+                    "4,11,,D500,8000,3,9999,9,0,1,0,0,site\r\n"
+                    "6,9,,C500,8000,4,9999,9,2,0,0,1,two and behavior\r\n");
+  ASSERT_TRUE(review()->ShowList(file));
+  review()->Show();
+  EXPECT_EQ(desktop::Items(review()->cbReason),
+            (std::vector<std::string>{"All reasons", "Hand review 1", "Hand review 2", "ICD-O-2 site out of range",
+                                      "Invalid ICD-O-2 histology", "Invalid ICD-O-2 behavior"}));
+  desktop::Pick(review()->cbReason, 2);  // "Hand review 2"
+  EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"3", "6"}));
+  EXPECT_EQ(Listed(), "2 of 4 records for review in " + file);
+  desktop::Pick(review()->cbReason, 0);
+
+  bool descending = true;
+  desktop::ClickTitle(Grid(), review::kId);  // numbers by value, ties in file order
+  EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"3", "6", "2", "4"}));
+  EXPECT_EQ(desktop::SortMark(Grid(), descending), review::kId);
+  EXPECT_FALSE(descending);
+  desktop::ClickTitle(Grid(), review::kId);  // again: the other way round
+  EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"4", "2", "3", "6"}));
+  EXPECT_EQ(desktop::SortMark(Grid(), descending), review::kId);
+  EXPECT_TRUE(descending);
+
+  desktop::Pick(review()->cbReason, 2);  // the filter keeps the order
+  EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"3", "6"}));
+  const std::string saved = folder / "saved.csv";
+  host.answers = {saved};
+  desktop::Click(review()->pbSaveList);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].setup.Title, "Save Review List As");
+  EXPECT_TRUE(host.dialogs[0].setup.Options.Contains(vcl::ofOverwritePrompt));
+  EXPECT_EQ(GetFile(saved), kHeader + "3,9,,C500,8720,1,8721,1,2,0,0,0,two\r\n" +
+                                "6,9,,C500,8000,4,9999,9,2,0,0,1,two and behavior\r\n");
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ReviewWindowTest, AFileThatIsNoListIsReported) {
+  PutFile(folder / "other.csv", "a,b\r\n");
+  EXPECT_FALSE(review()->ShowList(folder / "other.csv"));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_THAT(host.messages[0].text, HasSubstr("is not a review list"));
+  EXPECT_EQ(desktop::RowCount(Grid()), 0);
+}
+
+// A review file the run must refuse is shown like any refused run; nothing is
+// written.
+TEST_F(ReviewWindowTest, RefusedReviewFileStopsTheRunBeforeAnyFileChanges) {
+  review()->ebReviewFile->Text = form->ebOutputFile->Text();
+  PutFile(folder / "out.txt", "old output");
+  ::testing::internal::CaptureStdout();
+  Run();
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Open() of CReviewFile\r\npbRunClick of TfrmMain");
+  EXPECT_THAT(host.messages[0].caption, HasSubstr("is also the Output File"));
+  EXPECT_EQ(GetFile(folder / "out.txt"), "old output");
+  EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
+}
+
+TEST_F(ReviewWindowTest, SettingsFilesKeepTheReviewFieldsOnlyWhenSet) {
+  const std::string settings = folder / "s.cvt";
+  host.answers = {settings};
+  desktop::Choose(form->SaveAs);
+  const std::string saved = GetFile(settings);
+  EXPECT_TRUE(saved.ends_with("Output Length = 20\r\nID Column = 20\r\nID Length = 1\r\n")) << saved;
+
+  review()->ebReviewFile->Text = "list.csv";
+  desktop::Choose(form->Save);
+  EXPECT_TRUE(GetFile(settings).ends_with("Output Length = 20\r\nReview File Name = list.csv\r\nID Column = 20\r\nID Length = 1\r\n"));
+
+  desktop::Choose(form->Clear);
+  EXPECT_EQ(review()->ebReviewFile->Text(), "");
+  EXPECT_EQ(review()->ebIdCol->Text(), "");
+  ASSERT_TRUE(form->LoadSettingsFile(settings));
+  EXPECT_EQ(review()->ebReviewFile->Text(), "list.csv");
+  EXPECT_EQ(review()->ebIdCol->Text(), "20");
+  EXPECT_EQ(review()->ebIdLength->Text(), "1");
+  EXPECT_EQ(review()->ebId2Col->Text(), "");
+}
+
+TEST_F(ReviewWindowTest, IdFieldsTakeDigitsOnly) {
+  review()->Show();
+  desktop::Type(review()->ebId2Col, "4a-2 .");
+  EXPECT_EQ(review()->ebId2Col->Text(), "42");
+}
+
+}  // namespace

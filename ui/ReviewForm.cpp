@@ -1,0 +1,197 @@
+// The review-list window: its layout, the list it shows and its commands.
+#include "ReviewForm.h"
+
+#include "review/ReviewColumns.h"
+#include "review/ReviewReason.h"
+
+using namespace vcl;
+
+namespace {
+
+struct Bounds {
+  int left, top, width, height;
+};
+
+template <class C>
+C* Place(TfrmReview* form, TWinControl* parent, const char* name, Bounds at, int tab = -1) {
+  C* control = new C(form);
+  control->Parent = parent;
+  control->Name = name;
+  control->SetBounds(at.left, at.top, at.width, at.height);
+  if constexpr (std::is_base_of_v<TWinControl, C>)
+    if (tab >= 0) control->TabOrder = tab;
+  return control;
+}
+
+TLabel* Label(TfrmReview* form, TWinControl* parent, const char* name, const char* caption, int left, int top) {
+  TLabel* label = Place<TLabel>(form, parent, name, {left, top, 0, 0});
+  label->Caption = caption;
+  return label;
+}
+
+TButton* Button(TfrmReview* form, TWinControl* parent, const char* name, const char* caption, Bounds at, int tab,
+                void (TfrmReview::*onClick)(TObject*)) {
+  TButton* button = Place<TButton>(form, parent, name, at, tab);
+  button->Caption = caption;
+  button->OnClick = Method(form, onClick);
+  return button;
+}
+
+constexpr const char* kListFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
+constexpr const char* kAllReasons = "All reasons";
+
+
+// Shows the hourglass for its lifetime.
+class HourGlass {
+ public:
+  HourGlass() { Screen->Cursor = crHourGlass; }
+  ~HourGlass() { Screen->Cursor = crDefault; }
+  HourGlass(const HourGlass&) = delete;
+  HourGlass& operator=(const HourGlass&) = delete;
+};
+
+}  // namespace
+
+// The table's rows: the view's, while a list is open.
+class TfrmReview::GridSource : public TGridSource {
+ public:
+  GridSource(review::ReviewList& list, review::ReviewListView& view) : list_(list), view_(view) {}
+  int ColumnCount() override { return list_.IsOpen() ? review::kColumnCount : 0; }
+  // On two lines, broken at the last blank ("ICD-O-2" over "Histology").
+  std::string ColumnTitle(int column) override {
+    std::string title = list_.Title(column);
+    const std::size_t blank = title.rfind(' ');
+    if (blank != std::string::npos) title[blank] = '\n';
+    return title;
+  }
+  std::int64_t RowCount() override { return list_.IsOpen() ? static_cast<std::int64_t>(view_.RowCount()) : 0; }
+  std::string Cell(std::int64_t row, int column) override { return view_.Cell(static_cast<std::size_t>(row), column); }
+
+ private:
+  review::ReviewList& list_;
+  review::ReviewListView& view_;
+};
+
+TfrmReview::TfrmReview(TComponent* Owner, TKeyPressEvent numberKeys)
+    : TForm(Owner), view_(list_), source_(std::make_unique<GridSource>(list_, view_)) {
+  CreateControls(std::move(numberKeys));
+  grRecords->SetSource(source_.get());
+}
+
+TfrmReview::~TfrmReview() = default;
+
+void TfrmReview::CreateControls(TKeyPressEvent numberKeys) {
+  Caption = "Records for Review";
+  SetClientSize(940, 600);
+  SetFont("MS Sans Serif", 11);
+
+  GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", {10, 3, 920, 110}, 0);
+  GroupBox1->Caption = "Review File Information";
+  Label1 = Label(this, GroupBox1, "Label1", "Review File Name:", 10, 25);
+  ebReviewFile = Place<TEdit>(this, GroupBox1, "ebReviewFile", {130, 20, 680, 21}, 0);
+  pbReviewBrowse = Button(this, GroupBox1, "pbReviewBrowse", "Browse...", {820, 18, 75, 25}, 1,
+                          &TfrmReview::pbReviewBrowseClick);
+  Label2 = Label(this, GroupBox1, "Label2", "ID Start Column:", 10, 57);
+  ebIdCol = Place<TEdit>(this, GroupBox1, "ebIdCol", {130, 50, 50, 21}, 2);
+  Label3 = Label(this, GroupBox1, "Label3", "Length:", 200, 57);
+  ebIdLength = Place<TEdit>(this, GroupBox1, "ebIdLength", {250, 50, 50, 21}, 3);
+  Label4 = Label(this, GroupBox1, "Label4", "ID2 Start Column:", 10, 87);
+  ebId2Col = Place<TEdit>(this, GroupBox1, "ebId2Col", {130, 80, 50, 21}, 4);
+  Label5 = Label(this, GroupBox1, "Label5", "Length:", 200, 87);
+  ebId2Length = Place<TEdit>(this, GroupBox1, "ebId2Length", {250, 80, 50, 21}, 5);
+  for (TEdit* number : {ebIdCol, ebIdLength, ebId2Col, ebId2Length}) number->OnKeyPress = numberKeys;
+  Label6 = Label(this, GroupBox1, "Label6", "Optional - Run lists the records for review in this file.", 330, 57);
+  Label7 = Label(this, GroupBox1, "Label7", "The IDs name each record, as a patient and a tumor number.", 330, 87);
+
+  Label8 = Label(this, this, "Label8", "Show:", 10, 127);
+  cbReason = Place<TComboBox>(this, this, "cbReason", {60, 122, 220, 21}, 1);
+  cbReason->AddItem(kAllReasons);
+  for (const review::ReasonKindName& kind : review::kReasonKinds) cbReason->AddItem(kind.name);
+  cbReason->ItemIndex = 0;
+  cbReason->OnChange = Method(this, &TfrmReview::cbReasonChange);
+  lbListed = Label(this, this, "lbListed", "No list shown.", 300, 127);
+
+  grRecords = Place<TVirtualGrid>(this, this, "grRecords", {10, 150, 920, 402}, 2);
+  grRecords->OnColumnClick = Method(this, &TfrmReview::grRecordsColumnClick);
+  pbSaveList = Button(this, this, "pbSaveList", "Save List As...", {730, 565, 100, 25}, 3, &TfrmReview::pbSaveListClick);
+  pbClose = Button(this, this, "pbClose", "Close", {840, 565, 90, 25}, 4, &TfrmReview::pbCloseClick);
+
+  SaveDialog = new TSaveDialog(this);
+  FitFontToCaptions(8);
+}
+
+bool TfrmReview::ShowList(const std::string& file) {
+  HourGlass busy;
+  std::string error;
+  const bool opened = list_.Open(file, error);
+  view_.Reset();
+  cbReason->ItemIndex = 0;
+  view_.SetFilter(0);
+  grRecords->Refresh();
+  grRecords->SetSortMark(-1, false);
+  if (opened) grRecords->FitColumns();
+  ShowCount();
+  if (!opened) Application->MessageBox(error, "Error!", MB_OK);
+  return opened;
+}
+
+void TfrmReview::CloseList() {
+  list_.Close();
+  view_.Reset();
+  grRecords->Refresh();
+  ShowCount();
+}
+
+// "412 records for review in FILE", or "3 of 412 ..." when filtered.
+void TfrmReview::ShowCount() {
+  if (!list_.IsOpen()) {
+    lbListed->Caption = "No list shown.";
+    return;
+  }
+  const std::size_t total = list_.RowCount(), shown = view_.RowCount();
+  std::string text = shown == total ? std::to_string(total) : std::to_string(shown) + " of " + std::to_string(total);
+  text += total == 1 ? " record for review in " : " records for review in ";
+  lbListed->Caption = text + list_.Path();
+}
+
+void TfrmReview::pbReviewBrowseClick(TObject*) {
+  SaveDialog->DefaultExt = "csv";
+  SaveDialog->Filter = kListFilter;
+  SaveDialog->Options << ofOverwritePrompt;
+  SaveDialog->Title = "Save Review File As";
+  SaveDialog->FileName = "";
+  if (!SaveDialog->Execute()) return;
+  ebReviewFile->Text = Trim(SaveDialog->FileName);
+}
+
+void TfrmReview::cbReasonChange(TObject*) {
+  const int index = cbReason->ItemIndex;
+  view_.SetFilter(index <= 0 ? 0 : review::kReasonKinds[index - 1].kind);
+  grRecords->Refresh();
+  ShowCount();
+}
+
+// A second click on the column sorted by turns the order round.
+void TfrmReview::grRecordsColumnClick(TObject*, int Column) {
+  if (!list_.IsOpen()) return;
+  HourGlass busy;
+  const bool descending = view_.SortColumn() == Column && !view_.Descending();
+  view_.SortBy(Column, descending);
+  grRecords->Refresh();
+  grRecords->SetSortMark(Column, descending);
+}
+
+void TfrmReview::pbSaveListClick(TObject*) {
+  if (!list_.IsOpen()) return;
+  SaveDialog->DefaultExt = "csv";
+  SaveDialog->Filter = kListFilter;
+  SaveDialog->Options << ofOverwritePrompt;
+  SaveDialog->Title = "Save Review List As";
+  SaveDialog->FileName = "";
+  if (!SaveDialog->Execute()) return;
+  HourGlass busy;
+  std::string error;
+  if (!view_.SaveAs(SaveDialog->FileName, error)) Application->MessageBox("Review List " + error, "Error!", MB_OK);
+}
+
+void TfrmReview::pbCloseClick(TObject*) { Close(); }
