@@ -17,6 +17,7 @@ packages=(
   # Windows: the mingw-w64 cross compilers, zlib for them, wine to run the
   # tests, NSIS and zip for the installer and the portable zip.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis zip unzip
+  librsvg2-bin icoutils fonts-wine
 )
 
 sudo=""
