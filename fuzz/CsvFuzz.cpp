@@ -42,6 +42,9 @@ namespace {
   std::abort();
 }
 
+// A reader block larger than any input the fuzzer makes (-max_len), so that a
+// whole input is one block.
+constexpr std::size_t kWholeBlock = 1 << 16;
 const char* const kOldOutput = "old output";
 const char* const kOldReport = "old report";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -120,7 +123,7 @@ char SeparatorOf(const std::string& path) {
 }
 
 void CheckReader(const std::string& path, const std::string& bytes, char separator, std::size_t smallBlock) {
-  const Reading whole = ReadRows(path, separator, CsvReader::kDefaultBlockSize);
+  const Reading whole = ReadRows(path, separator, kWholeBlock);
   if (!(ReadRows(path, separator, smallBlock) == whole)) Fail("the rows depend on the reader's block size");
   const bool gzip = bytes.size() >= 2 && bytes[0] == '\x1f' && bytes[1] == '\x8b';
   if (!whole.error.empty() || gzip) return;
@@ -230,8 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (!Run(options, counts)) return 0;
   if (fuzzfiles::Get(options.input) != input) Fail("the input changed");
   const std::string output = fuzzfiles::Get(options.output);
-  const std::int64_t records = CompareRows(ReadRows(options.input, separator, CsvReader::kDefaultBlockSize),
-                                           ReadRows(options.output, separator, CsvReader::kDefaultBlockSize), options);
+  const std::int64_t records = CompareRows(ReadRows(options.input, separator, kWholeBlock),
+                                           ReadRows(options.output, separator, kWholeBlock), options);
   if (counts.read != records || counts.written != records) Fail("the counts are not the records");
 
   CsvRunOptions again = options;

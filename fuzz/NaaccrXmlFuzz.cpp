@@ -9,8 +9,9 @@
 // - a run completes or is refused with ICDException (anything else is a
 //   fault); a refused run leaves the old output and report exactly as they
 //   were, and no run leaves a temporary file behind;
-// - the document fed in pieces is refused with the same message as the run,
-//   or gives the same output bytes and the same Tumors;
+// - the document fed in pieces is refused with the same message as the run
+//   (a malformed one: as malformed), or gives the same output bytes and the
+//   same counts;
 // - records read = written = the Tumors of the document;
 // - converting the output again with the only-if-blank rule (every Tumor then
 //   carries an ICD-O-3 histology) is accepted and gives the same bytes.
@@ -96,6 +97,14 @@ Outcome Pieces(const std::string& document, const std::vector<std::size_t>& size
   return outcome;
 }
 
+// The parser may tell the same malformed document in other words, or at
+// another place, when it comes in pieces (a token cut between two pieces is
+// judged when it is complete); every other refusal must be the same.
+bool SameRefusal(const std::string& a, const std::string& b) {
+  static const std::string kMalformed = "The Input File is not well-formed XML:";
+  return a == b || (a.starts_with(kMalformed) && b.starts_with(kMalformed));
+}
+
 bool SameCounts(const RunCounts& a, const RunCounts& b) {
   return a.read == b.read && a.written == b.written && a.notConverted == b.notConverted &&
          a.handReview1 == b.handReview1 && a.handReview2 == b.handReview2 && a.siteOutOfRange == b.siteOutOfRange &&
@@ -123,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const bool gzip = document.size() >= 2 && document[0] == '\x1f' && document[1] == '\x8b';
   if (!gzip) {  // the pieces go to the rewriter as they are: no unpacking
     const Outcome pieces = Pieces(document, sizes, options);
-    if (pieces.done != run.done || pieces.refusal != run.refusal) {
+    if (pieces.done != run.done || !SameRefusal(pieces.refusal, run.refusal)) {
       std::fprintf(stderr, "NaaccrXmlFuzz: in one: \"%s\"; in pieces: \"%s\"\n", run.refusal.c_str(),
                    pieces.refusal.c_str());
       Fail("the document in pieces is judged otherwise than in one");

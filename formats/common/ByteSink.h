@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/IoBlockSize.h"
+
 class ByteSink {
  public:
-  static constexpr std::size_t kBlockSize = 1 << 18;
+  static constexpr std::size_t kBlockSize = IoBlockSize(1 << 18);
 
   ByteSink();
   ~ByteSink();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "batch/ICDException.h"
+#include "platform/text/IoBlockSize.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ class NaaccrXmlRewriter::Impl {
   const char* At(std::uint64_t offset) const { return window_.get() + (offset - windowStart_); }
 
   void Grow(std::size_t needed) {
-    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, 1 << 19);
+    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, IoBlockSize(1 << 19));
     while (capacity < needed) capacity *= 2;
     std::unique_ptr<char[]> larger(new char[capacity]);
     if (filled_ > 0) std::memcpy(larger.get(), window_.get(), filled_);
