@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/common/CopyBytes.h"
+
 class ByteSink {
  public:
   static constexpr std::size_t kBlockSize = 1 << 18;
@@ -26,15 +28,25 @@ class ByteSink {
   // as gzip when gzip is true. False with Error set.
   bool Open(const char* path, bool gzip);
 
+  // Short pieces (a separator, a code) are copied without a call.
   void Write(const char* data, std::size_t count) {
     if (count <= kBlockSize - used_) {
-      std::memcpy(block_.get() + used_, data, count);
+      CopyBytes(block_.get() + used_, data, count);
       used_ += count;
       return;
     }
     WriteLarge(data, count);
   }
   void Write(std::string_view text) { Write(text.data(), text.size()); }
+
+  // Room for count bytes (at most kBlockSize) after what is buffered, for a
+  // writer that puts a record together in place and then hands over the
+  // bytes up to end with Commit: one test for room per record, not per piece.
+  char* Reserve(std::size_t count) {
+    if (count > kBlockSize - used_) FlushBlock();
+    return block_.get() + used_;
+  }
+  void Commit(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
 
   // Writes what is buffered, ends the gzip data and closes the file; false
   // (with Error set) when anything failed.
