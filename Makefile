@@ -35,8 +35,9 @@ bench: build
 	@bash scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-windows
 
 # Further targets of their own areas (package, fuzz, ...), when present.
 -include packaging/package.mk
 -include fuzz/fuzz.mk
+-include cmake/windows.mk

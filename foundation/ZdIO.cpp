@@ -100,7 +100,7 @@ void ZdIO::Open(const char* file_name, uint32_t flags) {
     mode.truncate = (flags & ZDIO_OPEN_TRUNCATE) != 0;
     mode.append = (flags & ZDIO_OPEN_APPEND) != 0;
     fd_ = os::OpenFile(file_name_.GetCString(), mode);
-    if (fd_ < 0) ZdThrowFileOpenError(file_name_.GetCString(), "opening", os::LastErrorCode());
+    if (fd_ < 0) ZdThrowFileOpenError(file_name_.GetCString(), "opening", errno);
     try {
       if (mode.write && mode.append) MoveDescriptor(os::FileSize(fd_));
       if (buffer_ == nullptr) buffer_ = ZdAllocate(static_cast<int32_t>(capacity_));
@@ -118,10 +118,12 @@ void ZdIO::Open(const char* file_name, uint32_t flags) {
   });
 }
 
+// Pending bytes are written while the object still holds its locks: where
+// locks are mandatory (Windows) another program may take a region the moment
+// it is released.
 void ZdIO::Close() {
   ZdCallPath("Close()", kModule, [&] {
-    DeleteLocks();
-    if (fd_ == -1) return;
+    if (fd_ == -1) return DeleteLocks();
     int fd = fd_;
     auto forget = [&] {
       fd_ = -1;
@@ -133,10 +135,12 @@ void ZdIO::Close() {
     try {
       Sync(false);
     } catch (...) {
+      DeleteLocks();
       os::CloseFile(fd);
       forget();
       throw;
     }
+    DeleteLocks();
     bool closed = os::CloseFile(fd);
     ZdString name(file_name_);
     forget();
@@ -185,7 +189,7 @@ bool ZdIO::PositionAdvanced(int64_t expected) const {
 
 void ZdIO::MoveDescriptor(int64_t position) {
   if (os::SeekFile(fd_, position, 0) < 0) {
-    std::string reason = SeekErrorReason(os::LastErrorCode(), fd_);
+    std::string reason = SeekErrorReason(errno, fd_);
     ThrowZdException("Error: %s, in repositioning file \"%s\" to byte %ld ", kModule, reason.c_str(),
                      file_name_.GetCString(), static_cast<long>(position));
   }
@@ -287,7 +291,7 @@ void ZdIO::Seek(int64_t offset, int origin) {
     }
     Sync(false);
     if (os::SeekFile(fd_, offset, origin == 2 ? 2 : 0) < 0) {
-      std::string reason = SeekErrorReason(os::LastErrorCode(), fd_);
+      std::string reason = SeekErrorReason(errno, fd_);
       ThrowZdException("Error: %s, in repositioning file \"%s\" to byte %ld ", kModule, reason.c_str(),
                        file_name_.GetCString(), static_cast<long>(offset));
     }

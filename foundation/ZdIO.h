@@ -10,7 +10,7 @@
 // - Every failure throws (ZdFileOpenFailedException for open and delete
 //   failures, ZdException otherwise); each named operation adds its entry to
 //   the call path.  Offsets are 64-bit.
-// - Close ends every lock of the object, writes pending bytes and always
+// - Close writes pending bytes, then ends every lock of the object, and always
 //   closes the descriptor; the destructor closes too (dropping any error).
 // - With a read limit set, sequential reading never holds more than the
 //   limit's bytes: a buffer load that reaches past it raises "File \"<name>\"
@@ -18,8 +18,8 @@
 //   instead; a device that keeps no position (an endless one such as
 //   /dev/zero) is refused the same way, since it cannot be measured.
 //
-// Open flags: 0x01 read, 0x02 write (read-write), 0x04 text (no effect on
-// POSIX), 0x08 create, 0x10 truncate, 0x20 append; the higher bits are
+// Open flags: 0x01 read, 0x02 write (read-write), 0x04 text (no effect: the
+// line reader takes LF and CR LF on every OS), 0x08 create, 0x10 truncate, 0x20 append; the higher bits are
 // ignored.  Flags with neither read nor write raise "Invalid file flags".
 #pragma once
 
@@ -109,5 +109,6 @@ class ZdIO : public ZdIOInterface {
 };
 
 // Throws ZdFileOpenFailedException "Error in <action> file '<name>'.  <reason>"
-// for a C run-time error number.
+// for a C run-time error number (errno, which the os:: file calls set on
+// every OS).
 [[noreturn]] void ZdThrowFileOpenError(const char* file_name, const char* action, int error_code);

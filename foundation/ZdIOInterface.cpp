@@ -1,6 +1,7 @@
 #include "ZdIOInterface.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,9 @@ bool ZdIOInterface::UnLock(uint32_t kind, uint64_t offset, uint64_t length) {
     base_lock_->Reset(kind, offset, length);
     int32_t index = locks_.Find(base_lock_);
     if (index < 0) return true;
+    // Bytes written under a WRITE lock reach the file before the lock ends:
+    // where locks are mandatory, another program may take the region at once.
+    if (locks_[index]->GetKind() == ZDIO_LOCK_WRITE && locks_[index]->GetCount() == 1) Flush();
     bool released = locks_[index]->Unlock();
     if (released) locks_.RemoveElement(index);
     return released;
@@ -168,7 +172,7 @@ void ZdIOInterface::Delete(const char* file_name) {
   ZdCallPath("Delete()", kModule, [&] {
     if (file_name == nullptr) ThrowZdException("Null pointer to filename", "ZdIO");
     if (os::RemoveFile(file_name)) return;
-    int error_code = os::LastErrorCode();
+    int error_code = errno;
     if (os::FileExists(file_name)) ZdThrowFileOpenError(file_name, "deleting", error_code);
   });
 }

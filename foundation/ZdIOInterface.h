@@ -9,6 +9,8 @@
 //   lock-conflict message.  A failing lock operation leaves the table as it
 //   was, appends " (<file name>)" to the message and releases the mutex.
 // - Offset 0 with length 0 is the whole file.
+// - Releasing a WRITE lock (count 1 -> 0) first flushes what was written
+//   under it, so another program that takes the region sees those bytes.
 // - Copy holds READ on its source and WRITE on its target while it copies;
 //   temporary names are really created and unique.
 #pragma once

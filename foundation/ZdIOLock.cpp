@@ -105,10 +105,10 @@ void ZdOSLock::TrueUnlock() {
 // The plain-lock path: exclusive locks on the low 32 bits of offset and
 // length (length 0: all ones), polled while another file holds them.  POSIX
 // grants exclusive locks only on descriptors open for writing; a read-only
-// descriptor takes a shared lock, which still excludes every writer.
+// descriptor there takes a shared lock, which still excludes every writer.
 namespace {
 
-bool PlainExclusive(int fd) { return os::IsOpenForWriting(fd); }
+bool PlainExclusive(int fd) { return os::CanLockExclusively(fd); }
 
 }  // namespace
 

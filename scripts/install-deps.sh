@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages by name, everything the build, the tests, the
-# benchmarks, the fuzzers and the package need. Safe to run again: it installs only
-# what is missing. Needs root (or sudo) on a Debian-like machine.
+# benchmarks, the fuzzers and the packages need (the Windows cross-build too).
+# Safe to run again: it installs only what is missing. Needs root (or sudo) on a
+# Debian-like machine.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,27 @@ packages=(
   dpkg-dev fakeroot file desktop-file-utils appstream shared-mime-info
   libxml2-utils man-db groff-base qt6-qpa-plugins
   libexpat1-dev zlib1g-dev
+  # Windows: the mingw-w64 cross compilers, zlib for them, wine to run the
+  # tests, NSIS and zip for the installer and the portable zip.
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis zip unzip
+  librsvg2-bin icoutils fonts-wine
 )
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+# The Windows build compiles expat from Debian's source package (Debian has
+# no mingw build of it): the release's main suite must be a source of sources.
+source_list=/etc/apt/sources.list.d/icdconvert-sources.sources
+updated=""
+if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" | $sudo tee "$source_list" >/dev/null
+  $sudo apt-get update -qq
+  updated=yes
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,8 +42,5 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+[ -n "$updated" ] || $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

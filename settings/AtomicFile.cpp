@@ -1,7 +1,5 @@
 #include "settings/AtomicFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -21,9 +19,17 @@ namespace {
   throw FileWriteError(file, std::generic_category().message(err));
 }
 
+// Names are UTF-8 texts; a path's own form is wide on Windows.
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string NameOf(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 // A symbolic link is followed, so the file it names is the one replaced.
 fs::path ResolveTarget(const std::string& path) {
-  fs::path target(path);
+  fs::path target = PathOf(path);
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(target, ec))) {
     fs::path resolved = fs::weakly_canonical(fs::absolute(target), ec);
@@ -36,8 +42,8 @@ fs::path ResolveTarget(const std::string& path) {
 // replacement must not succeed where writing the file in place would be
 // refused (a read-only file, a folder).
 void CheckTargetIsWritable(const fs::path& target, const std::string& shown) {
-  if (!os::FileExists(target.c_str())) return;
-  const int fd = os::OpenFile(target.c_str(), os::OpenMode{.write = true});
+  if (!os::FileExists(NameOf(target).c_str())) return;
+  const int fd = os::OpenFile(NameOf(target).c_str(), os::OpenMode{.write = true});
   if (fd < 0) Fail(shown, errno);
   os::CloseFile(fd);
 }
@@ -77,7 +83,7 @@ class TempFile {
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   const fs::path target = ResolveTarget(path);
   CheckTargetIsWritable(target, path);
-  os::FileReplacement replacement(target.string());
+  os::FileReplacement replacement(NameOf(target));
   TempFile temp(replacement.TempName());
   if (!temp.Open()) Fail(path, errno);
   if (!temp.Write(bytes)) Fail(path, errno != 0 ? errno : EIO);

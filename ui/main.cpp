@@ -3,16 +3,21 @@
 // conversion stays small and starts fast. Anything else (no arguments, or a
 // settings file to open) is for the window: the window program is started in
 // this process's place with the same arguments. When it cannot be started,
-// one line on standard error says why and the program exits 1.
+// one line on standard error says why and the program exits 1. Arguments are
+// UTF-8 texts on every OS (on Windows taken from the wide command line).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "OsArguments.h"
 #include "WindowProgram.h"
 #include "cli/CommandLine.h"
 #include "cli/Version.h"
 
 int main(int argc, char** argv) {
+  os::ProgramArguments arguments(argc, argv);
+  argc = arguments.Count();
+  argv = arguments.Values();
   if (IsCommandLineRequest(argc, argv)) return RunCommandLine(argc, argv);
   StartWindowProgram(argv);
   std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,

@@ -1,8 +1,12 @@
-// Last-error code and its text, the POSIX stand-in for GetLastError and
-// FormatMessageA.
+// Last-error code and its text: GetLastError and FormatMessageW on Windows,
+// errno and strerror on POSIX.
 //
-// Guarantees: the code is errno of the calling thread; the text is never
-// empty (a code the system does not know still yields a readable text).
+// Guarantees: the code is the calling thread's last system error, the one the
+// failing os:: call left; the text is the system's own for that code, in
+// UTF-8, without a trailing line end, and never empty (a code the system does
+// not know still yields a readable text). The descriptor calls of OsFile.h
+// and OsLock.h also leave errno set on every OS (on Windows translated from
+// the Win32 error), for callers that sort failures by their errno kind.
 #pragma once
 
 #include <string>

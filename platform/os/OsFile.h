@@ -1,9 +1,13 @@
-// Low-level file descriptors, the POSIX stand-in for the C run-time's
-// descriptor calls and the Win32 positioned-read and end-of-file calls.
+// Low-level files by descriptor: the C run-time's descriptor calls and the
+// Win32 positioned-read and end-of-file calls. On POSIX thin, retrying (EINTR)
+// wrappers of the system calls; on Windows CreateFileW, ReadFile, WriteFile
+// and their kin on the handle behind the descriptor.
 //
-// Guarantees: thin, retrying (EINTR) wrappers; every failure returns -1 (or
-// false) with errno set, so that callers can build their own message.
-// Offsets are 64-bit: there is no 2 GB limit on POSIX.
+// Guarantees: every failure returns -1 (or false) with errno and the last
+// system error set, so that callers can build their own message. Offsets are
+// 64-bit: there is no 2 GB limit. Names are UTF-8. On Windows a file is
+// opened so that other programs may still read, write, rename or delete it
+// (as on POSIX): only region locks keep them out.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +22,28 @@ struct OpenMode {
   bool exclusive = false; // with create: fail (EEXIST) when the file exists
 };
 
+// What an open file is: its identity (the same for every name and every
+// descriptor of one file), its kind and its size.
+struct FileStatus {
+  bool identified = false;  // device and file are known (not so for a Windows pipe or console)
+  uint64_t device = 0;
+  uint64_t file = 0;
+  bool regular = false;  // a plain file (not a device, pipe or folder)
+  bool folder = false;
+  int64_t size = 0;      // bytes, for a plain file
+  int64_t modifiedSeconds = 0;      // time of the last change of the data
+  int64_t modifiedNanoseconds = 0;  // (since 1970; as finely as the system keeps it)
+};
+
 // Opens `name`; a new file gets read and write permission when `mode.write`
 // is set, read-only permission otherwise.  Returns the descriptor or -1.
 int OpenFile(const char* name, const OpenMode& mode);
 bool CloseFile(int fd);
 
+// One read of up to `count` bytes: fewer when that is what the file has at
+// once (a pipe), 0 at the end; -1 on error, with errno EINTR when a signal
+// interrupted a waiting read.
+int64_t ReadSome(int fd, void* buffer, int64_t count);
 // Reads up to `count` bytes (fewer only at the end of the file); -1 on error.
 int64_t ReadFile(int fd, void* buffer, int64_t count);
 // Writes `count` bytes unless an error stops it; returns the number written,
@@ -38,9 +59,12 @@ bool SyncFile(int fd);
 
 // Size from the file status; -1 when it cannot be read.
 int64_t FileSize(int fd);
+bool StatusOfFile(int fd, FileStatus& status);
+// The status of the file a name leads to now (links followed).
+bool StatusOfPath(const char* name, FileStatus& status);
 int64_t FileSizeByName(const char* name);
 bool FileExists(const char* name);
-// True when both names lead to the same file (same device and inode).
+// True when both names lead to the same file (same device and file number).
 bool SameFile(const char* first, const char* second);
 bool RemoveFile(const char* name);
 bool RenameFile(const char* old_name, const char* new_name);

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -19,8 +20,22 @@ SyncCall syncCall = &SyncFile;
 constexpr std::size_t kNameKept = 64;  // of the target's name, so a long name still leaves room
 constexpr std::string_view kSuffix = ".tmp";
 
-// The hidden prefix of every temporary name of the target: ".NAME.".
-std::string TempPrefix(const fs::path& target) { return "." + target.filename().string().substr(0, kNameKept) + "."; }
+// Names are UTF-8 texts; a path's own form is wide on Windows.
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string NameOf(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+// The hidden prefix of every temporary name of the target: ".NAME.", the
+// name cut at a character boundary.
+std::string TempPrefix(const fs::path& target) {
+  const std::string name = NameOf(target.filename());
+  std::size_t kept = std::min(name.size(), kNameKept);
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  return "." + name.substr(0, kept) + ".";
+}
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -48,9 +63,9 @@ void RemoveStaleTemps(const fs::path& target) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const long owner = OwnerOf(entry->path().filename().string(), prefix);
+    const long owner = OwnerOf(NameOf(entry->path().filename()), prefix);
     if (owner != 0 && owner != static_cast<long>(::getpid()) && !ProcessIsRunning(owner))
-      RemoveFile(entry->path().c_str());
+      RemoveFile(NameOf(entry->path()).c_str());
   }
 }
 
@@ -69,11 +84,11 @@ bool SyncByName(const char* name) {
 
 FileReplacement::FileReplacement(const std::string& target) : target_(target) {
   static std::atomic<unsigned> counter{0};
-  const fs::path path(target);
+  const fs::path path = PathOf(target);
   RemoveStaleTemps(path);
   const std::string name =
       TempPrefix(path) + std::to_string(::getpid()) + "." + std::to_string(counter++) + std::string(kSuffix);
-  temp_ = (path.has_parent_path() ? path.parent_path() / name : fs::path(name)).string();
+  temp_ = NameOf(path.has_parent_path() ? path.parent_path() / PathOf(name) : PathOf(name));
 }
 
 FileReplacement::~FileReplacement() {

@@ -1,12 +1,18 @@
-// Region locks on an open file, the POSIX stand-in for LockFileEx /
-// UnlockFileEx and LockFile / UnlockFile, and the OS version query.
+// Region locks on an open file (LockFileEx / UnlockFileEx and LockFile /
+// UnlockFile) and the OS version query.
 //
-// Guarantees: locks are open-file-description locks (fcntl F_OFD_*): they
-// belong to the open file, as Windows locks do, so two descriptors opened
+// Guarantees: locks belong to the open file, so two descriptors opened
 // separately on one file conflict even inside one process, and closing one
-// descriptor never drops the locks of another.  Shared locks stand for READ,
+// descriptor never drops the locks of another (on POSIX these are
+// open-file-description locks, fcntl F_OFD_*).  Shared locks stand for READ,
 // exclusive locks for WRITE.  A length of 0 means from the offset to the end
-// of any possible file.
+// of any possible file.  A region is unlocked with the offset and length it
+// was locked with.
+//
+// On Windows the locks are mandatory: while another descriptor holds a
+// region exclusively, reads and writes of it through this one fail (errno
+// EACCES), and a shared lock refuses writes through every descriptor,
+// including the one that holds it.  On POSIX they are advisory.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +37,11 @@ constexpr uint64_t kClaimOffset = uint64_t{1} << 62;
 
 inline LockResult ClaimFile(int fd) { return LockRegion(fd, kClaimOffset, 1, true, false); }
 
-// Whether the descriptor is open for writing: POSIX grants exclusive locks
-// only on such descriptors.
+// Whether the descriptor is open for writing.
 bool IsOpenForWriting(int fd);
+// Whether the descriptor may hold an exclusive lock: on POSIX only one open
+// for writing, on Windows any.
+bool CanLockExclusively(int fd);
 
 // The operating system's name and release, as "<name> <release>".
 bool OsVersion(std::string& version);

@@ -1,10 +1,15 @@
-// Full path of a file name, the POSIX stand-in for GetFullPathNameA.
+// Full path of a file name: GetFullPathNameW on Windows, its stand-in on
+// POSIX.
 //
 // Guarantees: the result is absolute and lexically normalised ("." and ".."
 // resolved, repeated separators folded) without touching the file system
-// beyond reading the current directory; there is no length limit.  An empty
-// name or an unreadable current directory is a failure, reported through
-// errno so that the caller can add the system's text to its message.
+// beyond reading the current directory (and, on Windows, the current folder
+// of a drive named without one); there is no length limit beyond the
+// system's own.  On Windows drive letters, network names ("\\server\share")
+// and either slash are understood and the result uses backslashes.  An empty
+// name or an unreadable current directory is a failure, reported through the
+// last system error (and errno) so that the caller can add the system's text
+// to its message.
 #pragma once
 
 #include <string>
@@ -12,7 +17,7 @@
 namespace os {
 
 // Returns true and stores the full path of `name` in `full`; returns false
-// and sets errno when no full path can be formed.
+// when no full path can be formed.
 bool FullPathName(const char* name, std::string& full);
 
 }  // namespace os

@@ -1,11 +1,14 @@
-// The running program's own file and starting another program in its place,
-// the POSIX stand-in for GetModuleFileNameA and a process start.
+// The running program's own file and starting another program in its place:
+// GetModuleFileNameW and a process start on Windows, their stand-ins on
+// POSIX.
 //
 // Guarantees: OwnProgramPath names the executable this process runs (through
-// /proc/self/exe, never argv[0], PATH or the environment), or is empty with
-// errno set. ReplaceProcess returns only when the program could not be
-// started, with errno set; on success the process runs the new program with
-// the same process id, standard streams and environment.
+// /proc/self/exe or GetModuleFileNameW, never argv[0], PATH or the
+// environment), or is empty with the last error set. ReplaceProcess returns
+// only when the program could not be started, with errno set; on success the
+// caller observes the new program with the same arguments, standard streams
+// and environment: on POSIX it runs in this process (same process id), on
+// Windows this process waits for it and ends with its exit code.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,14 @@
-// Temporary folder and unique temporary files, the POSIX stand-in for
-// GetTempPathA and GetTempFileNameA.
+// Temporary folder and unique temporary files: GetTempPathW and
+// GetTempFileNameW on Windows, their stand-ins on POSIX.
 //
-// Guarantees: the folder is $TMPDIR when set and not empty, else "/tmp"; a
-// temporary name is really created (empty, mode 0600) and unique, so two
-// callers never receive the same name.  Failures return false with errno set.
+// Guarantees: the folder is the system's temporary folder (on POSIX $TMPDIR
+// when set and not empty, else "/tmp"; on Windows from TMP, TEMP or the
+// user's profile), without a trailing separator; a temporary name is really
+// created (empty) and unique, so two callers never receive the same name.
+// On POSIX the name is "<folder>/<prefix>XXXXXX" with mode 0600; on Windows
+// "<folder>\<first three characters of prefix>XXXX.tmp", and the folder's
+// name must fit the classic path limit.  Failures return false with the last
+// system error (and errno) set.
 #pragma once
 
 #include <string>
@@ -12,7 +17,8 @@ namespace os {
 
 bool TempFolder(std::string& folder);
 
-// Creates a new empty file "<folder>/<prefix>XXXXXX" and stores its name.
+// Creates a new empty file in `folder` whose name starts with `prefix`, and
+// stores its full name.
 bool MakeTempFile(const std::string& folder, const char* prefix, std::string& name);
 
 }  // namespace os

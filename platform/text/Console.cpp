@@ -1,10 +1,8 @@
 #include "platform/text/Console.h"
 
-#include <unistd.h>
-
 #include <csignal>
-#include <initializer_list>
 
+#include "OsConsole.h"
 #include "platform/text/FileIdentity.h"
 
 namespace {
@@ -21,20 +19,14 @@ extern "C" void RecordStopSignal(int signal) {
 
 }  // namespace
 
-bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool StandardErrorIsTerminal() { return os::IsTerminal(2); }
 
-void ReportBrokenPipesAsWriteErrors() { std::signal(SIGPIPE, SIG_IGN); }
+void ReportBrokenPipesAsWriteErrors() { os::PrepareConsoleOutput(); }
 
 bool StandardStreamIs(StandardStream stream, const char* path) {
   return IdentityOfDescriptor(static_cast<int>(stream)).SameFileAs(IdentityOfPath(path));
 }
 
-void InstallStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = RecordStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns with EINTR
-  for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
-}
+void InstallStopSignals() { os::OnStopSignals(RecordStopSignal); }
 
 int StopSignal() { return stopSignal; }

@@ -7,7 +7,8 @@
 bool StandardErrorIsTerminal();
 
 // Makes a write to a pipe whose reader has gone fail with an error the
-// caller can report, instead of ending the process silently.
+// caller can report, instead of ending the process silently; on Windows the
+// console also shows the UTF-8 text the program writes as its characters.
 void ReportBrokenPipesAsWriteErrors();
 
 // The standard streams, for the questions below.

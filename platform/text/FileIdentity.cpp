@@ -1,31 +1,32 @@
 #include "platform/text/FileIdentity.h"
 
-#include <sys/stat.h>
+#include "OsFile.h"
 
 namespace {
 
-FileIdentity IdentityOfStatus(const struct stat& status) {
+FileIdentity IdentityOfStatus(const os::FileStatus& status) {
   FileIdentity identity;
-  identity.device = static_cast<std::uint64_t>(status.st_dev);
-  identity.file = static_cast<std::uint64_t>(status.st_ino);
+  if (!status.identified) return identity;
+  identity.device = status.device;
+  identity.file = status.file;
   identity.known = true;
-  identity.regular = S_ISREG(status.st_mode);
-  identity.size = static_cast<std::uint64_t>(status.st_size);
-  identity.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
-  identity.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+  identity.regular = status.regular;
+  identity.size = static_cast<std::uint64_t>(status.size);
+  identity.modifiedSeconds = status.modifiedSeconds;
+  identity.modifiedNanoseconds = status.modifiedNanoseconds;
   return identity;
 }
 
 }  // namespace
 
 FileIdentity IdentityOfDescriptor(int fd) {
-  struct stat status {};
-  if (fd < 0 || ::fstat(fd, &status) != 0) return {};
+  os::FileStatus status;
+  if (fd < 0 || !os::StatusOfFile(fd, status)) return {};
   return IdentityOfStatus(status);
 }
 
 FileIdentity IdentityOfPath(const char* path) {
-  struct stat status {};
-  if (::stat(path, &status) != 0) return {};
+  os::FileStatus status;
+  if (!os::StatusOfPath(path, status)) return {};
   return IdentityOfStatus(status);
 }

@@ -1,13 +1,11 @@
 #include "platform/text/TextReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "OsFile.h"
 
 namespace {
 
@@ -71,7 +69,9 @@ inline unsigned CopyNoting(char* destination, const char* source, std::size_t co
 }
 
 // A clone for processors with 32-byte vector instructions, where GCC offers it.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// (Clones need the loader's ifunc support, which Windows programs lack.)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(_WIN32)
 #define ICD_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ICD_VECTOR_CLONES
@@ -103,21 +103,19 @@ bool TextReader::Open(const char* path) {
   atEnd_ = false;
   bytesRead_ = 0;
   size_ = 0;
-  int fd;
-  do fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = os::OpenFile(path, os::OpenMode{});
   if (fd < 0) {
     Fail(errno);
     return false;
   }
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
-    ::close(fd);
+  os::FileStatus status;
+  if (!os::StatusOfFile(fd, status) || status.folder) {
+    const int reason = status.folder ? EISDIR : errno;
+    os::CloseFile(fd);
     Fail(reason);
     return false;
   }
-  if (S_ISREG(status.st_mode)) size_ = static_cast<std::uint64_t>(status.st_size);
+  if (status.regular) size_ = static_cast<std::uint64_t>(status.size);
   if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
   fd_ = fd;
   next_ = end_ = block_.get();
@@ -126,7 +124,7 @@ bool TextReader::Open(const char* path) {
 }
 
 void TextReader::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) os::CloseFile(fd_);
   fd_ = -1;
   next_ = end_ = block_.get();
   atEnd_ = true;
@@ -141,7 +139,7 @@ void TextReader::Fail(int errorNumber) {
 
 bool TextReader::Fill() {
   while (!atEnd_) {
-    const ssize_t got = ::read(fd_, block_.get(), blockSize_);
+    const std::int64_t got = os::ReadSome(fd_, block_.get(), static_cast<std::int64_t>(blockSize_));
     if (got < 0) {
       if (errno == EINTR && stopRequested_ && stopRequested_()) {
         interrupted_ = true;

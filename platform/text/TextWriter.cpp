@@ -1,25 +1,18 @@
 #include "platform/text/TextWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "OsFile.h"
 #include "OsLock.h"
 
 namespace {
 
-constexpr int kCreateMode = 0666;  // narrowed by the umask, as for any new file
-
-int OpenRetrying(const char* path, int flags) {
-  int fd;
-  do fd = ::open(path, flags | O_CLOEXEC, kCreateMode);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
+// A new file gets read and write permission, narrowed by the umask on POSIX.
+constexpr os::OpenMode kCreateNew{.write = true, .create = true, .exclusive = true};
+constexpr os::OpenMode kExisting{.write = true};
+constexpr os::OpenMode kCreateOrOpen{.write = true, .create = true};
 
 }  // namespace
 
@@ -33,11 +26,11 @@ void TextWriter::SetBlockSize(std::size_t blockSize) {
 }
 
 TextWriter::~TextWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) os::CloseFile(fd_);
 }
 
 bool TextWriter::Open(const char* path) {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) os::CloseFile(fd_);
   failed_ = false;
   errorNumber_ = 0;
   error_.clear();
@@ -47,13 +40,13 @@ bool TextWriter::Open(const char* path) {
   writesUnits_ = false;
   path_ = path;
   created_ = false;
-  fd_ = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL);
+  fd_ = os::OpenFile(path, kCreateNew);
   if (fd_ >= 0) {
     created_ = true;
   } else if (errno == EEXIST) {
-    fd_ = OpenRetrying(path, O_WRONLY);
+    fd_ = os::OpenFile(path, kExisting);
     // A name that exists but leads nowhere (a dangling link): create its target.
-    if (fd_ < 0 && errno == ENOENT) fd_ = OpenRetrying(path, O_WRONLY | O_CREAT);
+    if (fd_ < 0 && errno == ENOENT) fd_ = os::OpenFile(path, kCreateOrOpen);
   }
   if (fd_ < 0) {
     Fail(errno);
@@ -69,21 +62,21 @@ bool TextWriter::Empty() {
   // Only a plain file with content is truncated: a new or empty file needs
   // nothing (and truncating one would make some file systems write it out in
   // full at close), and a device cannot be emptied.
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0) {
+  os::FileStatus status;
+  if (!os::StatusOfFile(fd_, status)) {
     Fail(errno);
     return false;
   }
-  if (S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(fd_, 0) != 0) Fail(errno);
+  if (status.regular && status.size > 0 && !os::SetFileLength(fd_, 0)) Fail(errno);
   return !failed_;
 }
 
 bool TextWriter::Claim() { return !Identity().regular || os::ClaimFile(fd_) != os::LockResult::kBusy; }
 
 void TextWriter::Discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) os::CloseFile(fd_);
   fd_ = -1;
-  if (created_) ::unlink(path_.c_str());
+  if (created_) os::RemoveFile(path_.c_str());
   created_ = false;
   used_ = unitMarks_ = 0;
 }
@@ -91,7 +84,7 @@ void TextWriter::Discard() {
 bool TextWriter::Close() {
   if (fd_ < 0) return !failed_;
   Flush();
-  if (::close(fd_) != 0 && !failed_) Fail(errno);
+  if (!os::CloseFile(fd_) && !failed_) Fail(errno);
   fd_ = -1;
   return !failed_;
 }
@@ -140,14 +133,11 @@ void TextWriter::FlushWholePages() {
 // the marks of the units that end in it) at the start of the buffer.
 void TextWriter::WritePrefix(std::size_t bytes) {
   std::size_t done = 0;
-  while (done < bytes && !failed_) {
-    const ssize_t wrote = ::write(fd_, block_.get() + done, bytes - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      Fail(wrote < 0 ? errno : ENOSPC);
-      break;
-    }
-    done += static_cast<std::size_t>(wrote);
+  if (bytes > 0 && !failed_) {
+    errno = 0;
+    const std::int64_t wrote = os::WriteFile(fd_, block_.get(), static_cast<std::int64_t>(bytes));
+    if (wrote > 0) done = static_cast<std::size_t>(wrote);
+    if (done < bytes) Fail(errno != 0 ? errno : ENOSPC);
   }
   // Units that end within what reached the file are complete.
   std::uint32_t* ends = unitEnds_.get();
@@ -171,11 +161,9 @@ void TextWriter::WritePrefix(std::size_t bytes) {
 // written outside units (none after the last unit) are kept.
 void TextWriter::CutBackToLastWholeUnit() {
   if (!writesUnits_ || bytesInFile_ == lastUnitEnd_) return;
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return;
-  if (static_cast<std::uint64_t>(status.st_size) > lastUnitEnd_) {
-    while (::ftruncate(fd_, static_cast<off_t>(lastUnitEnd_)) != 0 && errno == EINTR) {
-    }
-  }
+  os::FileStatus status;
+  if (!os::StatusOfFile(fd_, status) || !status.regular) return;
+  if (static_cast<std::uint64_t>(status.size) > lastUnitEnd_)
+    os::SetFileLength(fd_, static_cast<std::int64_t>(lastUnitEnd_));
   bytesInFile_ = lastUnitEnd_;
 }

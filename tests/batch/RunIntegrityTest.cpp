@@ -84,6 +84,9 @@ class InputChanger : public RunObserver {
 };
 
 TEST(RunIntegrity, InputThatChangesWhileItIsReadFailsTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "changes the input with POSIX calls (truncate, pwrite, utimensat)";
+#else
   std::string records;
   for (int i = 0; i < 3000; ++i) records += kValid + "\r\n";
   struct Case {
@@ -119,6 +122,7 @@ TEST(RunIntegrity, InputThatChangesWhileItIsReadFailsTheRun) {
     EXPECT_FALSE(observer.finished);
     EXPECT_EQ(run.Report(), "");  // an empty report: the run did not finish
   }
+#endif
 }
 
 // A descriptor of its own on the file, marked as in use as a run marks it.

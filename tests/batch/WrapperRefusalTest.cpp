@@ -1,9 +1,11 @@
 // Runs that cannot be sound are refused before any output or report file is
 // created or changed.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -39,15 +41,17 @@ TEST(WrapperRefusal, RefusesBeforeTouchingAnyFile) {
        "Output File \"%/in.txt\" is the Input File; the run would destroy its own input."},
       {"output is the input by another spelling", [](RunHarness& r) { r.fields.output = r.folder / "sub/../in.txt"; },
        "Output File \"%/sub/../in.txt\" is the Input File"},
+#ifndef _WIN32  // symbolic links need a privilege on Windows
       {"output is a link to the input",
        [](RunHarness& r) {
          ASSERT_EQ(::symlink(r.fields.input.c_str(), (r.folder / "link.txt").c_str()), 0);
          r.fields.output = r.folder / "link.txt";
        },
        "Output File \"%/link.txt\" is the Input File"},
+#endif
       {"report is a hard link to the input",
        [](RunHarness& r) {
-         ASSERT_EQ(::link(r.fields.input.c_str(), (r.folder / "hard.txt").c_str()), 0);
+         std::filesystem::create_hard_link(r.fields.input, r.folder / "hard.txt");
          r.fields.report = r.folder / "hard.txt";
        },
        "Report File \"%/hard.txt\" is the Input File"},
@@ -94,7 +98,7 @@ TEST(WrapperRefusal, RefusesBeforeTouchingAnyFile) {
   };
   for (const Refusal& refusal : refusals) {
     RunHarness run;
-    ASSERT_EQ(::mkdir((run.folder / "sub").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(run.folder / "sub"));
     PutFile(run.fields.input, kRecord);
     PutFile(run.fields.output, "old output");
     PutFile(run.fields.report, "old report");

@@ -152,7 +152,7 @@ TEST(CommandLine, UnusableSettingsFileIsBadUsage) {
     std::string settings;
     std::string firstLine;
   } const cases[] = {
-      {folder / "missing.cvt", "icdconvert: cannot read the settings file: \"" + (folder / "missing.cvt") +
+      {folder / "missing.cvt", "icdconvert: cannot read the settings file: \"" + NativeName(folder / "missing.cvt") +
                                    "\" does not exist. (call path: SetName() of ZdIniFile, Constructor() of ZdIniFile)"},
       {folder / "no-input.cvt", "icdconvert: --input is required: the settings file has no \"Input File Name\""},
   };

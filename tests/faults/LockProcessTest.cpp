@@ -2,9 +2,11 @@
 // them: a settings file being read holds its READ lock, so a writer's TryLock
 // fails meanwhile; the library's whole-file copy waits while a writer holds
 // its source, and copies what the writer left, whole.
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <string>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr uint32_t kReadWrite = ZDIO_OPEN_READ | ZDIO_OPEN_WRITE;
 
+#ifndef _WIN32
 // A child process that tells its parent when it starts its work.
 class Child {
  public:
@@ -68,6 +71,7 @@ class Child {
   bool exited_ = false;
   int exitCode_ = -1;
 };
+#endif
 
 class LockProcess : public ::testing::Test {
  protected:
@@ -76,6 +80,9 @@ class LockProcess : public ::testing::Test {
 };
 
 TEST_F(LockProcess, SettingsFileBeingReadHoldsItsReadLock) {
+#ifdef _WIN32
+  GTEST_SKIP() << "forks a child process; tests/windows runs the same two-process cases on Windows";
+#else
   // Long enough that reading it takes many polls of the other process.
   const std::string settings = folder / "big.cvt";
   std::string text = "[Conversion Information]\r\n";
@@ -103,9 +110,13 @@ TEST_F(LockProcess, SettingsFileBeingReadHoldsItsReadLock) {
   EXPECT_TRUE(writer.TryLock(ZDIO_LOCK_WRITE, uint64_t{0}, uint64_t{0}));
   writer.UnLock(ZDIO_LOCK_WRITE, uint64_t{0}, uint64_t{0});
   EXPECT_EQ(GetFile(settings), text);
+#endif
 }
 
 TEST_F(LockProcess, WholeFileCopyWaitsForTheWritersLock) {
+#ifdef _WIN32
+  GTEST_SKIP() << "forks a child process; tests/windows runs the same two-process cases on Windows";
+#else
   const std::string source = folder / "source.txt", target = folder / "target.txt";
   PutFile(source, "old content");
   PutFile(target, "target before");
@@ -130,6 +141,7 @@ TEST_F(LockProcess, WholeFileCopyWaitsForTheWritersLock) {
   writer.UnLock(ZDIO_LOCK_WRITE, uint64_t{0}, uint64_t{0});
   EXPECT_EQ(copier.Wait(), 0);
   EXPECT_EQ(GetFile(target), written);
+#endif
 }
 
 }  // namespace

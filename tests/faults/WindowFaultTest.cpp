@@ -38,6 +38,9 @@ class WindowFault : public FormTest {
 };
 
 TEST_F(WindowFault, RunThatCannotWriteItsOutputIsReported) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a full device and symbolic links are POSIX matters";
+#else
   const struct {
     const char* what;
     std::string output;
@@ -60,6 +63,7 @@ TEST_F(WindowFault, RunThatCannotWriteItsOutputIsReported) {
     EXPECT_THAT(host.messages[0].text, HasSubstr("Wrapper() of Cwrapper"));
     EXPECT_EQ(GetFile(folder / "in.txt"), kInput);
   }
+#endif
 }
 
 TEST_F(WindowFault, SettingsFileOfBinaryJunkIsReportedAndChangesNothing) {

@@ -1,5 +1,7 @@
 #include "ZdException.h"
 
+#include "OsError.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -59,17 +61,19 @@ TEST(ZdException, SettersStoreCopiesAndNullEmpties) {
   EXPECT_EQ(error.GetLevel(), 3);
 }
 
+// The system's last error and its text (errno and strerror on POSIX,
+// GetLastError and FormatMessageW on Windows).
 TEST(ZdException, SystemExceptionAppendsTheSystemText) {
-  errno = ENOENT;
+  os::SetLastErrorCode(ENOENT);
   try {
     ThrowZdSystemException("Could not lock file -- ", false, "ZdIO");
   } catch (ZdException& error) {
-    EXPECT_EQ(std::string(error.GetMessage()), std::string("Could not lock file -- ") + std::strerror(ENOENT));
+    EXPECT_EQ(std::string(error.GetMessage()), "Could not lock file -- " + os::ErrorText(ENOENT));
     EXPECT_STREQ(error.GetModule(), "ZdIO");
   }
   ZdException prepended("tail", "M", 0);
   prepended.AddSystemErrorText(true, EACCES);
-  EXPECT_EQ(std::string(prepended.GetMessage()), std::string(std::strerror(EACCES)) + "tail");
+  EXPECT_EQ(std::string(prepended.GetMessage()), os::ErrorText(EACCES) + "tail");
 }
 
 // The call path as a caller two frames up sees it.

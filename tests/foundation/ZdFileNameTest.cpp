@@ -187,6 +187,9 @@ class ZdFileNameResolverTest : public ::testing::Test {
 };
 
 TEST_F(ZdFileNameResolverTest, SetMakesPathsAbsoluteWithoutALengthLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX path forms; tests/windows resolves the Windows forms";
+#else
   const std::string long_name(300, 'n');
   struct {
     std::string path;
@@ -202,6 +205,7 @@ TEST_F(ZdFileNameResolverTest, SetMakesPathsAbsoluteWithoutALengthLimit) {
     ZdFileName file(c.path.c_str());
     EXPECT_EQ(file.GetFullPath(), c.full);
   }
+#endif
 }
 
 TEST_F(ZdFileNameResolverTest, EmptyPathEmptiesEveryPart) {
@@ -217,11 +221,14 @@ TEST_F(ZdFileNameResolverTest, ConvertToAbsolutePathResolvesTheParts) {
   file.SetFileName("f");
   file.SetExtension("txt");
   file.ConvertToAbsolutePath();
-  EXPECT_EQ(file.GetFullPath(), Cwd() + "/other/f.txt");
+  EXPECT_EQ(file.GetFullPath(), NativeName(Cwd() + "/other/f.txt"));
   EXPECT_STREQ(file.GetExtension(), ".txt");
 }
 
 TEST_F(ZdFileNameResolverTest, UnresolvableNamesRaiseWithTheSystemText) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot remove the current folder";
+#else
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
   std::filesystem::remove((folder_ / "gone"));  // a removed current folder has no path
@@ -233,6 +240,7 @@ TEST_F(ZdFileNameResolverTest, UnresolvableNamesRaiseWithTheSystemText) {
   ZdException convert = Raised([&] { file.ConvertToAbsolutePath(); });
   EXPECT_EQ(std::string(convert.GetMessage()).rfind("Could not convert \"f\" into an absolute name -- ", 0), 0u);
   EXPECT_STREQ(convert.GetCallPath(), "ConvertToAbsolutePath() of ZdFileName");
+#endif
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <functional>
 #include <chrono>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "../support/TempFolder.h"
 #include "ZdException.h"
@@ -27,6 +29,7 @@ class ZdIOLockTest : public ::testing::Test {
   }
   void TearDown() override { ZdIOSystem::SetCapabilityWord(saved_word_); }
 
+#ifndef _WIN32
   // Runs `child` in a forked process and returns its exit code.
   static int InChild(const std::function<int()>& child) {
     pid_t pid = fork();
@@ -35,6 +38,7 @@ class ZdIOLockTest : public ::testing::Test {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+#endif
 
   uint32_t saved_word_ = 0;
   TempFolder folder_;
@@ -75,6 +79,19 @@ TEST_F(ZdIOLockTest, SharedReadersExcludeAWriterWithoutWaiting) {
   second.UnLock(ZDIO_LOCK_READ, kWhole, kWhole);
   writer.UnLock(ZDIO_LOCK_READ, kWhole, kWhole);
   EXPECT_TRUE(writer.TryLock(ZDIO_LOCK_WRITE, kWhole, kWhole));
+}
+
+// What is written under a WRITE lock is in the file once the lock ends, for
+// the next holder to read (and before any mandatory lock of another program
+// could refuse the write).
+TEST_F(ZdIOLockTest, ReleasingAWriteLockFlushesWhatWasWrittenUnderIt) {
+  ZdIO writer(name_.c_str(), 0x03);
+  writer.Lock(ZDIO_LOCK_WRITE, kWhole, kWhole);
+  writer.Write("ab", 2);
+  writer.UnLock(ZDIO_LOCK_WRITE, kWhole, kWhole);
+  EXPECT_EQ(GetFile(name_), "ab23456789");
+  writer.Lock(ZDIO_LOCK_READ, kWhole, kWhole);
+  writer.UnLock(ZDIO_LOCK_READ, kWhole, kWhole);
 }
 
 TEST_F(ZdIOLockTest, ConflictingKindOnTheSameObjectRaises) {
@@ -154,6 +171,9 @@ TEST_F(ZdIOLockTest, BlockingLockWaitsForTheHolder) {
 }
 
 TEST_F(ZdIOLockTest, LocksHoldAcrossProcesses) {
+#ifdef _WIN32
+  GTEST_SKIP() << "forks a child process; tests/windows covers two processes on Windows";
+#else
   ZdIO holder(name_.c_str(), 0x03);
   holder.Lock(ZDIO_LOCK_READ, kWhole, kWhole);
   auto try_in_child = [&](uint32_t kind) {
@@ -178,6 +198,7 @@ TEST_F(ZdIOLockTest, LocksHoldAcrossProcesses) {
   holder.UnLock(ZDIO_LOCK_READ, kWhole, kWhole);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_EQ(WEXITSTATUS(status), 7);
+#endif
 }
 
 TEST_F(ZdIOLockTest, PlainLockPathIsExclusiveAndPolls) {

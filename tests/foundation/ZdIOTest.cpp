@@ -224,9 +224,9 @@ TEST_F(ZdIOTest, TemporaryNamesAreCreatedAndUnique) {
   std::set<std::string> names;
   for (int i = 0; i < 20; ++i) {
     ZdString name;
-    ZdIOInterface::GetTempFileName(name, folder_.Path().c_str(), "cvt");
+    ZdIOInterface::GetTempFileName(name, folder_.Path().string().c_str(), "cvt");
     EXPECT_TRUE(ZdIOInterface::Exists(name.GetCString()));
-    EXPECT_TRUE(name.BeginsWith((folder_.Path().string() + "/cvt").c_str()));
+    EXPECT_TRUE(name.BeginsWith((folder_.Path() / "cvt").string().c_str()));
     names.insert(name.GetCString());
   }
   EXPECT_EQ(names.size(), 20u);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdint>
@@ -171,7 +173,7 @@ TEST_F(ZdIniFileTest, LooksUpSectionsAndKeysWithoutRegardToCase) {
 }
 
 TEST_F(ZdIniFileTest, MissingFileIsCreatedOnlyOnRequest) {
-  std::string path = PathOf("absent.cvt");
+  std::string path = NativeName(PathOf("absent.cvt"));
   try {
     ZdIniFile ini(path.c_str(), true, false);
     ADD_FAILURE() << "a missing file was opened";
@@ -254,7 +256,9 @@ TEST_F(ZdIniFileTest, SectionsWithoutEntriesWriteNothing) {
 TEST_F(ZdIniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   const std::string old_text = "[S]\r\na=1\r\n";
   std::string path = WriteFile(old_text);
+#ifndef _WIN32
   ::chmod(path.c_str(), 0640);
+#endif
   ZdIniFile ini(path.c_str(), true, false);
   ini.GetSection("S")->SetString("a", "2");
   ini.GetSection("T")->SetString("injected", "x\r\n[Evil]\r\nk=v");
@@ -267,9 +271,11 @@ TEST_F(ZdIniFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   ini.GetSection("T")->SetString("injected", "");
   ini.Write(true, ZdIniFile::kReadFlags);
   EXPECT_EQ(ReadFile(path), "[S]\r\na=2\r\n\r\n");
+#ifndef _WIN32
   struct stat status;
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+#endif
 }
 
 // The new text is on the disk before it replaces the old file.
@@ -287,6 +293,9 @@ TEST_F(ZdIniFileTest, WriteSyncsTheNewFileBeforeItReplacesTheOld) {
 // A file-size limit makes the writing of the temporary file fail half-way, as
 // a full disk would.
 TEST_F(ZdIniFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file-size limit (setrlimit) is POSIX only";
+#else
   const std::string old_text = "[S]\r\na=1\r\n";
   std::string path = WriteFile(old_text);
   ZdIniFile ini(path.c_str(), true, false);
@@ -310,9 +319,13 @@ TEST_F(ZdIniFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
   EXPECT_STREQ(ini.GetSection("S")->GetString("a", nullptr), std::string(10000, 'x').c_str());
   ini.LoadSectionNames(false);
   EXPECT_EQ(ini.GetNumSections(), 2);
+#endif
 }
 
 TEST_F(ZdIniFileTest, WriteThroughALinkChangesTheLinkedFileAndKeepsTheLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
   std::string real = WriteFile("[S]\na=1\n", "real.ini");
   std::string link = PathOf("link.ini");
   fs::create_symlink(real, link);
@@ -322,8 +335,10 @@ TEST_F(ZdIniFileTest, WriteThroughALinkChangesTheLinkedFileAndKeepsTheLink) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadFile(real), "[S]\r\na=2\r\n\r\n");
   EXPECT_EQ(FilesInFolder(), 2);
+#endif
 }
 
+#ifndef _WIN32
 // The superuser may write any file, so a test run as the superuser acts as
 // "nobody" for a while.
 class UnprivilegedScope {
@@ -342,8 +357,12 @@ class UnprivilegedScope {
  private:
   bool was_root_;
 };
+#endif
 
 TEST_F(ZdIniFileTest, WriteRefusesAFileThatMayNotBeWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file modes and seteuid are POSIX; tests/windows refuses a read-only file";
+#else
   std::string path = WriteFile("[S]\na=1\n");
   ::chmod(path.c_str(), 0444);
   ::chmod(folder_.Path().c_str(), 0777);
@@ -354,6 +373,7 @@ TEST_F(ZdIniFileTest, WriteRefusesAFileThatMayNotBeWritten) {
   EXPECT_EQ(std::string(error.GetMessage()).rfind("Could not replace \"" + path + "\" -- ", 0), 0u);
   EXPECT_EQ(ReadFile(path), "[S]\na=1\n");
   EXPECT_EQ(FilesInFolder(), 1);
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "ZdException.h"
@@ -58,12 +59,16 @@ TEST(ZdString, ManySmallAppendsStayConsistent) {
 
 TEST(ZdString, AppendFormatsNumbersAndManipulators) {
   ZdString s;
+  // long is 64 bits on Linux and 32 bits on Windows: its extremes on each.
+  const long lowest = std::numeric_limits<long>::min();
+  const unsigned long highest = std::numeric_limits<unsigned long>::max();
   s << 2.5 << '|' << -7 << '|' << false << '|' << true << '|' << static_cast<short>(-3) << '|'
-    << static_cast<unsigned short>(65535) << '|' << 4000000000u << '|' << -9000000000L << '|' << 18000000000UL
-    << ZdStrEndl;
-  EXPECT_STREQ(s.GetCString(), "2.500000|-7|false|true|-3|65535|4000000000|-9000000000|18000000000\r\n");
+    << static_cast<unsigned short>(65535) << '|' << 4000000000u << '|' << lowest << '|' << highest << ZdStrEndl;
+  const std::string expected = "2.500000|-7|false|true|-3|65535|4000000000|" + std::to_string(lowest) + "|" +
+                               std::to_string(highest) + "\r\n";
+  EXPECT_EQ(std::string(s.GetCString()), expected);
   s.Append('\0');
-  EXPECT_EQ(s.GetLength(), 68u);
+  EXPECT_EQ(s.GetLength(), expected.size());  // a NUL appends nothing
   s << ZdStrClear;
   EXPECT_TRUE(s.GetIsEmpty());
   s << static_cast<ZdStringManipulator>(9);

@@ -1,8 +1,10 @@
 // The one routine by which the program saves a file whole: the new content is
 // durable before it replaces the old, a failed sync leaves the old file, and
 // what a killed save left behind is cleared away by the next save.
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <set>
@@ -25,7 +27,7 @@ bool Save(const std::string& target, const std::string& bytes) {
 
 std::set<std::string> Names(const std::filesystem::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -51,6 +53,7 @@ TEST(FileReplacement, FailedSyncLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"doc.cvt"});
 }
 
+#ifndef _WIN32
 // The id of a process that has ended.
 long EndedProcess() {
   const pid_t child = ::fork();
@@ -58,10 +61,14 @@ long EndedProcess() {
   ::waitpid(child, nullptr, 0);
   return child;
 }
+#endif
 
 // A save removes the temporary files of earlier saves of the same document
 // whose process has ended, and nothing else.
 TEST(FileReplacement, NextSaveRemovesWhatAKilledSaveLeft) {
+#ifdef _WIN32
+  GTEST_SKIP() << "takes process ids of POSIX (fork, a running process 1)";
+#else
   TempFolder folder;
   const std::string target = folder / "doc.cvt";
   PutFile(target, "old");
@@ -82,6 +89,7 @@ TEST(FileReplacement, NextSaveRemovesWhatAKilledSaveLeft) {
   ASSERT_TRUE(Save(target, "new"));
   EXPECT_EQ(Names(folder.Path()), kept);
   EXPECT_EQ(GetFile(target), "new");
+#endif
 }
 
 }  // namespace

@@ -11,17 +11,27 @@
 #include <set>
 #include <string>
 
+#include "../support/TempFolder.h"
+
 namespace {
 
 class OsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ostestXXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { folder_ = temp_.Path().string(); }
+  TempFolder temp_;
   std::string folder_;
 };
+
+// The variable that names the temporary folder, and setting it.
+#ifdef _WIN32
+constexpr const char* kTempVariable = "TMP";
+void SetVariable(const char* name, const char* value) { _putenv_s(name, value != nullptr ? value : ""); }
+#else
+constexpr const char* kTempVariable = "TMPDIR";
+void SetVariable(const char* name, const char* value) {
+  if (value != nullptr) ::setenv(name, value, 1); else ::unsetenv(name);
+}
+#endif
 
 TEST_F(OsFileTest, TempFilesAreCreatedUniqueAndHonourTmpdir) {
   std::set<std::string> names;
@@ -35,13 +45,13 @@ TEST_F(OsFileTest, TempFilesAreCreatedUniqueAndHonourTmpdir) {
   EXPECT_EQ(names.size(), 10u);
   std::string name;
   EXPECT_FALSE(os::MakeTempFile(folder_ + "/missing", "pre", name));
-  const char* saved = std::getenv("TMPDIR");
+  const char* saved = std::getenv(kTempVariable);
   std::string saved_value = saved ? saved : "";
-  ::setenv("TMPDIR", folder_.c_str(), 1);
+  SetVariable(kTempVariable, folder_.c_str());
   std::string folder;
   ASSERT_TRUE(os::TempFolder(folder));
   EXPECT_EQ(folder, folder_);
-  if (saved) ::setenv("TMPDIR", saved_value.c_str(), 1); else ::unsetenv("TMPDIR");
+  SetVariable(kTempVariable, saved ? saved_value.c_str() : nullptr);
 }
 
 TEST_F(OsFileTest, RegionLocksBelongToTheOpenFile) {

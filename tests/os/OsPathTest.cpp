@@ -9,6 +9,9 @@
 namespace {
 
 TEST(FullPathName, NormalisesAbsoluteAndRelativeNames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX path forms; tests/windows resolves the Windows forms";
+#else
   std::string cwd = std::filesystem::current_path().string();
   struct Case {
     std::string name;
@@ -27,15 +30,20 @@ TEST(FullPathName, NormalisesAbsoluteAndRelativeNames) {
     ASSERT_TRUE(os::FullPathName(c.name.c_str(), full)) << c.name;
     EXPECT_EQ(full, c.full) << c.name;
   }
+#endif
 }
 
 TEST(FullPathName, HasNoLengthLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX path forms; tests/windows resolves the Windows forms";
+#else
   std::string name = "/";
   while (name.size() < 5000) name += "segment/../directory_name_of_some_length/";
   std::string full;
   ASSERT_TRUE(os::FullPathName((name + "file.txt").c_str(), full));
   EXPECT_GT(full.size(), 260u);
   EXPECT_EQ(full.substr(full.size() - 9), "/file.txt");
+#endif
 }
 
 TEST(FullPathName, EmptyAndNullNamesFail) {

@@ -1,10 +1,12 @@
 #include "settings/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -36,6 +38,9 @@ TEST(ReplaceFileAtomically, CreatesOrReplacesWholeContent) {
 }
 
 TEST(ReplaceFileAtomically, KeepsPermissionBitsAndFollowsLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file modes and symbolic links are POSIX matters";
+#else
   TempFolder dir;
   const std::string real = dir / "real.cvt";
   const std::string link = dir / "link.cvt";
@@ -50,11 +55,15 @@ TEST(ReplaceFileAtomically, KeepsPermissionBitsAndFollowsLinks) {
   struct stat st {};
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 }
 
 // Each case names a target that cannot be written; the error names the target
 // and the reason, and the folder is left exactly as it was.
 TEST(ReplaceFileAtomically, FailureNamesFileAndReasonAndLeavesFolderAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reasons are POSIX texts";
+#else
   TempFolder dir;
   PutFile(dir / "plain", kOld);
   std::filesystem::create_directory(dir / "sub.cvt");
@@ -82,9 +91,13 @@ TEST(ReplaceFileAtomically, FailureNamesFileAndReasonAndLeavesFolderAlone) {
     EXPECT_EQ(CountEntries(dir.Path()), 2);
     EXPECT_TRUE(std::filesystem::is_empty(dir / "sub.cvt"));
   }
+#endif
 }
 
 TEST(ReplaceFileAtomically, ReadOnlyTargetIsRefused) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file modes are POSIX; tests/windows refuses a read-only file";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   TempFolder dir;
   const std::string file = dir / "ro.cvt";
@@ -93,10 +106,14 @@ TEST(ReplaceFileAtomically, ReadOnlyTargetIsRefused) {
   EXPECT_THROW(ReplaceFileAtomically(file, "new"), FileWriteError);
   EXPECT_EQ(GetFile(file), kOld);
   EXPECT_EQ(CountEntries(dir.Path()), 1);
+#endif
 }
 
 // A disk that fills up part-way through the write (here: a file size limit).
 TEST(ReplaceFileAtomically, WriteFailingPartWayLeavesOldFileIntact) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file-size limit (setrlimit) is POSIX only";
+#else
   TempFolder dir;
   const std::string file = dir / "full.cvt";
   PutFile(file, kOld);
@@ -119,6 +136,7 @@ TEST(ReplaceFileAtomically, WriteFailingPartWayLeavesOldFileIntact) {
   EXPECT_EQ(reason, "File too large");
   EXPECT_EQ(GetFile(file), kOld);
   EXPECT_EQ(CountEntries(dir.Path()), 1);
+#endif
 }
 
 // The new file is written through to the disk before it replaces the old
@@ -136,6 +154,9 @@ TEST(ReplaceFileAtomically, NewFileIsOnDiskBeforeItReplacesTheOld) {
 // A save that was killed left its temporary file; the next save of the same
 // file removes it.
 TEST(ReplaceFileAtomically, NextSaveClearsAwayAKilledSave) {
+#ifdef _WIN32
+  GTEST_SKIP() << "takes the id of an ended process from fork";
+#else
   TempFolder dir;
   const std::string file = dir / "a.cvt";
   PutFile(file, kOld);
@@ -146,6 +167,7 @@ TEST(ReplaceFileAtomically, NextSaveClearsAwayAKilledSave) {
   ReplaceFileAtomically(file, "new");
   EXPECT_EQ(GetFile(file), "new");
   EXPECT_EQ(CountEntries(dir.Path()), 1);
+#endif
 }
 
 }  // namespace

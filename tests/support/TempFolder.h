@@ -4,18 +4,24 @@
 #ifndef ICD_TESTS_SUPPORT_TEMPFOLDER_H
 #define ICD_TESTS_SUPPORT_TEMPFOLDER_H
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 class TempFolder {
  public:
+  // A new folder of a name nobody else holds (creating it is the test).
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "icdtest-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = base / ("icdtest-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) return;
+    }
+    throw std::runtime_error("cannot create a temporary folder");
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -25,19 +31,33 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // Joined with "/", which every OS (Windows too) takes as a separator, so a
+  // test can spell the name it expects in messages the same way everywhere.
+  std::string operator/(const std::string& name) const { return path_.string() + "/" + name; }
 
  private:
   std::filesystem::path path_;
 };
 
+// A name as the system spells it once made absolute: on Windows with
+// backslashes, elsewhere as it is.
+inline std::string NativeName(const std::string& name) {
+  return std::filesystem::path(name).make_preferred().string();
+}
+
+// The file-system path of a UTF-8 name (on Windows a path is wide, and a
+// narrow name would be read in the ANSI code page).
+inline std::filesystem::path Utf8Path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 inline void PutFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string GetFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -129,7 +129,7 @@ TEST(TextReader, RefusesMissingFilesAndFolders) {
   TextReader reader;
   EXPECT_FALSE(reader.Open((folder / "missing").c_str()));
   EXPECT_EQ(reader.Error(), "No such file or directory");
-  EXPECT_FALSE(reader.Open(folder.Path().c_str()));
+  EXPECT_FALSE(reader.Open(folder.Path().string().c_str()));
   EXPECT_EQ(reader.Error(), "Is a directory");
 }
 

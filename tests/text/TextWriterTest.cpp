@@ -1,8 +1,9 @@
 #include "platform/text/TextWriter.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -61,11 +62,14 @@ TEST(TextWriter, RefusesAFileInAMissingFolder) {
   TextWriter writer;
   EXPECT_FALSE(writer.Open((folder / "no/such/out.txt").c_str()));
   EXPECT_EQ(writer.Error(), "No such file or directory");
-  EXPECT_FALSE(writer.Open(folder.Path().c_str()));
+  EXPECT_FALSE(writer.Open(folder.Path().string().c_str()));
   EXPECT_EQ(writer.Error(), "Is a directory");
 }
 
 TEST(TextWriter, FullDeviceFailsAndCountsNoUnit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a full device (/dev/full) is POSIX only";
+#else
   TextWriter writer(8);
   ASSERT_TRUE(writer.Open("/dev/full"));
   for (int unit = 0; unit < 5; ++unit) {
@@ -75,11 +79,15 @@ TEST(TextWriter, FullDeviceFailsAndCountsNoUnit) {
   EXPECT_FALSE(writer.Close());
   EXPECT_EQ(writer.Error(), "No space left on device");
   EXPECT_EQ(writer.UnitsWritten(), 0u);
+#endif
 }
 
 // A file-size limit makes the system accept only part of a block: units that
 // reached the file in full are counted, the one cut in two and later ones not.
 TEST(TextWriter, CountsOnlyUnitsThatReachedTheFileInFull) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file-size limit (setrlimit) is POSIX only";
+#else
   TempFolder folder;
   const std::string path = folder / "out.txt";
   struct rlimit saved {};
@@ -100,6 +108,7 @@ TEST(TextWriter, CountsOnlyUnitsThatReachedTheFileInFull) {
   EXPECT_FALSE(closed);
   EXPECT_EQ(writer.UnitsWritten(), 4u);
   EXPECT_EQ(GetFile(path).size(), 20u);
+#endif
 }
 
 // Units built in place: the buffer goes out in whole pages and keeps the
@@ -126,6 +135,9 @@ TEST(TextWriter, UnitsBuiltInPlaceReachTheFileInOrder) {
 // A write failure in the middle of a unit leaves the file ending in the last
 // whole unit: no torn unit stays behind.
 TEST(TextWriter, UnitsBuiltInPlaceAreCountedOnlyWhenWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file-size limit (setrlimit) is POSIX only";
+#else
   TempFolder folder;
   const std::string path = folder / "out.txt";
   struct rlimit saved {};
@@ -147,6 +159,7 @@ TEST(TextWriter, UnitsBuiltInPlaceAreCountedOnlyWhenWhole) {
   EXPECT_FALSE(closed);
   EXPECT_EQ(writer.UnitsWritten(), 33u);  // 10000 bytes hold 33 whole units
   EXPECT_EQ(GetFile(path).size(), 9900u);  // the torn 34th is cut off again
+#endif
 }
 
 }  // namespace

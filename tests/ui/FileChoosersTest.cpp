@@ -65,22 +65,33 @@ TEST_F(ChooserTest, SaveChoosersAddNoDefaultExtensionToDataFiles) {
 
 // A field text the file name object rejects stops the chooser before its
 // dialog: the error goes to the standard display, the field keeps its text.
+// On Windows a network name without its share is rejected; on POSIX, where
+// names have no drive part, a relative name in a folder that is gone.
 TEST_F(ChooserTest, RejectedFieldTextStopsTheChooserBeforeTheDialog) {
+#ifdef _WIN32
+  const std::string rejected = "\\\\server";
+  const char* message = "Invalid UNC name";
+  form->ebInputFile->Text = rejected;
+  Browse(kChoosers[0]);
+#else
+  const std::string rejected = "relative.txt";
+  const char* message = "Could not get full path name -- ";
   namespace fs = std::filesystem;
   fs::path home = fs::current_path();
   fs::path gone = fs::temp_directory_path() / "chooser-vanished-dir";
   fs::create_directories(gone);
   fs::current_path(gone);
   fs::remove(gone);  // relative names can no longer be resolved
-  form->ebInputFile->Text = "relative.txt";
+  form->ebInputFile->Text = rejected;
   Browse(kChoosers[0]);
   fs::current_path(home);
+#endif
 
   EXPECT_TRUE(host.dialogs.empty());
-  EXPECT_EQ(form->ebInputFile->Text(), "relative.txt");
+  EXPECT_EQ(form->ebInputFile->Text(), rejected);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].flags, vcl::MB_OK | vcl::MB_ICONSTOP);
-  EXPECT_THAT(host.messages[0].text, ::testing::StartsWith("Could not get full path name -- "));
+  EXPECT_THAT(host.messages[0].text, ::testing::StartsWith(message));
   EXPECT_THAT(host.messages[0].text, ::testing::HasSubstr("\r\n\r\n"));  // then the call path
 }
 

@@ -176,7 +176,9 @@ TEST_F(SettingsTest, UnreadableFileIsReportedAndChangesNothing) {
   EXPECT_EQ(host.messages[0].caption,
             "Settings File \"" + loneCr + "\" cannot be read: Return character not followed by newline; unknown end "
             "of line type");
-  EXPECT_EQ(host.messages[1].caption, "\"" + missing + "\" does not exist.");
+  // The file is named by its full path, in the system's own spelling.
+  const std::string fullMissing = fs::path(missing).make_preferred().string();
+  EXPECT_EQ(host.messages[1].caption, "\"" + fullMissing + "\" does not exist.");
   for (const ShownMessage& m : host.messages) {
     EXPECT_EQ(m.flags, vcl::MB_OK);
     EXPECT_THAT(m.text, StartsWith(m.caption + "\r\n\r\n"));

@@ -57,9 +57,36 @@ int Unscaled(int pixels) { return MulDiv(pixels, 96, PixelsPerInch()); }
 
 namespace win32 {
 
+namespace {
+
+// Some common controls (list views, combo boxes) keep the window they were
+// created in as the receiver of their notifications for good. Controls are
+// created here, so what they send here goes on to where they are now.
+LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND from = nullptr;
+  if (message == WM_NOTIFY) from = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+  if (message == WM_COMMAND || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC))
+    from = reinterpret_cast<HWND>(lParam);
+  // A part of a control (a list view's header) speaks for the control it is in.
+  while (from != nullptr && ControlOf(from) == nullptr) from = GetParent(from);
+  HWND parent = from != nullptr ? GetParent(from) : nullptr;
+  if (parent != nullptr && parent != window) return SendMessageW(parent, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 HWND ParkingWindow() {
-  static HWND parking = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
+  static HWND parking = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ParkingProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"IcdConvertParking";
+    RegisterClassExW(&windowClass);
+    return CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           windowClass.hInstance, nullptr);
+  }();
   return parking;
 }
 
@@ -97,7 +124,8 @@ bool TakeDialogKey(const MSG& message) {
   if (message.wParam != VK_TAB && message.wParam != VK_RETURN) return false;
   TForm* form = FormOf(message.hwnd);
   if (form == nullptr) return false;
-  TControl* focused = ControlOf(GetFocus());
+  // The system posts a key press to the window that has the focus.
+  TControl* focused = ControlOf(message.hwnd);
   if (message.wParam == VK_RETURN) {
     auto* button = dynamic_cast<TButton*>(focused);
     if (button == nullptr || button->ParentForm() != form) return false;

@@ -147,7 +147,7 @@ TEST(CsvReader, OpenFailsForAMissingFileAndAFolder) {
   CsvReader reader;
   EXPECT_FALSE(reader.Open((folder / "missing.csv").c_str()));
   EXPECT_FALSE(reader.Error().empty());
-  EXPECT_FALSE(reader.Open(folder.Path().c_str()));
+  EXPECT_FALSE(reader.Open(folder.Path().string().c_str()));
   EXPECT_FALSE(reader.Error().empty());
 }
 

@@ -31,9 +31,11 @@ TEST(LooksLikeNaaccrXml, KnowsADocumentByItsFirstElement) {
     EXPECT_EQ(LooksLikeNaaccrXml((folder / "in").c_str()), c.recognised) << c.what;
   }
   EXPECT_FALSE(LooksLikeNaaccrXml((folder / "missing").c_str()));
+#ifndef _WIN32  // named pipes in folders are POSIX
   // A pipe is not opened (that would wait for a writer, and take its bytes).
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(LooksLikeNaaccrXml((folder / "fifo").c_str()));
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>

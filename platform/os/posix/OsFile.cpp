@@ -32,6 +32,8 @@ int OpenFile(const char* name, const OpenMode& mode) {
 
 bool CloseFile(int fd) { return ::close(fd) == 0; }
 
+int64_t ReadSome(int fd, void* buffer, int64_t count) { return ::read(fd, buffer, static_cast<size_t>(count)); }
+
 int64_t ReadFile(int fd, void* buffer, int64_t count) {
   char* bytes = static_cast<char*>(buffer);
   int64_t done = 0;
@@ -97,6 +99,35 @@ bool SyncFile(int fd) { return ::fsync(fd) == 0; }
 int64_t FileSize(int fd) {
   struct stat status;
   return ::fstat(fd, &status) == 0 ? status.st_size : -1;
+}
+
+namespace {
+
+void Describe(const struct stat& info, FileStatus& status) {
+  status.identified = true;
+  status.device = static_cast<uint64_t>(info.st_dev);
+  status.file = static_cast<uint64_t>(info.st_ino);
+  status.regular = S_ISREG(info.st_mode);
+  status.folder = S_ISDIR(info.st_mode);
+  status.size = status.regular ? static_cast<int64_t>(info.st_size) : 0;
+  status.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+  status.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+bool StatusOfFile(int fd, FileStatus& status) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return false;
+  Describe(info, status);
+  return true;
+}
+
+bool StatusOfPath(const char* name, FileStatus& status) {
+  struct stat info;
+  if (::stat(name, &info) != 0) return false;
+  Describe(info, status);
+  return true;
 }
 
 int64_t FileSizeByName(const char* name) {

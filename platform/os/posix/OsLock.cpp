@@ -50,6 +50,8 @@ bool IsOpenForWriting(int fd) {
   return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
+bool CanLockExclusively(int fd) { return IsOpenForWriting(fd); }
+
 bool OsVersion(std::string& version) {
   struct utsname name;
   if (::uname(&name) != 0) return false;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Windows installer under wine: a silent install for the current user
+# (no administrator rights needed) into a temporary folder; the installed
+# program's --version and its conversion of the installed example, which must
+# give the expected bytes; the uninstall entry (and, with the window, the
+# Start-menu entry and the .cvt file type); then a silent uninstall, after
+# which no file, folder, entry or key of the install is left.
+# Usage: check_installer.sh WINE_RUN WINEPREFIX INSTALLER VERSION EXAMPLES [WINDOW]
+set -euo pipefail
+run=$1 prefix=$2 installer=$3 version=$4 examples=$5 window=${6:-}
+fail() { echo "installer test: $*" >&2; exit 1; }
+[ -f "$installer" ] || fail "no installer at $installer (make windows builds it)"
+
+name=icd-install-$$
+install_root=$prefix/drive_c/$name
+dir=$install_root/icdconvert
+work=$(mktemp -d)
+trap 'rm -rf "$work" "$install_root"' EXIT
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\icdconvert'
+start_menu() { find "$prefix/drive_c/users" -path '*Start Menu/Programs/ICD-O-2 to ICD-O-3 File Conversion.lnk' 2>/dev/null; }
+has_key() { "$run" reg query "$1" >/dev/null 2>&1; }
+
+"$run" "$installer" /S /CurrentUser "/D=C:\\$name\\icdconvert" || fail "the installer failed"
+for file in icdconvert.exe Uninstall.exe README.md LICENSE examples/sample.txt examples/sample.cvt \
+            examples/naaccr/naaccr-v18-incidence.cvt; do
+  [ -f "$dir/$file" ] || fail "not installed: $file"
+done
+[ ! -e "$dir/examples/expected" ] || fail "the test fixtures were installed"
+
+shown=$("$run" "$dir/icdconvert.exe" --version | tr -d '\r')
+[ "$shown" = "icdconvert $version" ] || fail "--version says '$shown'"
+"$run" "$dir/icdconvert.exe" convert --input "$dir/examples/sample.txt" --output "$work/out.txt" \
+  --report "$work/report.txt" --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \
+  --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46 >/dev/null ||
+  fail "the installed program could not convert the example"
+cmp "$work/out.txt" "$examples/expected/sample-converted.txt" || fail "converted records differ"
+cmp "$work/report.txt" "$examples/expected/sample-report.txt" || fail "report differs"
+
+has_key "$uninstall_key" || fail "no uninstall entry"
+if [ -n "$window" ]; then
+  [ -f "$dir/icdconvert-window.exe" ] || fail "the window program was not installed"
+  [ -n "$(start_menu)" ] || fail "no Start-menu entry"
+  has_key 'HKCU\Software\Classes\.cvt' || fail "no .cvt file type"
+fi
+
+# The uninstaller copies itself away and runs from there: wait until it is done.
+"$run" "$dir/Uninstall.exe" /S /CurrentUser || fail "the uninstaller failed"
+for _ in $(seq 1 240); do
+  [ -e "$dir" ] || break
+  sleep 0.5
+done
+[ ! -e "$dir" ] || fail "left behind: $(cd "$dir" && find . | tr '\n' ' ')"
+has_key "$uninstall_key" && fail "the uninstall entry is left"
+[ -z "$(start_menu)" ] || fail "the Start-menu entry is left"
+has_key 'HKCU\Software\Classes\icdconvert.settings' && fail "the .cvt file type is left"
+echo "installer test: installed, converted, uninstalled without a trace"

@@ -1,0 +1,22 @@
+#include "OsConsole.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <initializer_list>
+
+namespace os {
+
+bool IsTerminal(int stream) { return ::isatty(stream) == 1; }
+
+void PrepareConsoleOutput() { std::signal(SIGPIPE, SIG_IGN); }
+
+void OnStopSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns with EINTR
+  for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace os

@@ -1,0 +1,83 @@
+// Another program started from a test, with wide (UTF-16) arguments so that
+// any character reaches it; its standard streams go nowhere.
+#ifndef ICD_TESTS_WINDOWS_PROCESS_H
+#define ICD_TESTS_WINDOWS_PROCESS_H
+
+#include <windows.h>
+// Names windows.h defines that would rename the program's own functions
+// (ZdString::GetFreeSpace, os::ReplaceFile).
+#undef GetFreeSpace
+#undef ReplaceFile
+
+#include <string>
+#include <vector>
+
+// UTF-16 of a UTF-8 text.
+inline std::wstring Wide(const std::string& utf8) {
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+class Process {
+ public:
+  Process(const std::string& program, const std::vector<std::string>& arguments) {
+    std::wstring line = Quoted(Wide(program));
+    for (const std::string& argument : arguments) line += L" " + Quoted(Wide(argument));
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    nowhere_ = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere_;
+    started_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                &process_) != 0;
+  }
+  ~Process() {
+    if (started_) {
+      Wait();
+      ::CloseHandle(process_.hThread);
+      ::CloseHandle(process_.hProcess);
+    }
+    ::CloseHandle(nowhere_);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool Started() const { return started_; }
+  bool Running() const { return started_ && ::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+  // The exit code, once the program has ended; -1 when it never started.
+  int Wait() {
+    if (!started_) return -1;
+    ::WaitForSingleObject(process_.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+ private:
+  // Quoted as the C run-time's parser of a command line reads it back.
+  static std::wstring Quoted(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+      if (c == L'\\') {
+        ++backslashes;
+        continue;
+      }
+      quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+      backslashes = 0;
+      quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+  }
+
+  HANDLE nowhere_ = INVALID_HANDLE_VALUE;
+  PROCESS_INFORMATION process_{};
+  bool started_ = false;
+};
+
+#endif  // ICD_TESTS_WINDOWS_PROCESS_H

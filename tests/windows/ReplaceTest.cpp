@@ -1,0 +1,98 @@
+// Replacing a file that another program holds open: refused whole after a
+// short retry when that program does not let others replace it, done when it
+// lets go within the retry or shares the file as this program does. The old
+// file is never left half-written.
+#include <gtest/gtest.h>
+
+#include "Process.h"  // windows.h, without its macros that clash with our names
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "../support/TempFolder.h"
+#include "OsError.h"
+#include "OsReplace.h"
+#include "settings/AtomicFile.h"
+
+namespace {
+
+// The target opened by "another program", sharing as it says.
+HANDLE Hold(const std::string& path, DWORD share) {
+  return ::CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+constexpr DWORD kNoReplace = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+int Entries(const TempFolder& folder) {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder.Path()), {}));
+}
+
+class AtomicReplace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PutFile(target_, "old content");
+    PutFile(temp_, "new content");
+  }
+  TempFolder folder_;
+  std::string target_ = folder_ / "settings.cvt";
+  std::string temp_ = folder_ / "settings.cvt.tmp";
+};
+
+TEST_F(AtomicReplace, ATargetHeldWithoutLeaveToReplaceIsRefusedWhole) {
+  HANDLE held = Hold(target_, kNoReplace);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  errno = 0;
+  EXPECT_FALSE(os::ReplaceFile(temp_.c_str(), target_.c_str()));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_FALSE(os::ErrorText(os::LastErrorCode()).empty());
+  ::CloseHandle(held);
+  EXPECT_EQ(GetFile(target_), "old content");
+  EXPECT_EQ(GetFile(temp_), "new content");
+}
+
+TEST_F(AtomicReplace, AHolderThatLetsGoWithinTheRetryIsOutlasted) {
+  HANDLE held = Hold(target_, kNoReplace);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::CloseHandle(held);
+  });
+  EXPECT_TRUE(os::ReplaceFile(temp_.c_str(), target_.c_str())) << os::ErrorText(os::LastErrorCode());
+  release.join();
+  EXPECT_EQ(GetFile(target_), "new content");
+  EXPECT_EQ(Entries(folder_), 1);
+}
+
+TEST_F(AtomicReplace, AHolderThatSharesTheFileDoesNotStandInTheWay) {
+  HANDLE held = Hold(target_, kShareAll);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(os::ReplaceFile(temp_.c_str(), target_.c_str())) << os::ErrorText(os::LastErrorCode());
+  ::CloseHandle(held);
+  EXPECT_EQ(GetFile(target_), "new content");
+}
+
+// Saving a settings file: a held or read-only target keeps its old bytes and
+// no temporary file is left beside it.
+TEST_F(AtomicReplace, ASettingsSaveLeavesAHeldOrReadOnlyFileAsItWas) {
+  std::filesystem::remove(temp_);
+  HANDLE held = Hold(target_, kNoReplace);
+  EXPECT_THROW(cvt::ReplaceFileAtomically(target_, "saved"), cvt::FileWriteError);
+  ::CloseHandle(held);
+  EXPECT_EQ(GetFile(target_), "old content");
+  EXPECT_EQ(Entries(folder_), 1);
+
+  ASSERT_TRUE(::SetFileAttributesW(Wide(target_).c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_THROW(cvt::ReplaceFileAtomically(target_, "saved"), cvt::FileWriteError);
+  EXPECT_EQ(GetFile(target_), "old content");
+  EXPECT_EQ(Entries(folder_), 1);
+  ::SetFileAttributesW(Wide(target_).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  cvt::ReplaceFileAtomically(target_, "saved");
+  EXPECT_EQ(GetFile(target_), "saved");
+}
+
+}  // namespace
