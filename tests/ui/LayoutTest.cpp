@@ -122,10 +122,19 @@ TEST_F(FormTest, TabOrderCountsWithinEachParent) {
   EXPECT_EQ(desktop::TabChain(form.get()),
             (std::vector<std::string>{
                 "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "ebInLength",
-                 "rbFixedWidth", "rbNaaccrXml", "rbDelimitedText", "cbSeparator",  // the record format, after the specified boxes
+                 "rbFixedWidth", "rbNaaccrXml", "rbDelimitedText",  // the record format, after the specified boxes
                 "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol", "ebICD3BehCol", "ebFlagsCol",
                 "ebOutLength", "ebConversion",  // last in its box, though it stands higher
                 "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel", "cbSkip"}));
+  // Delimited text: the separator list takes the place Tab gives it, the
+  // record lengths are passed over.
+  desktop::Click(form->rbDelimitedText);
+  EXPECT_EQ(desktop::TabChain(form.get()),
+            (std::vector<std::string>{
+                "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "rbFixedWidth",
+                "rbNaaccrXml", "rbDelimitedText", "cbSeparator", "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol",
+                "ebICD3BehCol", "ebFlagsCol", "ebConversion", "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel",
+                "cbSkip"}));
 }
 
 TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {

@@ -50,7 +50,8 @@ bool HasMaximizeButton(const vcl::TForm* form);
 bool HasMinimizeButton(const vcl::TForm* form);
 // How far the middle of the form's frame lies from the middle of the screen's work area, in pixels.
 int DistanceFromScreenCentre(const vcl::TForm* form);
-// The names of the controls Tab visits, in order, starting from the first.
+// The names of the controls Tab visits, in order, starting from the first
+// (disabled controls are passed over).
 std::vector<std::string> TabChain(const vcl::TForm* form);
 // The name of the control that has the focus.
 std::string Focused(const vcl::TForm* form);

@@ -123,7 +123,8 @@ std::vector<std::string> TabChain(const vcl::TForm* form) {
   std::vector<std::string> chain;
   QWidget* window = Window(form);
   for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && w->isVisibleTo(window))
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && w->isVisibleTo(window) &&
+        w->isEnabled())
       chain.push_back(Text(w->objectName()));
   return chain;
 }
