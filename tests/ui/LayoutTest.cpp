@@ -171,6 +171,17 @@ TEST_F(FormTest, FileMenuHoldsItsFiveCommandsInOrderEachWithItsAccelerator) {
   EXPECT_EQ(desktop::MenuCaptions(form->Review1), std::vector<std::string>{"&Records for Review..."});
 }
 
+// The menu works from the keyboard: Alt and the underlined letter open the
+// File menu, its own underlined letters choose in it.
+TEST_F(FormTest, AltAndTheUnderlinedLettersChooseFromTheMenu) {
+  form->Show();
+  desktop::PressMenuKeys(form->ebSiteCol, "FO");
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].setup.Kind, vcl::TFileDialogKind::Open);
+  desktop::PressMenuKeys(form->ebSiteCol, "FE");
+  EXPECT_FALSE(desktop::IsOpen(form.get()));
+}
+
 TEST_F(FormTest, CancelAndExitCloseTheWindow) {
   std::function<void()> closers[] = {
       [&] { desktop::Click(form->pbCancel); },
