@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "OsWriteBack.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ ByteSink::~ByteSink() {
 bool ByteSink::Open(const char* path, bool gzip) {
   error_.clear();
   used_ = 0;
+  written_ = started_ = finished_ = 0;
   fd_ = os::OpenFile(path, os::OpenMode{.write = true, .truncate = true});
   if (fd_ < 0) {
     error_ = std::strerror(errno);
@@ -79,7 +81,28 @@ void ByteSink::FlushBlock() {
 void ByteSink::WriteToFile(const char* data, std::size_t count) {
   if (Failed() || count == 0) return;
   const std::int64_t written = os::WriteFile(fd_, data, static_cast<std::int64_t>(count));
-  if (written != static_cast<std::int64_t>(count)) Fail(written < 0 ? std::strerror(errno) : "the disk is full");
+  if (written != static_cast<std::int64_t>(count)) {
+    Fail(written < 0 ? std::strerror(errno) : "the disk is full");
+    return;
+  }
+  written_ += written;
+  WriteBehind();
+}
+
+void ByteSink::WriteBehind() {
+  if (written_ - started_ < kWriteBehind) return;
+  if (!os::StartWriteBack(fd_, started_, written_ - started_)) {
+    Fail(std::strerror(errno));
+    return;
+  }
+  // The bytes started before have had the time of writing these to reach the
+  // device; waiting for them seldom waits.
+  if (started_ > finished_ && !os::FinishWriteBack(fd_, finished_, started_ - finished_)) {
+    Fail(std::strerror(errno));
+    return;
+  }
+  finished_ = started_;
+  started_ = written_;
 }
 
 void ByteSink::Pack(const char* data, std::size_t count, bool last) {

@@ -14,6 +14,11 @@ bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_vie
 // filling the rest with NULs so that the whole buffer is always defined.
 template <std::size_t size>
 void Put(char (&buffer)[size], std::string_view text) {
+  if (text.size() == size - 1) {  // the usual case: a whole code, copied without a call
+    std::memcpy(buffer, text.data(), size - 1);
+    buffer[size - 1] = '\0';
+    return;
+  }
   std::memset(buffer, 0, size);
   if (!text.empty()) std::memcpy(buffer, text.data(), text.size() < size - 1 ? text.size() : size - 1);
 }

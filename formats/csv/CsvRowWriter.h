@@ -9,13 +9,18 @@
 // after the row's last field, before its line end; they are quoted when
 // their value needs it or the file quotes every field of its header.
 //
-// The sink needs Write(const char* bytes, std::size_t count).
+// The sink needs Write(const char* bytes, std::size_t count). A sink that
+// also offers Reserve(count) and Commit(end) (formats/common/ByteSink.h) gets
+// each row put together in place in one reserved piece, when the row fits
+// in its block: the run writes every record, so its pieces are not each
+// handed over on their own.
 #ifndef ICD_FORMATS_CSV_CSVROWWRITER_H
 #define ICD_FORMATS_CSV_CSVROWWRITER_H
 
 #include <cstddef>
 #include <string_view>
 
+#include "formats/common/CopyBytes.h"
 #include "formats/csv/CsvRow.h"
 #include "formats/csv/CsvText.h"
 
@@ -33,17 +38,21 @@ struct CsvStyle {
 
 namespace csv_detail {
 
-template <class Sink>
-void Put(Sink& out, std::string_view bytes) {
-  if (!bytes.empty()) out.Write(bytes.data(), bytes.size());
+// Bytes written at a place with room reserved for them beforehand.
+struct InPlace {
+  char* at;
+  void Write(const char* bytes, std::size_t count) { at = CopyBytes(at, bytes, count); }
+};
+
+template <class Out>
+void Put(Out& out, std::string_view bytes) {
+  out.Write(bytes.data(), bytes.size());
 }
 
-template <class Sink>
-void WriteValue(Sink& out, std::string_view value, bool quoted) {
-  if (!quoted) {
-    Put(out, value);
-    return;
-  }
+// A value in quotes, each of its quotes doubled (a rare case: kept out of
+// the way of the plain one).
+template <class Out>
+void WriteQuoted(Out& out, std::string_view value) {
   Put(out, "\"");
   for (std::size_t quote; (quote = value.find('"')) != std::string_view::npos; value.remove_prefix(quote + 1)) {
     Put(out, value.substr(0, quote + 1));
@@ -53,6 +62,51 @@ void WriteValue(Sink& out, std::string_view value, bool quoted) {
   Put(out, "\"");
 }
 
+template <class Out>
+void WriteValue(Out& out, std::string_view value, bool quoted) {
+  if (quoted) {
+    WriteQuoted(out, value);
+  } else {
+    Put(out, value);
+  }
+}
+
+template <class Out>
+void WriteRow(Out& out, const CsvRow& row, const CsvFieldChange* changes, std::size_t changeCount,
+              std::size_t appendedCount, const CsvStyle& style) {
+  const std::size_t fields = row.FieldCount();
+  std::size_t copied = 0;  // bytes of the row written so far
+  std::size_t next = 0;
+  for (; next < changeCount && changes[next].column < fields; ++next) {
+    const CsvField& field = row.fields[changes[next].column];
+    Put(out, std::string_view(row.bytes + copied, field.begin - copied));
+    const std::string_view value = changes[next].value;
+    WriteValue(out, value, field.quoted || NeedsQuotes(value, style.separator));
+    copied = field.end;
+  }
+  if (appendedCount == 0) {  // the rest of the row and its line end, in one piece
+    Put(out, std::string_view(row.bytes + copied, row.size - copied));
+    return;
+  }
+  Put(out, std::string_view(row.bytes + copied, row.contentSize - copied));
+  for (std::size_t column = fields; column < fields + appendedCount; ++column) {
+    Put(out, std::string_view(&style.separator, 1));
+    std::string_view value;
+    if (next < changeCount && changes[next].column == column) value = changes[next++].value;
+    WriteValue(out, value, style.quoteEverything || NeedsQuotes(value, style.separator));
+  }
+  Put(out, row.LineEnd());
+}
+
+// The most bytes WriteRow can write: the row, a separator for each appended
+// field, and each value quoted with every byte a doubled quote.
+inline std::size_t MostRowBytes(const CsvRow& row, const CsvFieldChange* changes, std::size_t changeCount,
+                                std::size_t appendedCount) {
+  std::size_t most = row.size + appendedCount;
+  for (std::size_t i = 0; i < changeCount; ++i) most += 2 * changes[i].value.size() + 2;
+  return most;
+}
+
 }  // namespace csv_detail
 
 // changes: sorted by column, each column at most once. appendedCount: the
@@ -60,24 +114,16 @@ void WriteValue(Sink& out, std::string_view value, bool quoted) {
 template <class Sink>
 void WriteCsvRow(Sink& out, const CsvRow& row, const CsvFieldChange* changes, std::size_t changeCount,
                  std::size_t appendedCount, const CsvStyle& style) {
-  const std::size_t fields = row.FieldCount();
-  std::size_t copied = 0;  // bytes of the row written so far
-  std::size_t next = 0;
-  for (; next < changeCount && changes[next].column < fields; ++next) {
-    const CsvField& field = row.fields[changes[next].column];
-    csv_detail::Put(out, std::string_view(row.bytes + copied, field.begin - copied));
-    const std::string_view value = changes[next].value;
-    csv_detail::WriteValue(out, value, field.quoted || NeedsQuotes(value, style.separator));
-    copied = field.end;
+  if constexpr (requires { out.Commit(out.Reserve(std::size_t{0})); }) {
+    const std::size_t most = csv_detail::MostRowBytes(row, changes, changeCount, appendedCount);
+    if (most <= Sink::kBlockSize) {
+      csv_detail::InPlace place{out.Reserve(most)};
+      csv_detail::WriteRow(place, row, changes, changeCount, appendedCount, style);
+      out.Commit(place.at);
+      return;
+    }
   }
-  csv_detail::Put(out, std::string_view(row.bytes + copied, row.contentSize - copied));
-  for (std::size_t column = fields; column < fields + appendedCount; ++column) {
-    csv_detail::Put(out, std::string_view(&style.separator, 1));
-    std::string_view value;
-    if (next < changeCount && changes[next].column == column) value = changes[next++].value;
-    csv_detail::WriteValue(out, value, style.quoteEverything || NeedsQuotes(value, style.separator));
-  }
-  csv_detail::Put(out, row.LineEnd());
+  csv_detail::WriteRow(out, row, changes, changeCount, appendedCount, style);
 }
 
 #endif  // ICD_FORMATS_CSV_CSVROWWRITER_H

@@ -53,11 +53,42 @@ bool QuotesEverything(const CsvRow& header) {
   return std::all_of(header.fields.begin(), header.fields.end(), [](const CsvField& f) { return f.quoted; });
 }
 
+// What a written column receives from a recoded record.
+enum class NewValue { kHistology, kBehavior, kCombined, kFlags, kConversionMark };
+
+struct Placement {
+  std::size_t column;
+  NewValue value;
+};
+
+// The written columns in column order (the order WriteCsvRow takes changes
+// in), fixed by the plan: worked out once, not for every record.
+std::vector<Placement> PlacementsOf(const CsvColumnPlan& plan) {
+  std::vector<Placement> placements;
+  if (plan.Combined()) {
+    placements.push_back({plan.newHistology, NewValue::kCombined});
+  } else {
+    placements.push_back({plan.newHistology, NewValue::kHistology});
+    placements.push_back({plan.newBehavior, NewValue::kBehavior});
+  }
+  if (plan.flags != CsvColumnPlan::kNone) placements.push_back({plan.flags, NewValue::kFlags});
+  if (plan.conversion != CsvColumnPlan::kNone) placements.push_back({plan.conversion, NewValue::kConversionMark});
+  std::sort(placements.begin(), placements.end(),
+            [](const Placement& a, const Placement& b) { return a.column < b.column; });
+  return placements;
+}
+
 // The records of the input, converted one at a time into the output.
 class RecordConverter {
  public:
+  static constexpr std::size_t kMostPlacements = 4;
+
   RecordConverter(const CsvColumnPlan& plan, const CsvStyle& style, bool onlyIfBlank, ReviewSink* review)
-      : plan_(plan), style_(style), run_(onlyIfBlank, review) {}
+      : plan_(plan), style_(style), run_(onlyIfBlank, review), review_(review != nullptr) {
+    const std::vector<Placement> placements = PlacementsOf(plan);
+    placementCount_ = std::min(placements.size(), kMostPlacements);
+    std::copy_n(placements.begin(), placementCount_, placements_);
+  }
 
   void WriteHeader(const CsvRow& header, ByteSink& out) {
     std::vector<CsvFieldChange> names;
@@ -72,7 +103,10 @@ class RecordConverter {
     ReadCodes(ValueAt(row, plan_.site, site_), ValueAt(row, plan_.histology, histology_),
               ValueAt(row, plan_.behavior, behavior_), codes_);
     ReadCurrentHistology(ValueAt(row, plan_.newHistology, current_), codes_, blankTest_);
-    const RecordIdentity identity{ValueAt(row, plan_.firstId, firstId_), ValueAt(row, plan_.secondId, secondId_)};
+    // The identity is read only for the review list, its one reader.
+    const RecordIdentity identity = review_ ? RecordIdentity{ValueAt(row, plan_.firstId, firstId_),
+                                                             ValueAt(row, plan_.secondId, secondId_)}
+                                            : RecordIdentity{};
     const std::size_t changes = run_.Convert(codes_, identity) ? PlaceNewCodes() : 0;
     WriteCsvRow(out, row, changes_, changes, plan_.appended.size(), style_);
     ++run_.Counts().written;
@@ -81,32 +115,44 @@ class RecordConverter {
   const RunCounts& Counts() const { return run_.Counts(); }
 
  private:
-  // Fills changes_ with the new values of a recoded record, by column; returns how many.
+  // Fills changes_ with the new values of a recoded record, in column order; returns how many.
   std::size_t PlaceNewCodes() {
     std::size_t count = 0;
-    if (plan_.Combined()) {
-      std::memcpy(combined_, codes_.newHistology, 4);
-      combined_[5] = codes_.newBehavior[0];
-      changes_[count++] = {plan_.newHistology, std::string_view(combined_, 6)};
-    } else {
-      changes_[count++] = {plan_.newHistology, std::string_view(codes_.newHistology, 4)};
-      changes_[count++] = {plan_.newBehavior, std::string_view(codes_.newBehavior, 1)};
+    for (std::size_t i = 0; i < placementCount_; ++i) {
+      const Placement& placement = placements_[i];
+      switch (placement.value) {
+        case NewValue::kHistology:
+          changes_[count++] = {placement.column, std::string_view(codes_.newHistology, 4)};
+          break;
+        case NewValue::kBehavior:
+          changes_[count++] = {placement.column, std::string_view(codes_.newBehavior, 1)};
+          break;
+        case NewValue::kCombined:
+          std::memcpy(combined_, codes_.newHistology, 4);
+          combined_[5] = codes_.newBehavior[0];
+          changes_[count++] = {placement.column, std::string_view(combined_, 6)};
+          break;
+        case NewValue::kFlags:
+          changes_[count++] = {placement.column, std::string_view(codes_.flags, 4)};
+          break;
+        case NewValue::kConversionMark:  // a record recoded to 9999 keeps its mark as it was
+          if (std::memcmp(codes_.newHistology, "9999", 4) != 0) changes_[count++] = {placement.column, "1"};
+          break;
+      }
     }
-    if (plan_.flags != CsvColumnPlan::kNone) changes_[count++] = {plan_.flags, std::string_view(codes_.flags, 4)};
-    if (plan_.conversion != CsvColumnPlan::kNone && std::memcmp(codes_.newHistology, "9999", 4) != 0)
-      changes_[count++] = {plan_.conversion, "1"};
-    std::sort(changes_, changes_ + count,
-              [](const CsvFieldChange& a, const CsvFieldChange& b) { return a.column < b.column; });
     return count;
   }
 
   const CsvColumnPlan& plan_;
   CsvStyle style_;
   RecordRun run_;
+  bool review_;
   RecordCodes codes_;
+  Placement placements_[kMostPlacements];
+  std::size_t placementCount_ = 0;
   std::string site_, histology_, behavior_, current_, firstId_, secondId_;  // values that needed unquoting
   std::string blankTest_;
-  CsvFieldChange changes_[4];
+  CsvFieldChange changes_[kMostPlacements];
   char combined_[6] = {'0', '0', '0', '0', '/', '0'};
 };
 

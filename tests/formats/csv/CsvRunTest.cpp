@@ -10,6 +10,7 @@
 #include "../../support/TempFolder.h"
 #include "../GzipBytes.h"
 #include "batch/ICDException.h"
+#include "formats/common/ByteSink.h"
 #include "formats/csv/CsvDetect.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvText.h"
@@ -162,6 +163,21 @@ TEST_F(CsvRunTest, ByteForByteOnAWholeDocument) {
   }
   EXPECT_FALSE(out.Next(b));
   EXPECT_EQ(rows, 201);
+}
+
+// A row is put together in the output's block when it fits there, and
+// handed over piece by piece when it does not (a long free-text field): both
+// give the same bytes.
+TEST_F(CsvRunTest, ARowLongerThanTheOutputBlockIsWrittenWhole) {
+  std::string note = "\"";
+  for (int i = 0; note.size() < 3 * ByteSink::kBlockSize / 2; ++i) note += i % 50 == 0 ? "\"\", \r\n" : "text ";
+  note += "\"";
+  const std::string header = "note,primarySite,histologyIcdO2,behaviorIcdO2,histologicTypeIcdO3,behaviorCodeIcdO3\r\n";
+  ASSERT_EQ(Run(header + note + ",C500,8000,3,,\r\nshort,C500,8120,0,,\r\n" + note + ",C500,8000,3,\"\",x\r\n",
+                Options()),
+            "");
+  EXPECT_TRUE(Output() == header + note + ",C500,8000,3,8000,3\r\nshort,C500,8120,0,8120,1\r\n" + note +
+                              ",C500,8000,3,\"8000\",3\r\n");
 }
 
 // A gzip input is read by its content, and an output named *.gz is packed.
