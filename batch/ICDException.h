@@ -14,7 +14,10 @@
 #include <cstdarg>
 #include <string>
 
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+// mingw's C++ run time formats as C99 does (%zu, %lld), not as msvcrt does.
+#define ICD_PRINTF_FORMAT(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
+#elif defined(__GNUC__)
 #define ICD_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
 #else
 #define ICD_PRINTF_FORMAT(fmt, first)

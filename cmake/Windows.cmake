@@ -3,6 +3,9 @@
 
 # Wide (W) Windows calls everywhere, for Windows 10 and later.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# mingw's GCC 12 warns falsely (-Wrestrict) inside std::string's inlined copies
+# (GCC bug 105651); nothing of ours is concerned.
+add_compile_options(-Wno-restrict)
 
 # Third-party libraries that Debian has no mingw build of (expat) are built
 # from Debian's sources by scripts/windows-deps.sh into this folder; zlib

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzzfiles {
 
@@ -24,6 +25,10 @@ std::string Get(const std::string& path, bool* exists = nullptr);
 
 // Removes the file when it is there.
 void Remove(const std::string& path);
+
+// The names of the files in the scratch folder, sorted: a run that must leave
+// no temporary file behind can be checked with it.
+std::vector<std::string> Entries();
 
 // The model of reading bytes in Windows text mode: every CR dropped, the first
 // Ctrl-Z ends the text.

@@ -8,7 +8,7 @@ FUZZ_SECONDS    ?= 60
 FUZZ_CI_SECONDS ?= 15
 FUZZ_LONG_SECONDS ?= 3600
 FUZZ_LONG_RUNS    ?= 10000000
-FUZZ_TARGETS    := ini readline convert filename wrapper textmode review
+FUZZ_TARGETS    := ini readline convert filename wrapper textmode review csv naaccr_xml
 
 .PHONY: fuzz fuzz-ci fuzz-long fuzz-build
 

@@ -19,7 +19,7 @@ options=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=204
          -artifact_prefix="$artifacts/$target-")
 [ -n "$runs" ] && options+=(-runs="$runs")
 # Whole runs and the text-mode files gain most from long inputs at once.
-case $target in wrapper|textmode) options+=(-len_control=0) ;; esac
+case $target in wrapper) options+=(-len_control=0) ;; esac
 
 started=$(date +%s)
 "$build/bin/fuzz_$target" "${options[@]}" "$work" "$here/corpus/$target" 2>&1 |

@@ -5,11 +5,12 @@
 
 #include "OsFile.h"
 #include "OsReplace.h"
+#include "platform/text/IoBlockSize.h"
 
 namespace review {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kBufferSize = IoBlockSize(1 << 20);
 
 }  // namespace
 

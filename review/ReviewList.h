@@ -23,13 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/IoBlockSize.h"
 #include "review/ReviewColumns.h"
 
 namespace review {
 
 class ReviewList {
  public:
-  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+  static constexpr std::size_t kDefaultBlockSize = IoBlockSize(1 << 20);
 
   // Open reads the file in blocks of this many bytes (at least 1).
   explicit ReviewList(std::size_t blockSize = kDefaultBlockSize) : blockSize_(blockSize < 1 ? 1 : blockSize) {}

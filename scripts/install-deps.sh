@@ -25,13 +25,19 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 
 # The Windows build compiles expat from Debian's source package (Debian has
-# no mingw build of it): the release's main suite must be a source of sources.
+# no mingw build of it): the release's main suite must be a source of sources
+# too. A machine without one gets it from the mirror its packages come from.
 source_list=/etc/apt/sources.list.d/icdconvert-sources.sources
 updated=""
 if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$codename" | $sudo tee "$source_list" >/dev/null
+  mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' 2>/dev/null |
+    awk -v suite="$codename" '$2 == suite { print $1; exit }')
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  {
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\n' "${mirror:-http://deb.debian.org/debian/}" "$codename"
+    if [ -f "$keyring" ]; then printf 'Signed-By: %s\n' "$keyring"; fi
+  } | $sudo tee "$source_list" >/dev/null
   $sudo apt-get update -qq
   updated=yes
 fi

@@ -19,6 +19,7 @@
 
 #include "EscapedErrors.h"
 #include "ZdException.h"
+#include "ZdFileName.h"
 #include "batch/ICDException.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"
@@ -74,11 +75,23 @@ constexpr ReviewBox kReviewBoxes[] = {
     {cvt::Field::Id2Length, &TfrmReview::ebId2Length},
 };
 
+// Whether the message names the file as given or by its full path (which
+// may be spelt otherwise: on Windows with backslashes for slashes).
+bool NamesTheFile(const std::string& message, const std::string& fileName) {
+  if (message.find(fileName) != std::string::npos) return true;
+  try {
+    ZdFileName full(fileName.c_str());
+    return message.find(full.GetFullPath()) != std::string::npos;
+  } catch (ZdException&) {
+    return false;
+  }
+}
+
 // A reading error that does not name the file (a damaged line, say) is told
 // with the file's name, so that the user knows which file to mend.
 void NameTheFile(ZdException& error, const std::string& fileName) {
   const std::string message = error.GetMessage();
-  if (message.find(fileName) != std::string::npos) return;
+  if (NamesTheFile(message, fileName)) return;
   error.SetMessage("Settings File \"%s\" cannot be read: %s", fileName.c_str(), message.c_str());
 }
 

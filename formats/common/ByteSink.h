@@ -19,10 +19,11 @@
 #include <string_view>
 
 #include "formats/common/CopyBytes.h"
+#include "platform/text/IoBlockSize.h"
 
 class ByteSink {
  public:
-  static constexpr std::size_t kBlockSize = 1 << 18;
+  static constexpr std::size_t kBlockSize = IoBlockSize(1 << 18);
 
   ByteSink();
   ~ByteSink();

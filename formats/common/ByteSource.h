@@ -15,10 +15,11 @@
 #include <string>
 
 #include "platform/text/FileIdentity.h"
+#include "platform/text/IoBlockSize.h"
 
 class ByteSource {
  public:
-  static constexpr std::size_t kBlockSize = 1 << 18;
+  static constexpr std::size_t kBlockSize = IoBlockSize(1 << 18);
 
   ByteSource();
   ~ByteSource();

@@ -21,10 +21,11 @@
 #include "formats/common/ByteSource.h"
 #include "formats/csv/CsvRow.h"
 #include "platform/text/FileIdentity.h"
+#include "platform/text/IoBlockSize.h"
 
 class CsvReader {
  public:
-  static constexpr std::size_t kDefaultBlockSize = 1 << 20;
+  static constexpr std::size_t kDefaultBlockSize = IoBlockSize(1 << 20);
   static constexpr std::size_t kDefaultMaxRowSize = 16 << 20;
 
   explicit CsvReader(std::size_t blockSize = kDefaultBlockSize, std::size_t maxRowSize = kDefaultMaxRowSize);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "batch/ICDException.h"
+#include "platform/text/IoBlockSize.h"
 
 namespace {
 
@@ -93,8 +94,15 @@ class NaaccrXmlRewriter::Impl {
 
   void Parse(std::size_t count, bool last) {
     const char* data = window_.get() + filled_;
-    if (!checkedStart_ && count > 0) CheckStart(data, count);
     filled_ += count;
+    if (!checkedStart_) {
+      // The encoding is told from the document's first bytes, however few of
+      // them each piece brings: they wait in the window until there are enough.
+      if (filled_ < kWideStartBytes && !last) return;
+      CheckStart(window_.get(), filled_);
+      data = window_.get();
+      count = filled_;
+    }
     const XML_Status status = XML_Parse(parser_, data, static_cast<int>(count), last ? XML_TRUE : XML_FALSE);
     if (pending_) std::rethrow_exception(pending_);
     if (status != XML_STATUS_OK) RefuseParse();
@@ -116,7 +124,7 @@ class NaaccrXmlRewriter::Impl {
   const char* At(std::uint64_t offset) const { return window_.get() + (offset - windowStart_); }
 
   void Grow(std::size_t needed) {
-    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, 1 << 19);
+    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, IoBlockSize(1 << 19));
     while (capacity < needed) capacity *= 2;
     std::unique_ptr<char[]> larger(new char[capacity]);
     if (filled_ > 0) std::memcpy(larger.get(), window_.get(), filled_);
@@ -224,7 +232,7 @@ class NaaccrXmlRewriter::Impl {
   void CheckStart(const char* data, std::size_t count) {
     checkedStart_ = true;
     static constexpr std::string_view kWideStarts[] = {
-        {"\xfe\xff", 2}, {"\xff\xfe", 2}, {"\0<", 2}, {"<\0", 2}, {"\0\0\0<", 4}};
+        {"\xfe\xff", 2}, {"\xff\xfe", 2}, {"\0<", 2}, {"<\0", 2}, {"\0\0\0<", kWideStartBytes}};
     const std::string_view start(data, count);
     if (std::any_of(std::begin(kWideStarts), std::end(kWideStarts),
                     [&](std::string_view wide) { return start.substr(0, wide.size()) == wide; }))
@@ -562,6 +570,7 @@ class NaaccrXmlRewriter::Impl {
   std::size_t capacity_ = 0, filled_ = 0;
   std::uint64_t windowStart_ = 0;  // offset of the window's first byte
   std::uint64_t emitted_ = 0;      // bytes passed on to the output
+  static constexpr std::size_t kWideStartBytes = 4;  // the longest start that tells a wide encoding
   bool checkedStart_ = false;
 
   std::string space_;  // the namespace of NaaccrData, empty when it has none

@@ -10,11 +10,12 @@
 #include "formats/common/StagedRun.h"
 #include "formats/naaccr-xml/NaaccrItems.h"
 #include "formats/naaccr-xml/NaaccrXmlRewriter.h"
+#include "platform/text/IoBlockSize.h"
 
 namespace {
 
 constexpr char kModule[] = "NaaccrXml";
-constexpr std::size_t kChunk = 1 << 18;
+constexpr std::size_t kChunk = IoBlockSize(1 << 18);
 constexpr std::uint64_t kProgressStep = 4 << 20;
 
 RunCounts Run(const char* inputFile, const char* outputFile, const char* reportFile, const NaaccrXmlOptions& options,

@@ -5,7 +5,9 @@
 ; Programs folder; /AllUsers or /CurrentUser on its command line choose.
 ; Defines: VERSION, STAGE (the install tree), OUTFILE, FILES (the generated
 ; lists of files), WINDOW (when the window program is part of the build).
-Unicode true
+; A 64-bit installer for the 64-bit programs: it runs wherever they do (also
+; under a 64-bit-only wine) and sees the 64-bit registry and Program Files.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define APP "icdconvert"
@@ -38,8 +40,13 @@ VIAddVersionKey "LegalCopyright" "MIT licence"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; MULTIUSER_INIT sets the folder of the chosen install mode; a folder given
+; with /D= on the command line (a silent install) is kept.
 Function .onInit
+  StrCpy $0 $INSTDIR
   !insertmacro MULTIUSER_INIT
+  StrCmp $0 "" +2
+  StrCpy $INSTDIR $0
 FunctionEnd
 
 Function un.onInit

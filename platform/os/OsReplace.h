@@ -10,8 +10,9 @@
 // the old one's permission bits (and, where allowed, its owner; on Windows
 // its attributes).  A target that may not be written is refused as opening
 // it for writing would be.  On Windows a target that another program holds
-// open without letting it be replaced is tried again for about a second, then
-// refused.  On false (last error and errno set) the target is untouched.
+// open (MoveFileExW replaces no open file, whatever its holder shares) is
+// tried again for about a second, then refused (EACCES).  On false (last
+// error and errno set) the target is untouched.
 //
 // FileReplacement is the one way this program saves a file whole: both the
 // settings files and the INI documents go through it.

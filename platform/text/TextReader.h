@@ -24,10 +24,11 @@
 #include <utility>
 
 #include "platform/text/FileIdentity.h"
+#include "platform/text/IoBlockSize.h"
 
 class TextReader {
  public:
-  static constexpr std::size_t kDefaultBlockSize = 1 << 18;
+  static constexpr std::size_t kDefaultBlockSize = IoBlockSize(1 << 18);
 
   explicit TextReader(std::size_t blockSize = kDefaultBlockSize);
   ~TextReader();

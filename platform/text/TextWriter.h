@@ -24,10 +24,11 @@
 #include <string>
 
 #include "platform/text/FileIdentity.h"
+#include "platform/text/IoBlockSize.h"
 
 class TextWriter {
  public:
-  static constexpr std::size_t kDefaultBlockSize = 1 << 18;
+  static constexpr std::size_t kDefaultBlockSize = IoBlockSize(1 << 18);
   static constexpr std::size_t kDefaultUnitMarks = 1 << 14;
 
   explicit TextWriter(std::size_t blockSize = kDefaultBlockSize, std::size_t unitMarks = kDefaultUnitMarks);

@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include "OsFile.h"
 #include "OsLock.h"
 #include "RunHarness.h"
 #include "batch/RunReport.h"
@@ -128,8 +129,8 @@ TEST(RunIntegrity, InputThatChangesWhileItIsReadFailsTheRun) {
 // A descriptor of its own on the file, marked as in use as a run marks it.
 class OtherRun {
  public:
-  explicit OtherRun(const std::string& path) : fd_(::open(path.c_str(), O_WRONLY)) {}
-  ~OtherRun() { ::close(fd_); }
+  explicit OtherRun(const std::string& path) : fd_(os::OpenFile(path.c_str(), os::OpenMode{.write = true})) {}
+  ~OtherRun() { os::CloseFile(fd_); }
   bool Claim() { return os::ClaimFile(fd_) == os::LockResult::kLocked; }
 
  private:

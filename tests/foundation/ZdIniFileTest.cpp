@@ -120,7 +120,8 @@ TEST_F(ZdIniFileTest, SizeBoundRefusesLongerFilesAndEndlessDevices) {
     if (!fs::exists(name)) continue;
     SCOPED_TRACE(name);
     ZdException error = Raised([&] { ZdIniFile ini(name.c_str(), true, false, ZdIniFile::kReadFlags, bound); });
-    EXPECT_EQ(std::string(error.GetMessage()), "File \"" + name + "\" is larger than " + std::to_string(bound) +
+    EXPECT_EQ(std::string(error.GetMessage()), "File \"" + NativeName(name) + "\" is larger than " +
+                                                   std::to_string(bound) +
                                                    " bytes, more than a file of its kind may hold.");
     EXPECT_NE(std::string(error.GetCallPath()).find("Constructor() of ZdIniFile"), std::string::npos);
   }

@@ -125,7 +125,14 @@ TEST_F(ReviewRun, WithoutIdColumnsTheIdentificationIsEmptyAndNothingListedGivesT
 TEST_F(ReviewRun, RefusalsTouchNoFile) {
   const std::string record = "C50081200           0000000201\n";
   PutFile(input, record);
+#ifdef _WIN32
+  // Windows lets only privileged users make symbolic links; the hard link
+  // stands for another name of the input there.
+  const bool symlinks = false;
+#else
+  const bool symlinks = true;
   std::filesystem::create_symlink(input, folder / "link-to-in.txt");
+#endif
   std::filesystem::create_hard_link(input, folder / "hard-link.csv");
   struct Case {
     const char* what;
@@ -150,6 +157,7 @@ TEST_F(ReviewRun, RefusalsTouchNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (!symlinks && c.reviewFile == folder / "link-to-in.txt") continue;
     PutFile(input, record);
     PutFile(output, "old output");
     PutFile(report, "old report");

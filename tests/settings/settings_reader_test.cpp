@@ -146,8 +146,9 @@ TEST(ReadSettings, FileLargerThanTheBoundIsRefusedByName) {
       ReadSettings(name);
       ADD_FAILURE() << name;
     } catch (ZdException& error) {
-      EXPECT_EQ(std::string(error.GetMessage()), "File \"" + name + "\" is larger than 1048576 bytes, more than a "
-                                                 "file of its kind may hold.");
+      EXPECT_EQ(std::string(error.GetMessage()), "File \"" + NativeName(name) +
+                                                     "\" is larger than 1048576 bytes, more than a "
+                                                     "file of its kind may hold.");
     }
   }
 }

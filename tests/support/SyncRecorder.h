@@ -4,12 +4,13 @@
 #ifndef ICD_TESTS_SUPPORT_SYNCRECORDER_H
 #define ICD_TESTS_SUPPORT_SYNCRECORDER_H
 
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "OsFile.h"
 #include "OsReplace.h"
 
 class SyncRecorder {
@@ -29,25 +30,37 @@ class SyncRecorder {
   // True when the file the target is now was synced while it was not yet the
   // target, i.e. before the rename that put it in place.
   bool NewContentSyncedBeforeItReplacedTheTarget() const {
-    struct stat now {};
-    if (::stat(target_.c_str(), &now) != 0) return false;
+    const Identity now = IdentityOfPath(target_);
+    if (now == kNone) return false;
     for (const Sync& sync : syncs_)
-      if (sync.file == now.st_ino && sync.targetThen != now.st_ino) return true;
+      if (sync.file == now && sync.targetThen != now) return true;
     return false;
   }
   std::size_t Syncs() const { return syncs_.size(); }
 
  private:
+  // A file's identity (device and file number) through the program's own
+  // file layer, which knows it on every OS (a C run time's st_ino is 0 on
+  // Windows).
+  using Identity = std::pair<uint64_t, uint64_t>;
+  static constexpr Identity kNone{0, 0};
+  static Identity IdentityOf(const os::FileStatus& status) {
+    return status.identified ? Identity{status.device, status.file} : kNone;
+  }
+  static Identity IdentityOfPath(const std::string& path) {
+    os::FileStatus status;
+    return os::StatusOfPath(path.c_str(), status) ? IdentityOf(status) : kNone;
+  }
+
   struct Sync {
-    ino_t file;        // the file synced
-    ino_t targetThen;  // the file the target was at that moment (0: none)
+    Identity file;        // the file synced
+    Identity targetThen;  // the file the target was at that moment (kNone: none)
   };
 
   static bool Record(int fd) {
-    struct stat file {}, target {};
-    ::fstat(fd, &file);
-    if (::stat(active_->target_.c_str(), &target) != 0) target.st_ino = 0;
-    active_->syncs_.push_back({file.st_ino, target.st_ino});
+    os::FileStatus file;
+    const Identity synced = os::StatusOfFile(fd, file) ? IdentityOf(file) : kNone;
+    active_->syncs_.push_back({synced, IdentityOfPath(active_->target_)});
     if (!active_->fail_) return true;
     errno = EIO;
     return false;

@@ -122,10 +122,19 @@ TEST_F(FormTest, TabOrderCountsWithinEachParent) {
   EXPECT_EQ(desktop::TabChain(form.get()),
             (std::vector<std::string>{
                 "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "ebInLength",
-                 "rbFixedWidth", "rbNaaccrXml", "rbDelimitedText", "cbSeparator",  // the record format, after the specified boxes
+                 "rbFixedWidth", "rbNaaccrXml", "rbDelimitedText",  // the record format, after the specified boxes
                 "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol", "ebICD3BehCol", "ebFlagsCol",
                 "ebOutLength", "ebConversion",  // last in its box, though it stands higher
                 "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel", "cbSkip"}));
+  // Delimited text: the separator list takes the place Tab gives it, the
+  // record lengths are passed over.
+  desktop::Click(form->rbDelimitedText);
+  EXPECT_EQ(desktop::TabChain(form.get()),
+            (std::vector<std::string>{
+                "ebInputFile", "pbInputBrowse", "ebSiteCol", "ebHistCol", "ebBehCol", "rbFixedWidth",
+                "rbNaaccrXml", "rbDelimitedText", "cbSeparator", "ebOutputFile", "pbOutputBrowse", "ebICD3HistCol",
+                "ebICD3BehCol", "ebFlagsCol", "ebConversion", "ebReportFile", "pbReportBrowse", "pbRun", "pbCancel",
+                "cbSkip"}));
 }
 
 TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
@@ -160,6 +169,17 @@ TEST_F(FormTest, FileMenuHoldsItsFiveCommandsInOrderEachWithItsAccelerator) {
             (std::vector<std::string>{"&Clear", "&Open...", "&Save", "Save &As...", "&Exit"}));
   EXPECT_EQ(form->SaveAs->Caption(), "Save As...");  // the caption itself is as given
   EXPECT_EQ(desktop::MenuCaptions(form->Review1), std::vector<std::string>{"&Records for Review..."});
+}
+
+// The menu works from the keyboard: Alt and the underlined letter open the
+// File menu, its own underlined letters choose in it.
+TEST_F(FormTest, AltAndTheUnderlinedLettersChooseFromTheMenu) {
+  form->Show();
+  desktop::PressMenuKeys(form->ebSiteCol, "FO");
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0].setup.Kind, vcl::TFileDialogKind::Open);
+  desktop::PressMenuKeys(form->ebSiteCol, "FE");
+  EXPECT_FALSE(desktop::IsOpen(form.get()));
 }
 
 TEST_F(FormTest, CancelAndExitCloseTheWindow) {

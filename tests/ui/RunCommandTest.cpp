@@ -1,12 +1,10 @@
 // Run from the window: the checks and their messages, the tidying of the
 // fields, the texts handed to the run, a whole run byte for byte, and errors.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
 #include "FormFixture.h"
+#include "OsFile.h"
 #include "OsLock.h"
 
 namespace {
@@ -234,13 +232,13 @@ TEST_F(RunTest, RecordCutShortIsNamedUnderFinished) {
 // An output that another run is writing is refused before it is touched.
 TEST_F(RunTest, OutputInUseByAnotherRunIsRefused) {
   PutFile(output, "another run's records");
-  const int other = ::open(output.c_str(), O_WRONLY);
+  const int other = os::OpenFile(output.c_str(), os::OpenMode{.write = true});
   ASSERT_EQ(os::ClaimFile(other), os::LockResult::kLocked);
   FillFields();
   ::testing::internal::CaptureStdout();
   Run();
   ::testing::internal::GetCapturedStdout();
-  ::close(other);
+  os::CloseFile(other);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].caption, "Output File \"" + output + "\" is in use by another run.");
   EXPECT_EQ(GetFile(output), "another run's records");

@@ -45,6 +45,8 @@ TEST(Controls, TabOrderCountsWithinEachParent) {
   form.first->TabOrder = 5;  // a later change rebuilds the chain
   EXPECT_EQ(desktop::TabChain(&form),
             (std::vector<std::string>{"button", "second", "first", "last"}));
+  form.second->Enabled = false;  // Tab passes over a disabled control
+  EXPECT_EQ(desktop::TabChain(&form), (std::vector<std::string>{"button", "first", "last"}));
 }
 
 TEST(Controls, ChildrenSitAtTheirBoundsInsideTheirParent) {
@@ -104,6 +106,8 @@ TEST(Edit, WithoutHandlerEveryCharacterIsTyped) {
   EXPECT_EQ(form.second->Text(), "a-b .c");
   form.second->Text = "set";
   EXPECT_EQ(desktop::Shown(form.second), "set");
+  desktop::Type(form.second, "s");  // typing goes on after a text set by code
+  EXPECT_EQ(form.second->Text(), "sets");
 }
 
 TEST(CheckBox, CheckedAndCaption) {

@@ -23,6 +23,10 @@ void Type(const vcl::TControl* control, const std::string& ascii);  // key press
 enum class Key { Return, Escape, Backspace, Left, Delete, Tab };
 void Press(const vcl::TControl* control, Key key);
 void PressCtrl(const vcl::TControl* control, char letter);  // Ctrl with a letter key
+// Alt with the first letter (an upper-case letter key) while `focused` has the
+// focus, which opens the menu of the menu bar that has it as its accelerator,
+// then each further letter, which chooses by accelerator in the open menu.
+void PressMenuKeys(const vcl::TControl* focused, const std::string& letters);
 
 // --- Seeing
 // Where the control's native window is inside its native parent, in pixels at
@@ -50,7 +54,8 @@ bool HasMaximizeButton(const vcl::TForm* form);
 bool HasMinimizeButton(const vcl::TForm* form);
 // How far the middle of the form's frame lies from the middle of the screen's work area, in pixels.
 int DistanceFromScreenCentre(const vcl::TForm* form);
-// The names of the controls Tab visits, in order, starting from the first.
+// The names of the controls Tab visits, in order, starting from the first
+// (disabled controls are passed over).
 std::vector<std::string> TabChain(const vcl::TForm* form);
 // The name of the control that has the focus.
 std::string Focused(const vcl::TForm* form);

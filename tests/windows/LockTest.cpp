@@ -40,10 +40,13 @@ TEST_F(MandatoryLocks, AnExclusiveRegionRefusesOtherHandlesAndASharedOneRefusesE
   char byte = 0;
 
   ASSERT_EQ(os::LockRegion(holder, 2, 4, true, false), os::LockResult::kLocked);
-  errno = 0;
-  EXPECT_EQ(os::ReadFileAt(other, 3, &byte, 1), -1);
-  EXPECT_EQ(errno, EACCES);
-  EXPECT_EQ(os::WriteFileAt(other, 3, "x", 1), -1);
+  EXPECT_EQ(os::LockRegion(other, 5, 1, false, false), os::LockResult::kBusy);
+  if (!RunningUnderWine()) {
+    errno = 0;
+    EXPECT_EQ(os::ReadFileAt(other, 3, &byte, 1), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(os::WriteFileAt(other, 3, "x", 1), -1);
+  }
   EXPECT_EQ(os::ReadFileAt(other, 7, &byte, 1), 1);  // outside the region
   EXPECT_EQ(os::WriteFileAt(holder, 3, "x", 1), 1);  // the holder itself
   EXPECT_TRUE(os::UnlockRegion(holder, 2, 4));
@@ -51,8 +54,10 @@ TEST_F(MandatoryLocks, AnExclusiveRegionRefusesOtherHandlesAndASharedOneRefusesE
   EXPECT_EQ(byte, 'x');
 
   ASSERT_EQ(os::LockRegion(holder, 0, 0, false, false), os::LockResult::kLocked);
-  EXPECT_EQ(os::WriteFileAt(other, 0, "y", 1), -1);
-  EXPECT_EQ(os::WriteFileAt(holder, 0, "y", 1), -1);  // a shared lock refuses its holder's writes too
+  if (!RunningUnderWine()) {
+    EXPECT_EQ(os::WriteFileAt(other, 0, "y", 1), -1);
+    EXPECT_EQ(os::WriteFileAt(holder, 0, "y", 1), -1);  // a shared lock refuses its holder's writes too
+  }
   EXPECT_EQ(os::ReadFileAt(other, 0, &byte, 1), 1);
   EXPECT_EQ(os::LockRegion(other, 0, 0, false, false), os::LockResult::kLocked);
   EXPECT_EQ(os::LockRegion(other, 5, 1, true, false), os::LockResult::kBusy);
@@ -66,6 +71,9 @@ TEST_F(MandatoryLocks, AnExclusiveRegionRefusesOtherHandlesAndASharedOneRefusesE
 // A reader of the library meets a file another object holds WRITE-locked with
 // a clear error, never with bytes of a half-written state.
 TEST_F(MandatoryLocks, TheLibraryReportsALockedFileInsteadOfReadingIt) {
+  // Under wine the read succeeds and the reader then waits for its READ lock
+  // until the writer lets go, as on a system of advisory locks.
+  if (RunningUnderWine()) GTEST_SKIP() << "wine's reads do not look at region locks";
   ZdIO writer(path_.c_str(), ZDIO_OPEN_READ | ZDIO_OPEN_WRITE);
   writer.Lock(ZDIO_LOCK_WRITE, kWhole, kWhole);
   EXPECT_THROW(ZdIniFile(path_.c_str(), true, false), ZdException);
@@ -91,7 +99,7 @@ TEST_F(MandatoryLocks, LocksHoldBetweenProcesses) {
   EXPECT_EQ(waiting.Wait(), 7);
 
   holder.Lock(ZDIO_LOCK_WRITE, kWhole, kWhole);
-  EXPECT_EQ(helper("read"), 0);  // an exclusive lock keeps other processes out
+  if (!RunningUnderWine()) EXPECT_EQ(helper("read"), 0);  // an exclusive lock keeps other processes out
   EXPECT_EQ(helper("try-read"), 0);
 }
 

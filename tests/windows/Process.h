@@ -20,6 +20,15 @@ inline std::wstring Wide(const std::string& utf8) {
   return wide;
 }
 
+// True under wine, which the tests run in on Linux: it keeps region locks
+// between handles and processes, but its reads and writes do not look at
+// them (they are not mandatory there), so what only a mandatory lock does can
+// be seen on Windows itself only.
+inline bool RunningUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 class Process {
  public:
   Process(const std::string& program, const std::vector<std::string>& arguments) {

@@ -1,7 +1,6 @@
 // Replacing a file that another program holds open: refused whole after a
-// short retry when that program does not let others replace it, done when it
-// lets go within the retry or shares the file as this program does. The old
-// file is never left half-written.
+// short retry, done when that program lets go within the retry. The old file
+// is never left half-written.
 #include <gtest/gtest.h>
 
 #include "Process.h"  // windows.h, without its macros that clash with our names
@@ -42,16 +41,22 @@ class AtomicReplace : public ::testing::Test {
   std::string temp_ = folder_ / "settings.cvt.tmp";
 };
 
-TEST_F(AtomicReplace, ATargetHeldWithoutLeaveToReplaceIsRefusedWhole) {
-  HANDLE held = Hold(target_, kNoReplace);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  errno = 0;
-  EXPECT_FALSE(os::ReplaceFile(temp_.c_str(), target_.c_str()));
-  EXPECT_EQ(errno, EACCES);
-  EXPECT_FALSE(os::ErrorText(os::LastErrorCode()).empty());
-  ::CloseHandle(held);
-  EXPECT_EQ(GetFile(target_), "old content");
-  EXPECT_EQ(GetFile(temp_), "new content");
+// MoveFileExW replaces no file that is open, whatever the holder shares
+// (only a rename of POSIX semantics would, which not every Windows and file
+// system has): the save is refused after the retry and both files stay whole.
+TEST_F(AtomicReplace, ATargetHeldOpenIsRefusedWhole) {
+  for (const DWORD share : {kNoReplace, kShareAll}) {
+    SCOPED_TRACE(share == kShareAll ? "the holder shares everything" : "the holder does not share deletion");
+    HANDLE held = Hold(target_, share);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    errno = 0;
+    EXPECT_FALSE(os::ReplaceFile(temp_.c_str(), target_.c_str()));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_FALSE(os::ErrorText(os::LastErrorCode()).empty());
+    ::CloseHandle(held);
+    EXPECT_EQ(GetFile(target_), "old content");
+    EXPECT_EQ(GetFile(temp_), "new content");
+  }
 }
 
 TEST_F(AtomicReplace, AHolderThatLetsGoWithinTheRetryIsOutlasted) {
@@ -65,14 +70,6 @@ TEST_F(AtomicReplace, AHolderThatLetsGoWithinTheRetryIsOutlasted) {
   release.join();
   EXPECT_EQ(GetFile(target_), "new content");
   EXPECT_EQ(Entries(folder_), 1);
-}
-
-TEST_F(AtomicReplace, AHolderThatSharesTheFileDoesNotStandInTheWay) {
-  HANDLE held = Hold(target_, kShareAll);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(os::ReplaceFile(temp_.c_str(), target_.c_str())) << os::ErrorText(os::LastErrorCode());
-  ::CloseHandle(held);
-  EXPECT_EQ(GetFile(target_), "new content");
 }
 
 // Saving a settings file: a held or read-only target keeps its old bytes and

@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "Win32ProgressWindow.h"
 #include "vcl/FileFilter.h"
 #include "vcl/win32/Win32Handles.h"
 
@@ -51,6 +52,11 @@ bool TWin32DialogHost::ExecuteFileDialog(TWindowHandle owner, const TFileDialogS
   if (!(open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request))) return false;
   chosen = Utf8(dialog.file.data(), wcslen(dialog.file.data()));
   return true;
+}
+
+std::unique_ptr<TProgressWindow> TWin32DialogHost::ShowProgress(TWindowHandle owner, const std::string& caption,
+                                                                const std::string& text) {
+  return ShowWin32ProgressWindow(Hwnd(owner), caption, text);
 }
 
 }  // namespace vcl

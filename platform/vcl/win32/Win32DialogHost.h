@@ -1,6 +1,7 @@
 // The real host on Win32: MessageBoxW with the flags as given (an OK button,
-// no icon for flags 0) and the common file dialogs GetOpenFileNameW and
-// GetSaveFileNameW, with the VCL settings translated to theirs.
+// no icon for flags 0), the common file dialogs GetOpenFileNameW and
+// GetSaveFileNameW, with the VCL settings translated to theirs, and a progress
+// window of its own (Win32ProgressWindow.h).
 #pragma once
 
 #include "vcl/win32/Win32Handles.h"
@@ -27,6 +28,8 @@ class TWin32DialogHost : public TDialogHost {
  public:
   int MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption, int flags) override;
   bool ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetup& setup, std::string& chosen) override;
+  std::unique_ptr<TProgressWindow> ShowProgress(TWindowHandle owner, const std::string& caption,
+                                                const std::string& text) override;
 };
 
 }  // namespace vcl

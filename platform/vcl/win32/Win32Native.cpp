@@ -7,6 +7,7 @@
 
 #include "Win32DialogHost.h"
 #include "Win32Internal.h"
+#include "Win32ProgressWindow.h"
 #include "vcl/Native.h"
 #include "vcl/StdCtrls.h"
 
@@ -137,7 +138,7 @@ bool TakeDialogKey(const MSG& message) {
 }
 
 void DispatchOne(MSG& message) {
-  if (TakeDialogKey(message)) return;
+  if (TakeProgressWindowKey(message) || TakeDialogKey(message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }

@@ -41,7 +41,13 @@ TEdit::~TEdit() { RemoveWindowSubclass(Hwnd(this), EditProc, kKeyPressSubclass);
 
 std::string TEdit::GetText() const { return WindowText(Hwnd(this)); }
 
-void TEdit::SetText(const std::string& text) { SetWindowTextW(Hwnd(this), Wide(text).c_str()); }
+// The caret goes to the end of the new text, so that what is typed next
+// follows it (as on the other backend; the system itself puts it first).
+void TEdit::SetText(const std::string& text) {
+  SetWindowTextW(Hwnd(this), Wide(text).c_str());
+  const int end = GetWindowTextLengthW(Hwnd(this));
+  SendMessageW(Hwnd(this), EM_SETSEL, WPARAM(end), LPARAM(end));
+}
 
 TButton::TButton(TComponent* Owner)
     : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON))) {}

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "Desktop.h"
 #include "vcl/qt/QtHandles.h"
@@ -63,6 +66,23 @@ void Press(const vcl::TControl* control, Key key) { QTest::keyClick(QtWidget(con
 
 void PressCtrl(const vcl::TControl* control, char letter) {
   QTest::keyClick(QtWidget(control), Qt::Key(Qt::Key_A + (letter - 'A')), Qt::ControlModifier);
+}
+
+void PressMenuKeys(const vcl::TControl* focused, const std::string& letters) {
+  QWidget* widget = QtWidget(focused);
+  // Shortcuts (the menu bar's accelerators) work in the active window only.
+  widget->window()->activateWindow();
+  if (!QTest::qWaitForWindowActive(widget->window())) ADD_FAILURE() << "the window did not become active";
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key(letters.at(0)), Qt::AltModifier);
+  for (char letter : letters.substr(1)) {
+    QWidget* menu = QApplication::activePopupWidget();
+    if (menu == nullptr) {
+      ADD_FAILURE() << "no menu is open for " << letter;
+      return;
+    }
+    QTest::keyClick(menu, Qt::Key(letter));
+  }
 }
 
 vcl::TRect Bounds(const vcl::TControl* control) {
@@ -123,7 +143,8 @@ std::vector<std::string> TabChain(const vcl::TForm* form) {
   std::vector<std::string> chain;
   QWidget* window = Window(form);
   for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && w->isVisibleTo(window))
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && w->isVisibleTo(window) &&
+        w->isEnabled())
       chain.push_back(Text(w->objectName()));
   return chain;
 }

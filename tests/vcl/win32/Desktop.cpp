@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
@@ -123,6 +125,50 @@ void PressCtrl(const vcl::TControl* control, char letter) {
   PostKey(Hwnd(control), UINT(letter));
   keys[VK_CONTROL] = wasDown;
   SetKeyboardState(keys);
+}
+
+namespace {
+
+WPARAM Lower(char letter) { return WPARAM(std::tolower(static_cast<unsigned char>(letter))); }
+
+// Ends a menu that is still open when it should have been chosen from, so
+// that a key that went astray fails the test instead of hanging it.
+void CALLBACK EndStrayMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
+// The letters still to type, each once the menu it is meant for has opened
+// (as a person sees the menu before pressing the letter), to `typist`.
+struct MenuTyping {
+  HWND typist = nullptr;
+  std::string letters;
+};
+MenuTyping typing;
+
+LRESULT CALLBACK TypeWhenMenuOpens(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == WM_INITMENUPOPUP && !typing.letters.empty()) {
+    PostMessageW(typing.typist, WM_CHAR, Lower(typing.letters[0]), 1);
+    typing.letters.erase(0, 1);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+// The characters as the system's translation of the key presses gives them:
+// Alt with a letter arrives as WM_SYSCHAR, which opens the menu bar's menu;
+// the menu's own loop then takes each next letter as WM_CHAR.
+void PressMenuKeys(const vcl::TControl* focused, const std::string& letters) {
+  HWND window = Hwnd(focused);
+  SetFocus(window);
+  typing = {window, letters.substr(1)};
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, TypeWhenMenuOpens, nullptr, GetCurrentThreadId());
+  constexpr LPARAM kAltDown = LPARAM(1) << 29;
+  PostMessageW(window, WM_SYSCHAR, Lower(letters.at(0)), 1 | kAltDown);
+  UINT_PTR guard = SetTimer(nullptr, 0, 5000, EndStrayMenu);
+  vcl::Application->ProcessMessages();
+  KillTimer(nullptr, guard);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(typing.letters, "") << "no menu opened for these letters";
 }
 
 vcl::TRect Bounds(const vcl::TControl* control) { return InParent(Hwnd(control)); }

@@ -3,6 +3,7 @@
 // being activated as a person would answer them.
 #include "vcl/win32/Win32Handles.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vcl/Vcl.h"
 #include "vcl/win32/Win32DialogHost.h"
 
 namespace {
@@ -115,6 +117,83 @@ TEST(Win32DialogHost, FileDialogCancelledAndConfirmed) {
   }
   EXPECT_EQ(fs::path(Wide(chosen)), target);
   fs::remove_all(folder);
+}
+
+// The windows of this thread that `owner` owns.
+std::vector<HWND> OwnedBy(HWND owner) {
+  struct Search {
+    HWND owner;
+    std::vector<HWND> found;
+  } search{owner, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (GetWindow(window, GW_OWNER) == s->owner) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND ChildOfClass(HWND window, const wchar_t* kind) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[64] = L"";
+    GetClassNameW(child, name, 64);
+    if (lstrcmpiW(name, kind) == 0) return child;
+  }
+  return nullptr;
+}
+
+// The progress window: up without blocking, the owner taking no input while
+// it is, its bar and text as set; Cancel, Escape and the close button only
+// ask to cancel; the owner takes input again once it is gone.
+TEST(Win32DialogHost, ProgressWindowShowsHowFarAndAsksToCancel) {
+  TWin32DialogHost host;
+  TForm owner(nullptr);
+  owner.SetClientSize(300, 200);
+  owner.Show();
+  HWND ownerWindow = Hwnd(owner.Handle());
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    std::unique_ptr<TProgressWindow> window = host.ShowProgress(owner.Handle(), "Convert", "Converting...");
+    std::vector<HWND> owned = OwnedBy(ownerWindow);
+    ASSERT_EQ(owned.size(), 1u);
+    HWND dialog = owned[0];
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_FALSE(IsWindowEnabled(ownerWindow));  // modal
+    EXPECT_EQ(WindowText(dialog), "Convert");
+    HWND bar = ChildOfClass(dialog, PROGRESS_CLASSW), text = ChildOfClass(dialog, L"Static");
+    HWND cancel = ChildOfClass(dialog, L"Button");
+    ASSERT_TRUE(bar != nullptr && text != nullptr && cancel != nullptr);
+    EXPECT_EQ(WindowText(text), "Converting...");
+    EXPECT_EQ(WindowText(cancel), "Cancel");
+    window->SetPosition(40);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 40);
+    window->SetPosition(-1);
+    EXPECT_TRUE(GetWindowLongW(bar, GWL_STYLE) & PBS_MARQUEE);  // a busy bar
+    window->SetPosition(100);
+    EXPECT_FALSE(GetWindowLongW(bar, GWL_STYLE) & PBS_MARQUEE);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 100);
+    window->SetText("Converting... 1,024 records read");
+    EXPECT_EQ(WindowText(text), "Converting... 1,024 records read");
+
+    EXPECT_FALSE(window->CancelRequested());
+    EXPECT_EQ(GetFocus(), cancel);
+    if (way == 0) SendMessageW(cancel, BM_CLICK, 0, 0);
+    if (way == 1) {
+      PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 1);
+      Application->ProcessMessages();
+    }
+    if (way == 2) SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(window->CancelRequested());
+    EXPECT_FALSE(IsWindowEnabled(cancel));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    window.reset();
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(OwnedBy(ownerWindow).empty());
+    EXPECT_TRUE(IsWindowEnabled(ownerWindow));
+  }
 }
 
 }  // namespace
