@@ -61,9 +61,6 @@ TEST(ReplaceFileAtomically, KeepsPermissionBitsAndFollowsLinks) {
 // Each case names a target that cannot be written; the error names the target
 // and the reason, and the folder is left exactly as it was.
 TEST(ReplaceFileAtomically, FailureNamesFileAndReasonAndLeavesFolderAlone) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the reasons are POSIX texts";
-#else
   TempFolder dir;
   PutFile(dir / "plain", kOld);
   std::filesystem::create_directory(dir / "sub.cvt");
@@ -84,14 +81,21 @@ TEST(ReplaceFileAtomically, FailureNamesFileAndReasonAndLeavesFolderAlone) {
       ADD_FAILURE() << "no error";
     } catch (const FileWriteError& e) {
       EXPECT_EQ(e.File(), c.target);
-      EXPECT_EQ(e.Reason(), c.reason);
-      EXPECT_EQ(std::string(e.what()), "\"" + c.target + "\" cannot be written: " + c.reason + ".");
+#ifdef _WIN32
+      // The reason Windows gives for each case differs between its versions
+      // (a name too long, a file as a folder): only that there is one.
+      const std::string reason = e.Reason();
+      EXPECT_FALSE(reason.empty());
+#else
+      const std::string reason = c.reason;
+      EXPECT_EQ(e.Reason(), reason);
+#endif
+      EXPECT_EQ(std::string(e.what()), "\"" + c.target + "\" cannot be written: " + reason + ".");
     }
     EXPECT_EQ(GetFile(dir / "plain"), kOld);
     EXPECT_EQ(CountEntries(dir.Path()), 2);
     EXPECT_TRUE(std::filesystem::is_empty(dir / "sub.cvt"));
   }
-#endif
 }
 
 TEST(ReplaceFileAtomically, ReadOnlyTargetIsRefused) {
