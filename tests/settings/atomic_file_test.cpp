@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/EndedProcess.h"
 #include "../support/SyncRecorder.h"
 #include "../support/TempFolder.h"
 
@@ -158,20 +159,15 @@ TEST(ReplaceFileAtomically, NewFileIsOnDiskBeforeItReplacesTheOld) {
 // A save that was killed left its temporary file; the next save of the same
 // file removes it.
 TEST(ReplaceFileAtomically, NextSaveClearsAwayAKilledSave) {
-#ifdef _WIN32
-  GTEST_SKIP() << "takes the id of an ended process from fork";
-#else
   TempFolder dir;
   const std::string file = dir / "a.cvt";
   PutFile(file, kOld);
-  const pid_t killed = ::fork();
-  if (killed == 0) ::_exit(0);
-  ::waitpid(killed, nullptr, 0);
-  PutFile(dir / (".a.cvt." + std::to_string(killed) + ".0.tmp"), "half a sav");
+  const EndedProcess killed;
+  ASSERT_NE(killed.Id(), 0);
+  PutFile(dir / (".a.cvt." + std::to_string(killed.Id()) + ".0.tmp"), "half a sav");
   ReplaceFileAtomically(file, "new");
   EXPECT_EQ(GetFile(file), "new");
   EXPECT_EQ(CountEntries(dir.Path()), 1);
-#endif
 }
 
 }  // namespace
