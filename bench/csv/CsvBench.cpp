@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;  // the machine may be shared: the best of five
 
 const char* const kCodes[][3] = {
     {"C50.9", "8500", "3"}, {"C18.0", "8140/3", ""},  {"C619", "8140", "3"}, {"C341", "8070", "3"},
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   std::printf("%8s | %7s %6s %9s %6s %6s | %9s %8s %9s %6s | %9s %11s\n", "input MB", "split s", "copy s",
               "convert s", "/split", "/copy", "split cpu", "copy cpu", "conv. cpu", "/split", "split RSS",
               "convert RSS");
-  bool ratioOk = true;
+  bool ratioOk = true, cpuRatioOk = true;
   double highest = 0;
   for (long megabytes : sizes) {
     Generate(in, megabytes);
@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     }
     const double ratio = bestConvert / bestSplit;
     ratioOk = ratioOk && ratio <= 1.5;
+    cpuRatioOk = cpuRatioOk && cpuConvert / cpuSplit <= 1.5;
     highest = std::max(highest, convertRss / 1024.0);
     std::printf("%8ld | %7.3f %6.3f %9.3f %6.2f %6.2f | %9.3f %8.3f %9.3f %6.2f | %6.1f MB %8.1f MB\n", megabytes,
                 bestSplit, bestCopy, bestConvert, ratio, bestConvert / bestCopy, cpuSplit, cpuCopy, cpuConvert,
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
   ::unlink(report.c_str());
   std::printf("load average after: %.2f\n", LoadAverage());
   std::printf("\nwall time at most 1.5 x the split: %s\n", ratioOk ? "yes" : "NO");
+  std::printf("processor time at most 1.5 x the split: %s\n", cpuRatioOk ? "yes" : "NO");
   std::printf("peak memory below 16 MB: %s (highest %.1f MB)\n", highest < 16 ? "yes" : "NO", highest);
   return 0;
 }
