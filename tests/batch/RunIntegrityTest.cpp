@@ -2,11 +2,9 @@
 // cut short at the end is named, an input that changes while it is read fails
 // the run, and an output or report in use by another run is refused before it
 // is touched.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <utility>
@@ -85,37 +83,36 @@ class InputChanger : public RunObserver {
 };
 
 TEST(RunIntegrity, InputThatChangesWhileItIsReadFailsTheRun) {
-#ifdef _WIN32
-  GTEST_SKIP() << "changes the input with POSIX calls (truncate, pwrite, utimensat)";
-#else
+  namespace fs = std::filesystem;
   std::string records;
   for (int i = 0; i < 3000; ++i) records += kValid + "\r\n";
   struct Case {
     const char* what;
     std::function<void(const std::string& input)> change;
   } cases[] = {
-      {"appended to", [](const std::string& in) { std::ofstream(in, std::ios::app) << kValid; }},
-      {"truncated", [](const std::string& in) { ASSERT_EQ(::truncate(in.c_str(), 100), 0); }},
+      {"appended to", [](const std::string& in) { std::ofstream(Utf8Path(in), std::ios::app) << kValid; }},
+      {"truncated", [](const std::string& in) { fs::resize_file(Utf8Path(in), 100); }},
       {"rewritten in place, same size",
        [&](const std::string& in) {
-         const int fd = ::open(in.c_str(), O_WRONLY);
+         const int fd = os::OpenFile(in.c_str(), os::OpenMode{.write = true});
          ASSERT_GE(fd, 0);
-         ASSERT_EQ(::pwrite(fd, "D", 1, 0), 1);
-         ::close(fd);
+         ASSERT_EQ(os::WriteFileAt(fd, 0, "D", 1), 1);
+         os::CloseFile(fd);
        }},
+#ifndef _WIN32  // Windows replaces no file that is open, and the run holds its input open
       {"replaced under its name",
        [&](const std::string& in) {
          PutFile(in + ".new", records);
          ASSERT_EQ(std::rename((in + ".new").c_str(), in.c_str()), 0);
        }},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RunHarness run;
     PutFile(run.fields.input, records);
     // An old time of change, so a change now is seen whatever the clock's grain.
-    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, run.fields.input.c_str(), old, 0), 0);
+    fs::last_write_time(Utf8Path(run.fields.input), fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     InputChanger observer([&] { c.change(run.fields.input); });
     const ICDException error = run.RunExpectingError(&observer);
     EXPECT_THAT(error.GetMessage(), HasSubstr("\" changed while it was read"));
@@ -123,7 +120,6 @@ TEST(RunIntegrity, InputThatChangesWhileItIsReadFailsTheRun) {
     EXPECT_FALSE(observer.finished);
     EXPECT_EQ(run.Report(), "");  // an empty report: the run did not finish
   }
-#endif
 }
 
 // A descriptor of its own on the file, marked as in use as a run marks it.
