@@ -45,6 +45,19 @@ TEST_F(RecordFormatTest, NaaccrXmlDisablesTheColumnsAndLengthsAndFixedWidthBring
   EXPECT_EQ(form->ebSiteCol->Text(), "11");  // kept while it did not apply
 }
 
+// As on any dialog, the arrow keys move the choice within the group.
+TEST_F(RecordFormatTest, ArrowKeysMoveTheChoice) {
+  form->Show();
+  desktop::Press(form->rbFixedWidth, desktop::Key::Down);
+  EXPECT_TRUE(form->rbNaaccrXml->Checked());
+  EXPECT_FALSE(form->rbFixedWidth->Checked());
+  EXPECT_EQ(desktop::Focused(form.get()), "rbNaaccrXml");
+  EXPECT_EQ(EnabledBoxes(), 0);  // as when it is clicked
+  desktop::Press(form->rbNaaccrXml, desktop::Key::Up);
+  EXPECT_TRUE(form->rbFixedWidth->Checked());
+  EXPECT_EQ(EnabledBoxes(), 9);
+}
+
 TEST_F(RecordFormatTest, RunsANaaccrXmlFileWithTheFileNamesAlone) {
   const std::string input = folder / "in.xml";
   PutFile(input, "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Tumor>"

@@ -20,7 +20,8 @@ void Prepare();
 void Click(const vcl::TControl* control);  // a left click in the middle of a button or check box
 void Choose(const vcl::TMenuItem* item);   // a menu command chosen
 void Type(const vcl::TControl* control, const std::string& ascii);  // key presses typing each character
-enum class Key { Return, Escape, Backspace, Left, Delete, Tab };
+enum class Key { Return, Escape, Backspace, Left, Up, Down, Delete, Tab };
+// A key pressed while the control has the focus.
 void Press(const vcl::TControl* control, Key key);
 void PressCtrl(const vcl::TControl* control, char letter);  // Ctrl with a letter key
 // Alt with the first letter (an upper-case letter key) while `focused` has the

@@ -32,6 +32,23 @@ TWinControl* NextTabStop(const TForm& form, const TControl* current, bool backwa
   return chain[backwards ? (index + count - 1) % count : (index + 1) % count];
 }
 
+// The radio button an arrow key moves to from `current`: the next (Down,
+// Right) or previous (Up, Left) one of its group, the radio buttons that share
+// its parent, in tab order and round; null when it has no other.
+TRadioButton* NextInGroup(const TForm& form, const TRadioButton& current, bool backwards) {
+  std::vector<TWinControl*> group = form.TabChain();
+  std::erase_if(group, [&](TWinControl* c) {
+    return dynamic_cast<TRadioButton*>(c) == nullptr || c->GetParent() != current.GetParent() ||
+           !IsWindowEnabled(Hwnd(c));
+  });
+  auto at = std::find(group.begin(), group.end(), &current);
+  if (group.size() < 2 || at == group.end()) return nullptr;
+  std::size_t index = std::size_t(at - group.begin()), count = group.size();
+  return static_cast<TRadioButton*>(group[backwards ? (index + count - 1) % count : (index + 1) % count]);
+}
+
+bool IsArrow(WPARAM key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
+
 void Focus(TWinControl* control) {
   HWND window = Hwnd(control);
   SetFocus(window);
@@ -122,11 +139,23 @@ bool IsBusy() { return busy; }
 
 bool TakeDialogKey(const MSG& message) {
   if (message.message != WM_KEYDOWN || Pressed(VK_MENU) || Pressed(VK_CONTROL)) return false;
-  if (message.wParam != VK_TAB && message.wParam != VK_RETURN) return false;
+  if (message.wParam != VK_TAB && message.wParam != VK_RETURN && !IsArrow(message.wParam)) return false;
   TForm* form = FormOf(message.hwnd);
   if (form == nullptr) return false;
   // The system posts a key press to the window that has the focus.
   TControl* focused = ControlOf(message.hwnd);
+  // An arrow key on a radio button chooses the next one of its group, as
+  // the focus moves there.
+  if (IsArrow(message.wParam)) {
+    auto* radio = dynamic_cast<TRadioButton*>(focused);
+    if (radio == nullptr) return false;
+    const bool backwards = message.wParam == VK_UP || message.wParam == VK_LEFT;
+    if (TRadioButton* next = NextInGroup(*form, *radio, backwards)) {
+      SetFocus(Hwnd(next));
+      SendMessageW(Hwnd(next), BM_CLICK, 0, 0);
+    }
+    return true;
+  }
   if (message.wParam == VK_RETURN) {
     auto* button = dynamic_cast<TButton*>(focused);
     if (button == nullptr || button->ParentForm() != form) return false;

@@ -38,6 +38,8 @@ Qt::Key QtKey(Key key) {
     case Key::Escape: return Qt::Key_Escape;
     case Key::Backspace: return Qt::Key_Backspace;
     case Key::Left: return Qt::Key_Left;
+    case Key::Up: return Qt::Key_Up;
+    case Key::Down: return Qt::Key_Down;
     case Key::Delete: return Qt::Key_Delete;
     case Key::Tab: return Qt::Key_Tab;
   }
@@ -62,7 +64,17 @@ void Type(const vcl::TControl* control, const std::string& ascii) {
   QTest::keyClicks(QtWidget(control), QString::fromLatin1(ascii));
 }
 
-void Press(const vcl::TControl* control, Key key) { QTest::keyClick(QtWidget(control), QtKey(key)); }
+// A shown window is made the active one first: keys that move the focus
+// (arrows among radio buttons) work in the active window only.
+void Press(const vcl::TControl* control, Key key) {
+  QWidget* widget = QtWidget(control);
+  if (widget->window()->isVisible() && !widget->window()->isActiveWindow()) {
+    widget->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(widget->window())) ADD_FAILURE() << "the window did not become active";
+  }
+  widget->setFocus();
+  QTest::keyClick(widget, QtKey(key));
+}
 
 void PressCtrl(const vcl::TControl* control, char letter) {
   QTest::keyClick(QtWidget(control), Qt::Key(Qt::Key_A + (letter - 'A')), Qt::ControlModifier);

@@ -28,6 +28,8 @@ UINT VirtualKey(Key key) {
     case Key::Escape: return VK_ESCAPE;
     case Key::Backspace: return VK_BACK;
     case Key::Left: return VK_LEFT;
+    case Key::Up: return VK_UP;
+    case Key::Down: return VK_DOWN;
     case Key::Delete: return VK_DELETE;
     case Key::Tab: return VK_TAB;
   }
@@ -114,7 +116,10 @@ void Type(const vcl::TControl* control, const std::string& ascii) {
   vcl::Application->ProcessMessages();
 }
 
-void Press(const vcl::TControl* control, Key key) { PostKey(Hwnd(control), VirtualKey(key)); }
+void Press(const vcl::TControl* control, Key key) {
+  SetFocus(Hwnd(control));
+  PostKey(Hwnd(control), VirtualKey(key));
+}
 
 void PressCtrl(const vcl::TControl* control, char letter) {
   BYTE keys[256];
