@@ -98,11 +98,12 @@ void WriteRow(Out& out, const CsvRow& row, const CsvFieldChange* changes, std::s
   Put(out, row.LineEnd());
 }
 
-// The most bytes WriteRow can write: the row, a separator for each appended
-// field, and each value quoted with every byte a doubled quote.
+// The most bytes WriteRow can write: the row, for each appended field a
+// separator and an empty value in quotes, and each value quoted with every
+// byte a doubled quote.
 inline std::size_t MostRowBytes(const CsvRow& row, const CsvFieldChange* changes, std::size_t changeCount,
                                 std::size_t appendedCount) {
-  std::size_t most = row.size + appendedCount;
+  std::size_t most = row.size + 3 * appendedCount;
   for (std::size_t i = 0; i < changeCount; ++i) most += 2 * changes[i].value.size() + 2;
   return most;
 }

@@ -2,6 +2,8 @@
 // code forms, choosing columns by name and writing a changed row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,26 @@ struct StringSink {
   void Write(const char* data, std::size_t count) { bytes.append(data, count); }
 };
 
+// A sink that also lets a row be put together in place, as the output's
+// sink does: each reservation is a buffer of exactly the size asked for (so
+// the sanitizer sees a row written past it), and the row must end within it.
+struct ReservingSink : StringSink {
+  static constexpr std::size_t kBlockSize = 1 << 10;
+  std::unique_ptr<char[]> reserved;
+  std::size_t reservedSize = 0;
+  char* Reserve(std::size_t count) {
+    reserved = std::make_unique<char[]>(count);
+    reservedSize = count;
+    return reserved.get();
+  }
+  void Commit(const char* end) {
+    const std::size_t used = static_cast<std::size_t>(end - reserved.get());
+    EXPECT_LE(used, reservedSize);
+    bytes.append(reserved.get(), std::min(used, reservedSize));
+  }
+};
+
+// The row rewritten piece by piece and put together in place; both ways must agree.
 std::string Rewrite(const std::string& input, std::vector<CsvFieldChange> changes, std::size_t appended,
                     CsvStyle style = {}) {
   CsvRow row;
@@ -198,6 +220,9 @@ std::string Rewrite(const std::string& input, std::vector<CsvFieldChange> change
             CsvScan::kRow);
   StringSink sink;
   WriteCsvRow(sink, row, changes.data(), changes.size(), appended, style);
+  ReservingSink inPlace;
+  WriteCsvRow(inPlace, row, changes.data(), changes.size(), appended, style);
+  EXPECT_EQ(inPlace.bytes, sink.bytes) << input;
   return sink.bytes;
 }
 
@@ -211,6 +236,10 @@ TEST(CsvRowWriter, ChangesOnlyTheChosenFieldsInTheFilesStyle) {
   EXPECT_EQ(Rewrite("\"a\",\"b\"", {{2, "8140"}}, 2, {',', true}), "\"a\",\"b\",\"8140\",\"\"");
   // Tab-separated, nothing changed: the row as it was, plus empty appended fields.
   EXPECT_EQ(Rewrite("a\t\"b\"\"\"\n", {}, 1, {'\t', false}), "a\t\"b\"\"\"\t\n");
+  // A file that quotes everything, a row passed through: each empty appended field takes three bytes.
+  EXPECT_EQ(Rewrite("\"a\"\r\n", {}, 3, {',', true}), "\"a\",\"\",\"\",\"\"\r\n");
+  // Values that are all quotes: each byte doubled, in quotes.
+  EXPECT_EQ(Rewrite("\"\",x", {{0, "\"\""}, {2, "\""}}, 1), "\"\"\"\"\"\",x,\"\"\"\"");
 }
 
 }  // namespace
