@@ -28,6 +28,20 @@ bool StandardHandle(int fd, OpenHandle& open) {
   return true;
 }
 
+// The table's entry of one of the program's own open descriptors, or null
+// (errno EBADF, last error ERROR_INVALID_HANDLE) for any other number. The
+// caller holds the table's mutex.
+OpenHandle* OwnSlot(int fd) {
+  std::vector<OpenHandle>& table = Table();
+  const std::size_t slot = static_cast<std::size_t>(fd - kFirstOwn);
+  if (fd < kFirstOwn || slot >= table.size() || table[slot].handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return &table[slot];
+}
+
 }  // namespace
 
 int AddHandle(const OpenHandle& open) {
@@ -46,28 +60,18 @@ int AddHandle(const OpenHandle& open) {
 bool FindHandle(int fd, OpenHandle& open) {
   if (fd >= 0 && fd < kFirstOwn && StandardHandle(fd, open)) return true;
   std::lock_guard<std::mutex> hold(TableMutex());
-  const std::vector<OpenHandle>& table = Table();
-  const std::size_t slot = static_cast<std::size_t>(fd - kFirstOwn);
-  if (fd < kFirstOwn || slot >= table.size() || table[slot].handle == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    ::SetLastError(ERROR_INVALID_HANDLE);
-    return false;
-  }
-  open = table[slot];
+  const OpenHandle* slot = OwnSlot(fd);
+  if (slot == nullptr) return false;
+  open = *slot;
   return true;
 }
 
 bool TakeHandle(int fd, OpenHandle& open) {
   std::lock_guard<std::mutex> hold(TableMutex());
-  std::vector<OpenHandle>& table = Table();
-  const std::size_t slot = static_cast<std::size_t>(fd - kFirstOwn);
-  if (fd < kFirstOwn || slot >= table.size() || table[slot].handle == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    ::SetLastError(ERROR_INVALID_HANDLE);
-    return false;
-  }
-  open = table[slot];
-  table[slot] = OpenHandle{};
+  OpenHandle* slot = OwnSlot(fd);
+  if (slot == nullptr) return false;
+  open = *slot;
+  *slot = OpenHandle{};
   return true;
 }
 
