@@ -9,8 +9,10 @@ FUZZ_CI_SECONDS ?= 15
 FUZZ_LONG_SECONDS ?= 3600
 FUZZ_LONG_RUNS    ?= 10000000
 FUZZ_TARGETS    := ini readline convert filename wrapper textmode review csv naaccr_xml
+# The targets that take hours to reach their coverage from hand-made seeds.
+FUZZ_SEEDED     := wrapper review csv naaccr_xml
 
-.PHONY: fuzz fuzz-ci fuzz-long fuzz-build
+.PHONY: fuzz fuzz-ci fuzz-long fuzz-seeds fuzz-build
 
 fuzz-build: deps
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) \
@@ -26,3 +28,13 @@ fuzz-ci: fuzz-build
 fuzz-long: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
 	  nice -n 19 bash fuzz/run-fuzzer.sh $(FUZZ_BUILD) $$t $(FUZZ_LONG_SECONDS) $(FUZZ_LONG_RUNS) || exit 1; done
+
+# Adds to the seed corpora in fuzz/corpus/ the fewest inputs of the runs'
+# corpora (build-fuzz/fuzz-corpus/) that keep all the coverage they reached,
+# so that fuzz-ci and a new machine start where the long runs ended.
+fuzz-seeds: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/fuzz-logs
+	@for t in $(FUZZ_SEEDED); do log=$(FUZZ_BUILD)/fuzz-logs/$$t-seeds.log; \
+	  $(FUZZ_BUILD)/bin/fuzz_$$t -set_cover_merge=1 -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+	    fuzz/corpus/$$t $(FUZZ_BUILD)/fuzz-corpus/$$t >$$log 2>&1 || { tail -20 $$log; exit 1; }; \
+	  echo "fuzz_$$t: $$(grep -o '[0-9]* new files.*' $$log)"; done
