@@ -99,7 +99,9 @@ TEST_F(MandatoryLocks, LocksHoldBetweenProcesses) {
   EXPECT_EQ(waiting.Wait(), 7);
 
   holder.Lock(ZDIO_LOCK_WRITE, kWhole, kWhole);
-  if (!RunningUnderWine()) EXPECT_EQ(helper("read"), 0);  // an exclusive lock keeps other processes out
+  if (!RunningUnderWine()) {
+    EXPECT_EQ(helper("read"), 0);  // an exclusive lock keeps other processes out
+  }
   EXPECT_EQ(helper("try-read"), 0);
 }
 

@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "win32/CommandLine.h"
+#include "win32/Wide.h"
+
 // UTF-16 of a UTF-8 text.
-inline std::wstring Wide(const std::string& utf8) {
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
+using os::win32::Wide;
 
 // True under wine, which the tests run in on Linux: it keeps region locks
 // between handles and processes, but its reads and writes do not look at
@@ -32,8 +30,12 @@ inline bool RunningUnderWine() {
 class Process {
  public:
   Process(const std::string& program, const std::vector<std::string>& arguments) {
-    std::wstring line = Quoted(Wide(program));
-    for (const std::string& argument : arguments) line += L" " + Quoted(Wide(argument));
+    std::wstring line;
+    os::win32::AppendArgument(line, Wide(program));
+    for (const std::string& argument : arguments) {
+      line += L' ';
+      os::win32::AppendArgument(line, Wide(argument));
+    }
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     nowhere_ = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                              OPEN_EXISTING, 0, nullptr);
@@ -67,23 +69,6 @@ class Process {
   }
 
  private:
-  // Quoted as the C run-time's parser of a command line reads it back.
-  static std::wstring Quoted(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-      if (c == L'\\') {
-        ++backslashes;
-        continue;
-      }
-      quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-      backslashes = 0;
-      quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-  }
-
   HANDLE nowhere_ = INVALID_HANDLE_VALUE;
   PROCESS_INFORMATION process_{};
   bool started_ = false;

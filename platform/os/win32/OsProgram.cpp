@@ -5,37 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "CommandLine.h"
 #include "Errors.h"
 #include "Wide.h"
 
 namespace os {
-
-namespace {
-
-// One argument as the C run-time's command-line parser reads it back:
-// quoted when it holds blanks or quotes (or is empty), with the backslashes
-// before a quote, and before the closing quote, doubled.
-void AppendQuoted(std::wstring& line, const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-    line += argument;
-    return;
-  }
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
-
-}  // namespace
 
 std::string OwnProgramPath() {
   std::vector<wchar_t> buffer(MAX_PATH);
@@ -64,7 +38,7 @@ void ReplaceProcess(const std::string& program, char** argv) {
   std::wstring line;
   for (char** argument = argv; *argument != nullptr; ++argument) {
     if (!line.empty()) line += L' ';
-    AppendQuoted(line, win32::Wide(*argument));
+    win32::AppendArgument(line, win32::Wide(*argument));
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
