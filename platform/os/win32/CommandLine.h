@@ -3,6 +3,9 @@
 // Guarantees: the C run-time's parser of a command line (and
 // CommandLineToArgvW) reads each appended argument back exactly, whatever
 // blanks, quotes and backslashes it holds, including an empty argument.
+// The first argument, the program's name, is read by a simpler rule (no
+// escapes); the two agree for every name Windows allows, which has no quote
+// and does not end in a backslash.
 #pragma once
 
 #include <string>
