@@ -33,8 +33,4 @@ fuzz-long: fuzz-build
 # corpora (build-fuzz/fuzz-corpus/) that keep all the coverage they reached,
 # so that fuzz-ci and a new machine start where the long runs ended.
 fuzz-seeds: fuzz-build
-	@mkdir -p $(FUZZ_BUILD)/fuzz-logs
-	@for t in $(FUZZ_SEEDED); do log=$(FUZZ_BUILD)/fuzz-logs/$$t-seeds.log; \
-	  $(FUZZ_BUILD)/bin/fuzz_$$t -set_cover_merge=1 -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-	    fuzz/corpus/$$t $(FUZZ_BUILD)/fuzz-corpus/$$t >$$log 2>&1 || { tail -20 $$log; exit 1; }; \
-	  echo "fuzz_$$t: $$(grep -o '[0-9]* new files.*' $$log)"; done
+	@for t in $(FUZZ_SEEDED); do bash fuzz/run-fuzzer.sh $(FUZZ_BUILD) $$t seeds || exit 1; done

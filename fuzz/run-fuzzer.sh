@@ -2,8 +2,12 @@
 # Runs one fuzz target for a bounded time (and, when given, a bounded number of
 # executions) and prints one line of figures.
 #   run-fuzzer.sh BUILD_DIR TARGET SECONDS [RUNS]
-# New inputs go to BUILD_DIR/fuzz-corpus/TARGET (the seed corpus in the repo is
-# read, never written); a crash, leak, hang or sanitizer report is saved under
+#   run-fuzzer.sh BUILD_DIR TARGET seeds
+# The second form adds to the seed corpus the fewest inputs of the run corpus
+# that keep all the coverage it reached (-set_cover_merge), with the same
+# limits as a run, so that no seed is longer than a run may read.
+# New inputs go to BUILD_DIR/fuzz-corpus/TARGET (a run only reads the seed
+# corpus in the repo); a crash, leak, hang or sanitizer report is saved under
 # BUILD_DIR/fuzz-artifacts/ and makes the script fail. Each line of the log
 # BUILD_DIR/fuzz-logs/TARGET.log starts with the second it was printed, so the
 # coverage at half time can be told from the coverage at the end.
@@ -15,8 +19,16 @@ artifacts="$build/fuzz-artifacts"
 log="$build/fuzz-logs/$target.log"
 mkdir -p "$work" "$artifacts" "$(dirname "$log")"
 
-options=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-         -artifact_prefix="$artifacts/$target-")
+limits=(-max_len=16384 -timeout=10 -rss_limit_mb=2048)
+if [ "$seconds" = seeds ]; then
+  log="$build/fuzz-logs/$target-seeds.log"
+  "$build/bin/fuzz_$target" -set_cover_merge=1 "${limits[@]}" "$here/corpus/$target" "$work" >"$log" 2>&1 ||
+    { tail -20 "$log" >&2; exit 1; }
+  echo "fuzz_$target: $(grep -o '[0-9]* new files.*' "$log")"
+  exit 0
+fi
+
+options=(-max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/$target-")
 [ -n "$runs" ] && options+=(-runs="$runs")
 # Whole runs and the text-mode files gain most from long inputs at once.
 case $target in wrapper) options+=(-len_control=0) ;; esac
