@@ -50,11 +50,15 @@ struct ReviewRecord {
 class ReviewSink {
  public:
   virtual ~ReviewSink() = default;
-  // Called once by the run, after its own files have passed their checks and
-  // before the first Add: a sink that writes a file changes it only from here
-  // on, so a run refused at its start leaves that file as it was.
-  virtual void Begin() {}
+  // Called once by the run, after its files have passed their checks and
+  // before the first Add, with the file to write the list to: a new, empty
+  // file that the run puts in place only when it succeeds (or the list's own
+  // file when that is a pipe or a device); null when the run writes no file.
+  virtual void Begin(const char* /*path*/) {}
   virtual void Add(const ReviewRecord& record) = 0;
+  // Called once after the last record: writes what is left and closes;
+  // raises ICDException when the list could not be written whole.
+  virtual void End() {}
 };
 
 // The ICD-O-3 histology field is blank when it reads as the number 0 and does
@@ -80,6 +84,9 @@ class RecordRun {
     counts_.AddRecord(codes.newHistology, recode ? codes.flags : nullptr);
     return recode;
   }
+
+  // Hands no more records to the review list (a list that could not be written).
+  void StopListing() { review_ = nullptr; }
 
   RunCounts& Counts() { return counts_; }
   const RunCounts& Counts() const { return counts_; }

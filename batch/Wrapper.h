@@ -25,47 +25,20 @@
 
 #include <cstdint>
 
+#include "batch/ConversionRun.h"
 #include "batch/ICDException.h"
+#include "batch/RunObserver.h"
 #include "batch/RunReport.h"
 
-// Optional watcher of a run, for a caller that shows progress or the counts.
-class RunObserver {
- public:
-  virtual ~RunObserver() = default;
-  // Called now and then with the bytes of the input read so far and the input's
-  // size (0 when it is not a plain file).
-  virtual void Progress(std::uint64_t bytesRead, std::uint64_t bytesTotal) = 0;
-  // Called once the report has been written, when the run completes.
-  virtual void Finished(const RunCounts& counts) = 0;
-  // Asked between records every so often (every 1024 records); true stops the
-  // run there with RunStopped.
-  virtual bool StopRequested() { return false; }
-  // Called just before each of those questions between records: the records
-  // read so far, and the input's bytes read and size as Progress gives them.
-  virtual void RecordsRead(std::int64_t /*records*/, std::uint64_t /*bytesRead*/, std::uint64_t /*bytesTotal*/) {}
-};
-
-// Raised by a run that its observer stopped: the output holds the records
-// handled before the stop, each whole; the report is left empty (an empty
-// report means the run did not finish).
-class RunStopped : public ICDException {
- public:
-  explicit RunStopped(std::int64_t recordsHandled);
-  std::int64_t RecordsHandled() const { return recordsHandled_; }
-
- private:
-  std::int64_t recordsHandled_;
-};
-
-class ReviewSink;
-
-// Optional: the records of a run that a person must review go to `sink` (its
-// Begin is called once the run's own files have passed their checks), each
-// named by up to two ID fields of its input record. Columns and lengths are
-// texts as the window passes them ("0" leaves a field out); they are checked
-// with the run's other columns, before any file is touched (RecordIdColumns.h).
-struct RunReviewRequest {
-  ReviewSink* sink = nullptr;
+// Optional: the records of a run that a person must review go to `sink`, each
+// named by up to two ID fields of its input record. When `file` names the
+// review file, the run stages it with its other files and puts it in place
+// only when the run succeeds (ConversionRun.h); `optional` marks a list nobody
+// asked for by name, whose failure does not fail the run. Columns and lengths
+// are texts as the window passes them ("0" leaves a field out); they are
+// checked with the run's other columns, before any file is touched
+// (RecordIdColumns.h).
+struct RunReviewRequest : ReviewTarget {
   const char* idCol = "0";
   const char* idLength = "0";
   const char* id2Col = "0";
@@ -76,5 +49,12 @@ int Wrapper(const char* inputFile, const char* outputFile, const char* reportFil
             const char* outLength, const char* siteCol, const char* histCol, const char* behCol,
             const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank, const char* conversionCol,
             const char* flagsCol, RunObserver* observer = nullptr, const RunReviewRequest* review = nullptr);
+
+// Wrapper's run, returning its counts and whether its review file is in place.
+RunResult ConvertFixedWidth(const char* inputFile, const char* outputFile, const char* reportFile,
+                            const char* inLength, const char* outLength, const char* siteCol, const char* histCol,
+                            const char* behCol, const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank,
+                            const char* conversionCol, const char* flagsCol, RunObserver* observer,
+                            const RunReviewRequest* review);
 
 #endif  // ICD_BATCH_WRAPPER_H

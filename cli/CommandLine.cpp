@@ -14,7 +14,6 @@
 #include "batch/Wrapper.h"
 #include "cli/ConvertOptions.h"
 #include "cli/ProgressLine.h"
-#include "cli/RecordFormats.h"
 #include "cli/SettingsOptions.h"
 #include "cli/Version.h"
 #include "platform/text/Console.h"
@@ -114,7 +113,9 @@ int Stopped(const RunStopped& stop, const RecordFormat& format) {
 }
 
 // The report, then with a review file one line: "412 records listed for review in FILE".
-int PrintReport(const ConvertOptions& o, const RunCounts& counts, std::int64_t listed) {
+int PrintReport(const ConvertOptions& o, const RunOutcome& outcome) {
+  const RunCounts& counts = outcome.counts;
+  const std::int64_t listed = outcome.listed;
   const std::string notice = IncompleteTailNotice(counts);
   if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
   std::FILE* stream = ReportStream(o);
@@ -136,10 +137,10 @@ int Convert(const ConvertOptions& o) {
   ReportBrokenPipesAsWriteErrors();
   InstallStopSignals();
   CommandLineWatch watch(stderr, StandardErrorIsTerminal());
-  const RecordFormat& format = ChooseRecordFormat(o);
-  std::int64_t listed = 0;
+  const RecordFormat& format = ChooseRecordFormat(o.format, o.input);
+  RunOutcome outcome;
   try {
-    listed = format.run(o, &watch);
+    outcome = format.run(o, &watch);
   } catch (RunStopped& stop) {
     watch.Clear();
     return Stopped(stop, format);
@@ -149,7 +150,7 @@ int Convert(const ConvertOptions& o) {
                  OneLine(error.GetCallPath()).c_str());
     return kRunFailed;
   }
-  return PrintReport(o, watch.Counts(), listed);
+  return PrintReport(o, outcome);
 }
 
 }  // namespace

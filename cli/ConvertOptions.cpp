@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/RecordFormats.h"
 #include "formats/csv/CsvSeparator.h"
 #include "formats/csv/CsvText.h"
 #include "formats/naaccr-xml/NaaccrItems.h"
@@ -216,7 +215,7 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
 std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
   ConvertOptions& options = parsed.options;
   const bool named = !options.format.empty();
-  options.format = ChooseRecordFormat(options).name;
+  options.format = ChooseRecordFormat(options.format, options.input).name;
   for (const std::string& given : parsed.given) {
     const OptionSpec* spec = FindOption(given);
     if (Belongs(*spec, options.format)) continue;

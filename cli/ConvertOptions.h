@@ -18,23 +18,12 @@
 #include <string>
 #include <vector>
 
-struct ConvertOptions {
-  std::string input, output, report;
-  std::string inLength, outLength;
-  std::string siteCol, histCol, behCol;
-  std::string icd3HistCol, icd3BehCol;
-  std::string flagsCol = "0", conversionCol = "0";
+#include "formats/RecordFormats.h"
+
+// The run's request (formats/RecordFormats.h) and what only the command line has.
+struct ConvertOptions : ConversionRequest {
   std::string settings;  // --settings: a conversion settings file, empty when none
   std::string format;    // --format: a record format's name; empty until chosen
-  std::string flagsItem;  // --flags-item (NAACCR XML): the item that gets the conversion flags
-  std::string review;    // --review: the review file, empty when none
-  std::string idCol = "0", idLength = "0", id2Col = "0", id2Length = "0";
-  // Delimited text: the separator's name and the columns' header names, empty when not given.
-  std::string separator;
-  std::string siteField, histField, behField, icd3HistField, icd3BehField, flagsField, conversionField;
-  std::string idField, id2Field;
-  bool onlyIfBlank = false;
-  bool noConversionFlag = false;  // --no-conversion-flag (NAACCR XML, delimited text)
   bool help = false;
 };
 
@@ -47,7 +36,7 @@ struct ConvertOptionsResult {
 
 ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& arguments);
 
-// Chooses the record format when --format was left out (cli/RecordFormats.h)
+// Chooses the record format when --format was left out (formats/RecordFormats.h)
 // and stores its name in options.format; then checks that every option given
 // belongs to that format and that the format's required values are there.
 // Returns the reason for refusing, else the empty text.

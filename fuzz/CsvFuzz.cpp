@@ -204,7 +204,7 @@ bool Run(const CsvRunOptions& options, RunCounts& counts) {
   const std::vector<std::string> files = fuzzfiles::Entries();
   bool done = true;
   try {
-    counts = ConvertCsv(options);
+    counts = ConvertCsv(options).counts;
   } catch (const ICDException&) {
     done = false;
     if (fuzzfiles::Get(options.output) != kOldOutput || fuzzfiles::Get(options.report) != kOldReport)

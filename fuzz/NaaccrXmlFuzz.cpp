@@ -56,7 +56,7 @@ Outcome Run(const std::string& input, const std::string& output, const std::stri
   const std::vector<std::string> files = fuzzfiles::Entries();
   Outcome outcome;
   try {
-    outcome.counts = ConvertNaaccrXml(input.c_str(), output.c_str(), report.c_str(), options);
+    outcome.counts = ConvertNaaccrXml(input.c_str(), output.c_str(), report.c_str(), options).counts;
     outcome.done = true;
     outcome.output = fuzzfiles::Get(output);
   } catch (const ICDException& error) {
@@ -75,7 +75,9 @@ Outcome Pieces(const std::string& document, const std::vector<std::size_t>& size
   Outcome outcome;
   ByteSink sink;
   if (!sink.Open(path.c_str(), false)) Fail("cannot open the sink");
-  TumorConverter converter(options, nullptr, nullptr);
+  TumorConverter converter(options);
+  RecordRun core(options.onlyIfBlank);
+  converter.SetCore(core);
   try {
     NaaccrXmlRewriter rewriter(sink, converter.TumorItems(), converter.PatientItems(), converter);
     for (std::size_t at = 0, next = 0; at < document.size(); ++next) {
@@ -88,8 +90,8 @@ Outcome Pieces(const std::string& document, const std::vector<std::size_t>& size
     if (!sink.Finish()) Fail("the sink failed");
     outcome.done = true;
     outcome.output = fuzzfiles::Get(path);
-    outcome.counts = converter.Counts();
-    outcome.counts.written = converter.Counts().read;
+    outcome.counts = core.Counts();
+    outcome.counts.written = core.Counts().read;
   } catch (const ICDException& error) {
     outcome.refusal = error.GetMessage();
     sink.Finish();

@@ -79,9 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::size_t blockSize = data.ConsumeIntegralInRange<std::size_t>(1, 4096);
   std::vector<Row> rows(data.ConsumeIntegralInRange<std::size_t>(0, 40));
   {
-    review::ReviewFileWriter writer;
-    writer.Open(path, {});
-    writer.Begin();
+    review::ReviewFileWriter writer(path);
+    writer.Begin(path.c_str());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       Row& row = rows[i];
       row.id = data.ConsumeRandomLengthString(24);
@@ -95,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       row.codes.flags[4] = '\0';
       writer.Add({static_cast<std::int64_t>(i + 1), {row.id, row.id2}, &row.codes});
     }
-    if (writer.Finish() != static_cast<std::int64_t>(rows.size())) Fail("the writer lost rows");
+    writer.End();
+    if (writer.Listed() != static_cast<std::int64_t>(rows.size())) Fail("the writer lost rows");
   }
 
   review::ReviewList list(blockSize);

@@ -13,7 +13,10 @@
 //   is converted while its ICD-O-3 histology field holds a NUL: the records
 //   before it are in the output and the report is empty;
 // - a run its observer stops (drawn from the data) ends after a multiple of
-//   1024 records with exactly those records in the output and an empty report.
+//   1024 records with exactly those records in the output and an empty report;
+//   the observer is asked after every 1024 records and once more after the
+//   last, so a stop at that last question leaves every record and an empty
+//   report.
 // The reader's and writer's blocks are drawn small, so that whole runs cross
 // their edges everywhere. A record length near the limit is drawn only with
 // an input of a few records, so the model's output stays small.
@@ -275,6 +278,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!stopped || stoppedAfter != static_cast<std::int64_t>(stopRecord)) Fail("the run was not stopped");
     if (output != expected.output.substr(0, expected.recordEnds[stopRecord - 1]) || !report.empty())
       Fail("wrong files after a stop");
+    return 0;
+  }
+  const std::size_t lastQuestion = expected.recordEnds.size() / 1024 + 1;
+  if (stopAt > 0 && static_cast<std::size_t>(stopAt) == lastQuestion && !expected.engineError) {
+    if (!stopped || stoppedAfter != static_cast<std::int64_t>(expected.recordEnds.size()))
+      Fail("the run was not stopped at its last question");
+    if (output != expected.output || !report.empty()) Fail("wrong files after a stop at the last question");
     return 0;
   }
   if (stopped) Fail("a run stopped that was not asked to");

@@ -20,10 +20,6 @@ namespace {
 constexpr char kModule[] = "CReviewFile";
 constexpr std::string_view kLineEnd = "\r\n";
 
-const char* CreateFailure(const TextWriter& file) {
-  return file.ErrorNumber() == ENOENT ? "the folder does not exist" : file.Error().c_str();
-}
-
 // Runs body; an ICDException leaving it gets the entry "function of CReviewFile".
 template <class Body>
 auto WithCallPath(const char* function, Body body) {
@@ -37,43 +33,17 @@ auto WithCallPath(const char* function, Body body) {
 
 }  // namespace
 
-ReviewFileWriter::ReviewFileWriter() : tails_(std::make_unique<RowTails>()) {}
+ReviewFileWriter::ReviewFileWriter(std::string name, std::string idTitle, std::string id2Title)
+    : name_(std::move(name)), idTitle_(std::move(idTitle)), id2Title_(std::move(id2Title)),
+      tails_(std::make_unique<RowTails>()) {}
 
-ReviewFileWriter::~ReviewFileWriter() { Abandon(); }
+ReviewFileWriter::~ReviewFileWriter() = default;
 
-void ReviewFileWriter::Open(const std::string& path, std::initializer_list<RunFileName> runFiles, const char* idTitle,
-                            const char* id2Title) {
-  WithCallPath("Open()", [&] {
-    path_ = path;
-    idTitle_ = idTitle;
-    id2Title_ = id2Title;
-    listed_ = 0;
-    begun_ = false;
-    if (!file_.Open(path.c_str()))
-      ThrowICDException("Review File \"%s\" cannot be created: %s.", kModule, path.c_str(), CreateFailure(file_));
-    const FileIdentity mine = file_.Identity();
-    if (!mine.regular) return;  // a device or a pipe is shared by nature
-    for (const RunFileName& runFile : runFiles)
-      if (mine.SameFileAs(IdentityOfPath(runFile.path))) Refuse(runFile.field);
-    if (!file_.Claim()) {
-      file_.Discard();
-      ThrowICDException("Review File \"%s\" is in use by another run.", kModule, path.c_str());
-    }
-  });
-}
-
-void ReviewFileWriter::Refuse(const char* field) {
-  file_.Discard();
-  const bool input = std::strcmp(field, "Input File") == 0;
-  ThrowICDException("Review File \"%s\" is %s%s; %s.", kModule, path_.c_str(), input ? "the " : "also the ", field,
-                    input ? "the run would destroy its own input" : "the review list would overwrite it");
-}
-
-void ReviewFileWriter::Begin() {
+void ReviewFileWriter::Begin(const char* path) {
   WithCallPath("Begin()", [&] {
-    if (!file_.Empty())
-      ThrowICDException("Review File \"%s\" cannot be emptied: %s.", kModule, path_.c_str(), file_.Error().c_str());
-    begun_ = true;
+    listed_ = 0;
+    if (!file_.Open(path) || !file_.Empty())
+      ThrowICDException("Review File \"%s\" cannot be written: %s.", kModule, name_.c_str(), file_.Error().c_str());
     row_.clear();
     for (int column = 0; column < kColumnCount; ++column) {
       if (column > 0) row_ += ',';
@@ -178,26 +148,14 @@ void ReviewFileWriter::Put(const std::string& bytes) {
   }
 }
 
-std::int64_t ReviewFileWriter::Finish() {
-  return WithCallPath("Finish()", [&] {
-    begun_ = false;
-    if (!file_.Close()) {
-      const auto written = static_cast<std::int64_t>(file_.UnitsWritten());
-      ThrowICDException("%lld of %lld records for review could not be written to the Review File \"%s\": %s.", kModule,
-                        static_cast<long long>(listed_ - written), static_cast<long long>(listed_), path_.c_str(),
-                        file_.Error().c_str());
-    }
-    return listed_;
+void ReviewFileWriter::End() {
+  WithCallPath("End()", [&] {
+    if (file_.Close()) return;
+    const auto written = static_cast<std::int64_t>(file_.UnitsWritten());
+    ThrowICDException("%lld of %lld records for review could not be written to the Review File \"%s\": %s.", kModule,
+                      static_cast<long long>(listed_ - written), static_cast<long long>(listed_), name_.c_str(),
+                      file_.Error().c_str());
   });
-}
-
-void ReviewFileWriter::Abandon() {
-  if (!file_.IsOpen()) return;
-  if (begun_)
-    file_.Close();
-  else
-    file_.Discard();
-  begun_ = false;
 }
 
 }  // namespace review

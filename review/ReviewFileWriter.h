@@ -10,31 +10,17 @@
 // included. Memory stays flat: one block of output, one row and the ends of
 // rows for a fixed number of code combinations are held.
 //
-// Use, for any record format:
-//
-//   ReviewFileWriter review;
-//   review.Open(path, {{"Input File", in}, {"Output File", out}, {"Report File", rep}});
-//   ... the run opens and checks its own files; a refusal there: review.Abandon()
-//   review.Begin();          (Wrapper calls it through RunReviewRequest)
-//   review.Add(record) ...   (RecordRun calls it)
-//   std::int64_t listed = review.Finish();
-//
-// Open refuses, with ICDException and before anything is written, a review
-// file that cannot be created (a missing folder is named as such) or that is
-// one of the run's files, by identity (links and other spellings included),
-// not by spelling, or that another run is writing (it stays marked as in use
-// by this run until closed). It creates a missing file but changes no existing one:
-// only Begin empties the file and writes the header. A run that fails after
-// Begin leaves the rows listed before the failure (Abandon closes the file);
-// one refused before Begin leaves no file that Open created (Abandon removes
-// it). A write that fails (a full disk) is never silent: Finish raises
-// ICDException saying how many rows are missing. Every ICDException carries
-// the call-path entry of the function that raised it, "... of CReviewFile".
+// A run stages the list's file with its own files (batch/ConversionRun.h):
+// it calls Begin with the path to write (a new, empty file), Add for each
+// record, and End, which raises ICDException saying how many rows are
+// missing when a write failed (a full disk); the run puts the file in place
+// only when it succeeds. Messages name the list by the name it was made with.
+// Every ICDException carries the call-path entry of the function that raised
+// it, "... of CReviewFile".
 #ifndef ICD_REVIEW_REVIEWFILEWRITER_H
 #define ICD_REVIEW_REVIEWFILEWRITER_H
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -43,46 +29,35 @@
 
 namespace review {
 
-// A file of the run, as the user named it, with the name of its field
-// ("Input File", "Output File", "Report File") for messages.
-struct RunFileName {
-  const char* field;
-  const char* path;
-};
-
 class ReviewFileWriter : public ReviewSink {
  public:
-  ReviewFileWriter();
-  ~ReviewFileWriter() override;  // abandons a file not finished
+  // The list called `name` in messages, its identification columns titled
+  // idTitle and id2Title.
+  explicit ReviewFileWriter(std::string name = "", std::string idTitle = "ID", std::string id2Title = "ID2");
+  ~ReviewFileWriter() override;
   ReviewFileWriter(const ReviewFileWriter&) = delete;
   ReviewFileWriter& operator=(const ReviewFileWriter&) = delete;
 
-  // The identification columns are titled idTitle and id2Title.
-  void Open(const std::string& path, std::initializer_list<RunFileName> runFiles, const char* idTitle = "ID",
-            const char* id2Title = "ID2");
-  void Begin() override;
+  // Opens path, empties it and writes the header row.
+  void Begin(const char* path) override;
   void Add(const ReviewRecord& record) override;
-  // Writes what is left and closes; returns the number of records listed.
-  std::int64_t Finish();
-  // Closes an unfinished file: removed when it was created and never begun.
-  void Abandon();
+  // Writes what is left and closes.
+  void End() override;
 
   std::int64_t Listed() const { return listed_; }
-  const std::string& Path() const { return path_; }
+  const std::string& Name() const { return name_; }
 
  private:
-  [[noreturn]] void Refuse(const char* field);
   void Put(const std::string& bytes);
 
   struct RowTails;
 
   TextWriter file_;
-  std::string path_;
+  std::string name_;
   std::string idTitle_, id2Title_;
   std::string row_;  // a row too long for the file's buffer, built aside
   std::unique_ptr<RowTails> tails_;
   std::int64_t listed_ = 0;
-  bool begun_ = false;
 };
 
 }  // namespace review

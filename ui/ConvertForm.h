@@ -18,14 +18,13 @@
 #include <string>
 
 #include "batch/RunReport.h"
-#include "formats/csv/CsvRun.h"
+#include "formats/RecordFormats.h"
 #include "ZdString.h"
 #include "settings/ConversionSettings.h"
 #include "vcl/Vcl.h"
 
 class ICDException;
 class TfrmReview;
-struct RunReviewRequest;
 
 class TfrmConvert : public vcl::TForm {
  public:
@@ -153,14 +152,13 @@ class TfrmConvert : public vcl::TForm {
   // Runs the conversion of the chosen record format with the field texts; the
   // counts of the completed run.
   RunCounts RunConversion();
-  // The options of a delimited-text run from the fields; none for the other formats.
-  std::optional<CsvRunOptions> DelimitedTextOptions() const;
+  // The request of a run from the fields, for the chosen record format.
+  ConversionRequest RunRequest() const;
 
-  // The review list of a run: run(request) runs Wrapper with the request it is
-  // given (null: no list). The list's identification columns carry the titles
-  // given (another record format names its own).
-  void RunListingForReview(const std::function<void(const RunReviewRequest*)>& run, const char* idTitle = "ID",
-                           const char* id2Title = "ID2");
+  // The review list of a run: the Review File Name, or a temporary list of
+  // the window's own when none is given; then what the run listed.
+  void ChooseReviewList(ConversionRequest& request);
+  void KeepReviewList(const RunOutcome& outcome);
   void OfferReviewList();
   void DropTemporaryList();
 

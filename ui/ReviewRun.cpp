@@ -12,10 +12,7 @@
 #include "OsFile.h"
 #include "OsTemp.h"
 #include "ReviewForm.h"
-#include "batch/ICDException.h"
-#include "batch/Wrapper.h"
-#include "review/FixedWidthReview.h"
-#include "review/ReviewFileWriter.h"
+#include "formats/RecordFormats.h"
 
 using namespace vcl;
 
@@ -34,48 +31,28 @@ std::string MakeTemporaryFile() {
 
 }  // namespace
 
-void TfrmConvert::RunListingForReview(const std::function<void(const RunReviewRequest*)>& run, const char* idTitle,
-                                      const char* id2Title) {
+void TfrmConvert::ChooseReviewList(ConversionRequest& request) {
   frmReview->CloseList();  // the run may write the file shown
   DropTemporaryList();
   listedFile_.clear();
   listedCount_ = 0;
   frmReview->ebReviewFile->Text = Trim(frmReview->ebReviewFile->Text);
-  review::FixedWidthReview request{frmReview->ebReviewFile->Text,  NumberOrZero(frmReview->ebIdCol),
-                                   NumberOrZero(frmReview->ebIdLength), NumberOrZero(frmReview->ebId2Col),
-                                   NumberOrZero(frmReview->ebId2Length), idTitle, id2Title};
-  listedInNamedFile_ = !request.file.empty();
-  if (listedInNamedFile_) {
-    listedCount_ = review::RunWithReviewFile(request, ebInputFile->Text, ebOutputFile->Text, ebReportFile->Text,
-                                             [&](const RunReviewRequest& listing) { run(&listing); });
-    listedFile_ = request.file;
-    return;
-  }
-
+  request.idCol = NumberOrZero(frmReview->ebIdCol);
+  request.idLength = NumberOrZero(frmReview->ebIdLength);
+  request.id2Col = NumberOrZero(frmReview->ebId2Col);
+  request.id2Length = NumberOrZero(frmReview->ebId2Length);
+  request.review = frmReview->ebReviewFile->Text;
+  listedInNamedFile_ = !request.review.empty();
+  if (listedInNamedFile_) return;
   temporaryList_ = MakeTemporaryFile();
-  if (temporaryList_.empty()) {
-    run(nullptr);
-    return;
-  }
-  review::ReviewFileWriter list;
-  try {
-    list.Open(temporaryList_, {}, idTitle, id2Title);
-  } catch (ICDException&) {
-    run(nullptr);
-    return;
-  }
-  RunReviewRequest listing;
-  listing.sink = &list;
-  listing.idCol = request.idCol.c_str();
-  listing.idLength = request.idLength.c_str();
-  listing.id2Col = request.id2Col.c_str();
-  listing.id2Length = request.id2Length.c_str();
-  run(&listing);
-  try {
-    listedCount_ = list.Finish();
-    listedFile_ = temporaryList_;
-  } catch (ICDException&) {
-  }
+  request.review = temporaryList_;
+  request.reviewOptional = true;
+}
+
+void TfrmConvert::KeepReviewList(const RunOutcome& outcome) {
+  if (!outcome.reviewWritten) return;
+  listedCount_ = outcome.listed;
+  listedFile_ = listedInNamedFile_ ? frmReview->ebReviewFile->Text : temporaryList_;
 }
 
 void TfrmConvert::DropTemporaryList() {

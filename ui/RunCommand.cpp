@@ -22,11 +22,7 @@
 #include "PartialFiles.h"
 #include "RunMessages.h"
 #include "batch/ICDException.h"
-#include "batch/Wrapper.h"
-#include "formats/naaccr-xml/NaaccrItems.h"
-#include "formats/csv/CsvRun.h"
-#include "formats/csv/CsvSeparator.h"
-#include "formats/naaccr-xml/NaaccrXmlRun.h"
+#include "formats/RecordFormats.h"
 
 using namespace vcl;
 
@@ -61,6 +57,25 @@ constexpr TEdit* TfrmConvert::*kTidied[] = {
 
 bool IsEmpty(const TEdit* field) { return field->Text().empty(); }
 
+// A box that holds a column: its number for fixed-width records, its header
+// name for delimited text.
+struct ColumnBox {
+  TEdit* TfrmConvert::*box;
+  std::string ConversionRequest::*number;
+  std::string ConversionRequest::*name;
+  bool optional;  // an empty number is passed as "0"
+};
+
+constexpr ColumnBox kColumnBoxes[] = {
+    {&TfrmConvert::ebSiteCol, &ConversionRequest::siteCol, &ConversionRequest::siteField, false},
+    {&TfrmConvert::ebHistCol, &ConversionRequest::histCol, &ConversionRequest::histField, false},
+    {&TfrmConvert::ebBehCol, &ConversionRequest::behCol, &ConversionRequest::behField, false},
+    {&TfrmConvert::ebICD3HistCol, &ConversionRequest::icd3HistCol, &ConversionRequest::icd3HistField, false},
+    {&TfrmConvert::ebICD3BehCol, &ConversionRequest::icd3BehCol, &ConversionRequest::icd3BehField, false},
+    {&TfrmConvert::ebFlagsCol, &ConversionRequest::flagsCol, &ConversionRequest::flagsField, true},
+    {&TfrmConvert::ebConversion, &ConversionRequest::conversionCol, &ConversionRequest::conversionField, true},
+};
+
 // The text of an optional column, or "0" (disabled) when it is empty.
 std::string OptionalColumn(const TEdit* field) { return IsEmpty(field) ? "0" : field->Text(); }
 
@@ -79,34 +94,6 @@ class HourGlass {
 constexpr std::chrono::milliseconds kQuietTime{1000};
 // How often the progress window is brought up to date.
 constexpr std::chrono::milliseconds kRefreshTime{50};
-
-// The texts a run is given, copied from the fields on the window's thread.
-struct RunTexts {
-  std::string input, output, report, inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol;
-  bool onlyIfBlank;
-  std::string conversionCol, flagsCol;
-  bool naaccrXml;
-  std::optional<CsvRunOptions> delimitedText;  // the run of delimited text, when chosen
-
-  void Run(RunObserver& observer, const RunReviewRequest* review) const {
-    if (delimitedText) {
-      // The review list names each record by its patientIdNumber and tumorRecordNumber columns, when there.
-      ConvertCsv(*delimitedText, review != nullptr ? review->sink : nullptr, &observer);
-      return;
-    }
-    if (naaccrXml) {
-      NaaccrXmlOptions options;
-      options.onlyIfBlank = onlyIfBlank;
-      // The review list names each tumor by its patientIdNumber and tumorRecordNumber.
-      ConvertNaaccrXml(input.c_str(), output.c_str(), report.c_str(), options,
-                       review != nullptr ? review->sink : nullptr, &observer);
-      return;
-    }
-    Wrapper(input.c_str(), output.c_str(), report.c_str(), inLength.c_str(), outLength.c_str(), siteCol.c_str(),
-            histCol.c_str(), behCol.c_str(), icd3HistCol.c_str(), icd3BehCol.c_str(), onlyIfBlank,
-            conversionCol.c_str(), flagsCol.c_str(), &observer, review);
-  }
-};
 
 // Shows the progress of a run that outlasted kQuietTime until it ends, and
 // passes a Cancel on to it. The progress window now is the sign of work, so
@@ -197,34 +184,39 @@ bool TfrmConvert::FieldsAreValid() {
   return valid;
 }
 
-std::optional<CsvRunOptions> TfrmConvert::DelimitedTextOptions() const {
-  if (!DelimitedTextChosen()) return std::nullopt;
-  CsvRunOptions options;
-  options.input = ebInputFile->Text;
-  options.output = ebOutputFile->Text;
-  options.report = ebReportFile->Text;
-  if (!SeparatorName().empty()) options.separator = SeparatorFromName(SeparatorName());
-  options.columns = {ebSiteCol->Text, ebHistCol->Text, ebBehCol->Text, ebICD3HistCol->Text, ebICD3BehCol->Text,
-                     ebFlagsCol->Text, ebConversion->Text, "", ""};
-  options.onlyIfBlank = cbSkip->Checked;
-  return options;
+ConversionRequest TfrmConvert::RunRequest() const {
+  ConversionRequest request;
+  request.input = ebInputFile->Text;
+  request.output = ebOutputFile->Text;
+  request.report = ebReportFile->Text;
+  request.onlyIfBlank = cbSkip->Checked;
+  const bool names = DelimitedTextChosen();  // the boxes hold column names; an empty one takes its NAACCR name
+  for (const ColumnBox& column : kColumnBoxes) {
+    const TEdit* box = this->*column.box;
+    if (names)
+      request.*column.name = box->Text;
+    else
+      request.*column.number = column.optional ? OptionalColumn(box) : box->Text;
+  }
+  if (names) {
+    request.separator = SeparatorName();
+  } else {
+    request.inLength = ebInLength->Text;
+    request.outLength = ebOutLength->Text;
+  }
+  return request;
 }
 
 RunCounts TfrmConvert::RunConversion() {
   HourGlass busy;
-  const RunTexts texts{ebInputFile->Text,   ebOutputFile->Text,  ebReportFile->Text,  ebInLength->Text,
-                       ebOutLength->Text,   ebSiteCol->Text,     ebHistCol->Text,     ebBehCol->Text,
-                       ebICD3HistCol->Text, ebICD3BehCol->Text,  cbSkip->Checked,     OptionalColumn(ebConversion),
-                       OptionalColumn(ebFlagsCol), NaaccrXmlChosen(), DelimitedTextOptions()};
-  RunCounts counts;
-  // A NAACCR XML run names each tumor by its patient and tumor numbers.
-  const bool xml = NaaccrXmlChosen();
-  RunListingForReview(
-      [&](const RunReviewRequest* review) {
-        BackgroundRun run([&texts, review](RunObserver& observer) { texts.Run(observer, review); });
-        if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
-        counts = run.Finish();
-      },
-      xml ? naaccr::kPatientIdNumber.id : "ID", xml ? naaccr::kTumorRecordNumber.id : "ID2");
-  return counts;
+  ConversionRequest request = RunRequest();
+  ChooseReviewList(request);
+  const std::string name = RecordFormatName();
+  const RecordFormat& format = ::ChooseRecordFormat(name.empty() ? "fixed-width" : name, request.input);
+  RunOutcome outcome;
+  BackgroundRun run([&](RunObserver& observer) { outcome = format.run(request, &observer); });
+  if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
+  run.Finish();
+  KeepReviewList(outcome);
+  return outcome.counts;
 }

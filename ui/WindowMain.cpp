@@ -3,8 +3,8 @@
 // `icdconvert FILE.cvt` arrives here with the file as the first argument: the
 // window opens with that settings file loaded as File > Open... loads it; a
 // file that cannot be read is reported in a message box and the window opens
-// empty. An error that escapes the start-up of the window is shown with the
-// application's display of escaped exceptions; the program still ends with 0.
+// empty. An error that escapes the window is shown with the application's
+// display of escaped exceptions (a box), and the program ends with 1.
 // The arguments are taken from the layer, which hands them over in UTF-8 on
 // every system (on Windows, whatever the code page).
 //
@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
                  reason.c_str());
     return 1;
   }
+  int status = 0;
   try {
     Application->Initialize(argc, argv);
     Application->SetDesktopIdentity(ICD_APP_ID, "icdconvert");
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     Application->Run();
   } catch (...) {
     Application->ShowException(EscapedErrorText(std::current_exception()));
+    status = 1;
   }
   Application->Finalize();
-  return 0;
+  return status;
 }

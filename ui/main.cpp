@@ -4,7 +4,8 @@
 // settings file to open) is for the window: the window program is started in
 // this process's place with the same arguments. When it cannot be started,
 // one line on standard error says why and the program exits 1. Arguments are
-// UTF-8 texts on every OS (on Windows taken from the wide command line).
+// UTF-8 texts on every OS (on Windows taken from the wide command line). An
+// exception that nothing else caught ends as one line and exit 1 (RunGuarded).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,15 +13,18 @@
 #include "OsArguments.h"
 #include "WindowProgram.h"
 #include "cli/CommandLine.h"
+#include "cli/LastResort.h"
 #include "cli/Version.h"
 
 int main(int argc, char** argv) {
-  os::ProgramArguments arguments(argc, argv);
-  argc = arguments.Count();
-  argv = arguments.Values();
-  if (IsCommandLineRequest(argc, argv)) return RunCommandLine(argc, argv);
-  StartWindowProgram(argv);
-  std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,
-               std::strerror(errno));
-  return 1;
+  return RunGuarded([&] {
+    os::ProgramArguments arguments(argc, argv);
+    const int count = arguments.Count();
+    char** values = arguments.Values();
+    if (IsCommandLineRequest(count, values)) return RunCommandLine(count, values);
+    StartWindowProgram(values);
+    std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,
+                 std::strerror(errno));
+    return 1;
+  });
 }

@@ -32,9 +32,8 @@ const char* const kCodes[] = {"C50081200", "C50087201", "D50080003", "C50079993"
 
 // The listed records as a run would hand them over, each through the engine.
 void WriteList(const std::string& path, long rows) {
-  review::ReviewFileWriter writer;
-  writer.Open(path, {});
-  writer.Begin();
+  review::ReviewFileWriter writer(path);
+  writer.Begin(path.c_str());
   RecordRun run(false, &writer);
   char id[16], tumor[4];
   for (long i = 0; i < rows; ++i) {
@@ -47,7 +46,7 @@ void WriteList(const std::string& path, long rows) {
     std::snprintf(tumor, sizeof tumor, "%02ld", i % 5 + 1);
     run.Convert(codes, {id, tumor});
   }
-  writer.Finish();
+  writer.End();
 }
 
 struct Timing {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "batch/ICDException.h"
+#include "batch/ReaderInput.h"
 #include "formats/common/ByteSink.h"
-#include "formats/common/StagedFile.h"
-#include "formats/common/StagedRun.h"
+#include "formats/common/StagedOutput.h"
 #include "formats/csv/CodeForms.h"
 #include "formats/csv/CsvError.h"
 #include "formats/csv/CsvReader.h"
@@ -20,8 +20,6 @@ namespace {
 
 constexpr char kModule[] = "CsvRun";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
-constexpr std::int64_t kCheckMask = 1023;          // stop and write failures are looked at every 1024 records
 
 inline std::string_view ValueAt(const CsvRow& row, std::size_t column, std::string& scratch) {
   if (column >= row.FieldCount()) return {};  // an appended column, or none
@@ -83,8 +81,8 @@ class RecordConverter {
  public:
   static constexpr std::size_t kMostPlacements = 4;
 
-  RecordConverter(const CsvColumnPlan& plan, const CsvStyle& style, bool onlyIfBlank, ReviewSink* review)
-      : plan_(plan), style_(style), run_(onlyIfBlank, review), review_(review != nullptr) {
+  RecordConverter(const CsvColumnPlan& plan, const CsvStyle& style, bool listsForReview)
+      : plan_(plan), style_(style), review_(listsForReview) {
     const std::vector<Placement> placements = PlacementsOf(plan);
     placementCount_ = std::min(placements.size(), kMostPlacements);
     std::copy_n(placements.begin(), placementCount_, placements_);
@@ -96,7 +94,7 @@ class RecordConverter {
     WriteCsvRow(out, header, names.data(), names.size(), plan_.appended.size(), style_);
   }
 
-  void Convert(const CsvRow& row, ByteSink& out) {
+  void Convert(const CsvRow& row, RecordRun& run, ByteSink& out) {
     if (row.FieldCount() != plan_.headerFields)
       throw CsvError(row.line, "the row has " + std::to_string(row.FieldCount()) + " fields where the header has " +
                                    std::to_string(plan_.headerFields));
@@ -107,12 +105,9 @@ class RecordConverter {
     const RecordIdentity identity = review_ ? RecordIdentity{ValueAt(row, plan_.firstId, firstId_),
                                                              ValueAt(row, plan_.secondId, secondId_)}
                                             : RecordIdentity{};
-    const std::size_t changes = run_.Convert(codes_, identity) ? PlaceNewCodes() : 0;
+    const std::size_t changes = run.Convert(codes_, identity) ? PlaceNewCodes() : 0;
     WriteCsvRow(out, row, changes_, changes, plan_.appended.size(), style_);
-    ++run_.Counts().written;
   }
-
-  const RunCounts& Counts() const { return run_.Counts(); }
 
  private:
   // Fills changes_ with the new values of a recoded record, in column order; returns how many.
@@ -145,7 +140,6 @@ class RecordConverter {
 
   const CsvColumnPlan& plan_;
   CsvStyle style_;
-  RecordRun run_;
   bool review_;
   RecordCodes codes_;
   Placement placements_[kMostPlacements];
@@ -178,85 +172,81 @@ void ReadHeader(CsvReader& reader, const CsvRunOptions& options, CsvRow& header,
   style.quoteEverything = QuotesEverything(header);
 }
 
-// Converts the rows after the header into output; empty lines are copied as
-// they are. Stops early when the output has failed (the run then fails).
-void ConvertRows(CsvReader& reader, RecordConverter& converter, ByteSink& output, RunObserver* observer) {
-  std::uint64_t nextProgress = kProgressStep;
-  CsvRow row;
-  while (reader.Next(row)) {
-    if (row.IsEmptyLine()) {
-      output.Write(row.LineEnd());
-      continue;
+// Delimited text for the run skeleton: a header row, then one record per row.
+class CsvFormatRun final : public FormatRun {
+ public:
+  CsvFormatRun(const CsvRunOptions& options, bool listsForReview)
+      : options_(options), listsForReview_(listsForReview) {}
+
+  const char* Function() const override { return "ConvertCsv()"; }
+  const char* Module() const override { return kModule; }
+  bool WritesInPlace() const override { return false; }
+  RunInput& Input() override { return input_; }
+
+  // Runs body; a breach of the rules of delimited text fails the run, naming the line.
+  template <class Body>
+  auto Guarded(Body body) {
+    try {
+      return body();
+    } catch (const CsvError& error) {
+      FailInput(options_.input, error);
     }
-    converter.Convert(row, output);
-    if ((converter.Counts().read & kCheckMask) != 0) continue;
-    if (output.Failed()) return;
-    if (observer == nullptr) continue;
-    if (reader.BytesRead() >= nextProgress) {
-      observer->Progress(reader.BytesRead(), reader.Size());
-      nextProgress = reader.BytesRead() + kProgressStep;
-    }
-    observer->RecordsRead(converter.Counts().read, reader.BytesRead(), reader.Size());
-    if (observer->StopRequested()) throw RunStopped(converter.Counts().read);
-  }
-}
-
-RunCounts Convert(const CsvRunOptions& options, ReviewSink* review, RunObserver* observer) {
-  const char* const input = options.input.c_str();
-  const char* const outputFile = options.output.c_str();
-  const char* const reportFile = options.report.c_str();
-  CsvReader reader;
-  if (!reader.Open(input))
-    ThrowICDException("Input File \"%s\" cannot be opened: %s.", kModule, input, reader.Error().c_str());
-  const FileIdentity inputAtOpen = reader.Identity();
-  RefuseFileClashes(inputAtOpen, outputFile, reportFile, kModule);
-
-  CsvRow header;
-  CsvColumnPlan plan;
-  CsvStyle style;
-  try {
-    ReadHeader(reader, options, header, plan, style);
-  } catch (const CsvError& error) {
-    FailInput(options.input, error);
   }
 
-  StagedFile stagedOutput, stagedReport;
-  StageFile(stagedOutput, "Output File", outputFile, kModule);
-  StageFile(stagedReport, "Report File", reportFile, kModule);
-  ByteSink output;
-  if (!output.Open(stagedOutput.TemporaryPath().c_str(), NamesGzipFile(outputFile)))
-    ThrowICDException("Output File \"%s\" cannot be written: %s.", kModule, outputFile, output.Error().c_str());
-
-  if (review != nullptr) review->Begin();
-  RecordConverter converter(plan, style, options.onlyIfBlank, review);
-  if (reader.HasByteOrderMark()) output.Write(kByteOrderMark);
-  converter.WriteHeader(header, output);
-  try {
-    ConvertRows(reader, converter, output, observer);
-  } catch (const CsvError& error) {
-    FailInput(options.input, error);
+  void ReadPrologue() override {
+    Guarded([&] { ReadHeader(reader_, options_, header_, plan_, style_); });
+    converter_.emplace(plan_, style_, listsForReview_);
   }
-  if (inputAtOpen.regular &&
-      !(reader.Identity().UnchangedFrom(inputAtOpen) && IdentityOfPath(input).UnchangedFrom(inputAtOpen)))
-    ThrowICDException("Input File \"%s\" changed while it was read; no output or report was written.", kModule,
-                      input);
-  if (!output.Finish())
-    ThrowICDException("Output File \"%s\" could not be written: %s.", kModule, outputFile, output.Error().c_str());
 
-  WriteStagedReport(stagedReport, converter.Counts(), reportFile, kModule);
-  CommitStaged(stagedOutput, "Output File", outputFile, kModule);
-  CommitStaged(stagedReport, "Report File", reportFile, kModule);
-  if (observer != nullptr) observer->Finished(converter.Counts());
-  return converter.Counts();
-}
+  void BeginOutput(const OutputTarget& target) override {
+    OpenStagedOutput(output_, target, kModule);
+    if (reader_.HasByteOrderMark()) output_.Write(kByteOrderMark);
+    converter_->WriteHeader(header_, output_);
+  }
+
+  // Empty lines are copied as they are and are not records. Stops early when
+  // the output has failed (the run then fails).
+  bool ConvertSome(RecordRun& core, std::int64_t most) override {
+    return Guarded([&] {
+      for (std::int64_t done = 0; done < most;) {
+        if (!reader_.Next(row_)) return false;
+        if (row_.IsEmptyLine()) {
+          output_.Write(row_.LineEnd());
+          continue;
+        }
+        converter_->Convert(row_, core, output_);
+        ++done;
+      }
+      return !output_.Failed();
+    });
+  }
+
+  bool FinishOutput(RunCounts& counts, std::string& why) override {
+    return FinishStagedOutput(output_, counts, why);
+  }
+
+ private:
+  const CsvRunOptions& options_;
+  bool listsForReview_;
+  CsvReader reader_;
+  ReaderInput<CsvReader> input_{reader_};
+  CsvRow header_, row_;
+  CsvColumnPlan plan_;
+  CsvStyle style_;
+  std::optional<RecordConverter> converter_;
+  ByteSink output_;
+};
 
 }  // namespace
 
-RunCounts ConvertCsv(const CsvRunOptions& options, ReviewSink* review, RunObserver* observer) {
-  try {
-    return Convert(options, review, observer);
-  } catch (ICDException& error) {
-    error.AddCallPath("ConvertCsv()", kModule, nullptr);
-    throw;
-  }
+RunResult ConvertCsv(const CsvRunOptions& options, const ReviewTarget& review, RunObserver* observer) {
+  CsvFormatRun format(options, review.sink != nullptr);
+  RunSetup setup;
+  setup.input = options.input.c_str();
+  setup.output = options.output.c_str();
+  setup.report = options.report.c_str();
+  setup.review = review;
+  setup.onlyIfBlank = options.onlyIfBlank;
+  setup.observer = observer;
+  return RunConversion(format, setup);
 }

@@ -24,7 +24,7 @@
 // written: an input that cannot be opened, an output or report that cannot
 // be made, is not a plain file or would replace the input, output and report
 // the same file, a separator that cannot be told, a header without the
-// columns it needs (formats/common/StagedRun.h). An
+// columns it needs (batch/ConversionRun.h). An
 // input that breaks the rules of delimited text, or a row whose number of
 // fields is not the header's, ends the run with ICDException naming the line;
 // so does an input that changed while it was read.
@@ -39,9 +39,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/RecordRun.h"
-#include "batch/RunReport.h"
-#include "batch/Wrapper.h"
+#include "batch/ConversionRun.h"
 #include "formats/csv/CsvColumns.h"
 
 struct CsvRunOptions {
@@ -52,6 +50,6 @@ struct CsvRunOptions {
   bool conversionMark = true;  // false: no converted mark, even when one is named
 };
 
-RunCounts ConvertCsv(const CsvRunOptions& options, ReviewSink* review = nullptr, RunObserver* observer = nullptr);
+RunResult ConvertCsv(const CsvRunOptions& options, const ReviewTarget& review = {}, RunObserver* observer = nullptr);
 
 #endif  // ICD_FORMATS_CSV_CSVRUN_H

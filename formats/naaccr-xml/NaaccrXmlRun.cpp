@@ -1,13 +1,13 @@
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "batch/ICDException.h"
+#include "batch/ReaderInput.h"
 #include "formats/common/ByteSink.h"
 #include "formats/common/ByteSource.h"
-#include "formats/common/StagedFile.h"
-#include "formats/common/StagedRun.h"
+#include "formats/common/StagedOutput.h"
 #include "formats/naaccr-xml/NaaccrItems.h"
 #include "formats/naaccr-xml/NaaccrXmlRewriter.h"
 #include "platform/text/IoBlockSize.h"
@@ -16,62 +16,65 @@ namespace {
 
 constexpr char kModule[] = "NaaccrXml";
 constexpr std::size_t kChunk = IoBlockSize(1 << 18);
-constexpr std::uint64_t kProgressStep = 4 << 20;
 
-RunCounts Run(const char* inputFile, const char* outputFile, const char* reportFile, const NaaccrXmlOptions& options,
-              ReviewSink* review, RunObserver* observer) {
-  if (!options.flagsItem.empty() && !naaccr::IsUsableFlagsItem(options.flagsItem))
-    ThrowICDException("The flags item \"%s\" cannot be used: it must be a naaccrId of letters and digits that "
-                      "is not an item this program already reads or writes.",
-                      kModule, options.flagsItem.c_str());
-  ByteSource input;
-  if (!input.Open(inputFile))
-    ThrowICDException("Input File \"%s\" cannot be opened: %s.", kModule, inputFile, input.Error().c_str());
-  RefuseFileClashes(input.Identity(), outputFile, reportFile, kModule);
-  StagedFile stagedOutput, stagedReport;
-  StageFile(stagedOutput, "Output File", outputFile, kModule);
-  StageFile(stagedReport, "Report File", reportFile, kModule);
+// NAACCR XML for the run skeleton: the document streams through the rewriter
+// a block at a time, and each Tumor it completes goes through the run core.
+class NaaccrXmlFormatRun final : public FormatRun {
+ public:
+  explicit NaaccrXmlFormatRun(const NaaccrXmlOptions& options) : options_(options), converter_(options) {}
 
-  ByteSink output;
-  if (!output.Open(stagedOutput.TemporaryPath().c_str(), NamesGzipFile(outputFile)))
-    ThrowICDException("Output File \"%s\" cannot be written: %s.", kModule, outputFile, output.Error().c_str());
-  if (review != nullptr) review->Begin();
-  TumorConverter converter(options, review, observer);
-  NaaccrXmlRewriter rewriter(output, converter.TumorItems(), converter.PatientItems(), converter);
-  std::uint64_t nextProgress = kProgressStep;
-  for (;;) {
-    const std::size_t count = input.Read(rewriter.Space(kChunk), kChunk);
-    if (count == 0) break;
-    rewriter.Parse(count);
-    if (observer != nullptr && input.BytesTaken() >= nextProgress) {
-      observer->Progress(input.BytesTaken(), input.Size());
-      nextProgress = input.BytesTaken() + kProgressStep;
-    }
+  const char* Function() const override { return "ConvertNaaccrXml()"; }
+  const char* Module() const override { return kModule; }
+  bool WritesInPlace() const override { return false; }
+  RunInput& Input() override { return input_; }
+
+  void CheckOptions() override {
+    if (!options_.flagsItem.empty() && !naaccr::IsUsableFlagsItem(options_.flagsItem))
+      ThrowICDException("The flags item \"%s\" cannot be used: it must be a naaccrId of letters and digits that "
+                        "is not an item this program already reads or writes.",
+                        kModule, options_.flagsItem.c_str());
   }
-  if (input.Failed())
-    ThrowICDException("Input File \"%s\" could not be read to its end: %s.", kModule, inputFile, input.Error().c_str());
-  rewriter.Finish();
-  if (!output.Finish())
-    ThrowICDException("Output File \"%s\" could not be written: %s.", kModule, outputFile, output.Error().c_str());
 
-  RunCounts counts = converter.Counts();
-  counts.written = counts.read;  // every Tumor read is in the finished output
-  WriteStagedReport(stagedReport, counts, reportFile, kModule);
-  CommitStaged(stagedOutput, "Output File", outputFile, kModule);
-  CommitStaged(stagedReport, "Report File", reportFile, kModule);
-  return counts;
-}
+  void BeginOutput(const OutputTarget& target) override {
+    OpenStagedOutput(output_, target, kModule);
+    rewriter_.emplace(output_, converter_.TumorItems(), converter_.PatientItems(), converter_);
+  }
+
+  // One block of the document: the Tumors it completes.
+  bool ConvertSome(RecordRun& core, std::int64_t) override {
+    converter_.SetCore(core);
+    const std::size_t count = source_.Read(rewriter_->Space(kChunk), kChunk);
+    if (count == 0) return false;
+    rewriter_->Parse(count);
+    return true;
+  }
+
+  void EndInput() override { rewriter_->Finish(); }
+
+  bool FinishOutput(RunCounts& counts, std::string& why) override {
+    return FinishStagedOutput(output_, counts, why);
+  }
+
+ private:
+  NaaccrXmlOptions options_;
+  TumorConverter converter_;
+  ByteSource source_;
+  ReaderInput<ByteSource> input_{source_};
+  ByteSink output_;
+  std::optional<NaaccrXmlRewriter> rewriter_;
+};
 
 }  // namespace
 
-RunCounts ConvertNaaccrXml(const char* inputFile, const char* outputFile, const char* reportFile,
-                           const NaaccrXmlOptions& options, ReviewSink* review, RunObserver* observer) {
-  try {
-    const RunCounts counts = Run(inputFile, outputFile, reportFile, options, review, observer);
-    if (observer != nullptr) observer->Finished(counts);
-    return counts;
-  } catch (ICDException& error) {
-    error.AddCallPath("ConvertNaaccrXml()", kModule, nullptr);
-    throw;
-  }
+RunResult ConvertNaaccrXml(const char* inputFile, const char* outputFile, const char* reportFile,
+                           const NaaccrXmlOptions& options, const ReviewTarget& review, RunObserver* observer) {
+  NaaccrXmlFormatRun format(options);
+  RunSetup setup;
+  setup.input = inputFile;
+  setup.output = outputFile;
+  setup.report = reportFile;
+  setup.review = review;
+  setup.onlyIfBlank = options.onlyIfBlank;
+  setup.observer = observer;
+  return RunConversion(format, setup);
 }

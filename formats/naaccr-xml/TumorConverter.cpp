@@ -9,7 +9,6 @@
 namespace {
 
 constexpr char kModule[] = "NaaccrXml";
-constexpr std::int64_t kStopCheckMask = 1023;
 
 // Positions in the Tumor's watch list; the first one names the Tumor.
 enum TumorItem : std::size_t {
@@ -40,8 +39,7 @@ void Change(WatchedItem& item, std::string_view text) {
 
 }  // namespace
 
-TumorConverter::TumorConverter(const NaaccrXmlOptions& options, ReviewSink* review, RunObserver* observer)
-    : options_(options), observer_(observer), run_(options.onlyIfBlank, review) {
+TumorConverter::TumorConverter(const NaaccrXmlOptions& options) : options_(options) {
   using namespace naaccr;
   for (const NaaccrItem& item : {kTumorRecordNumber, kPrimarySite, kHistologyIcdO2, kBehaviorIcdO2,
                                  kHistologicTypeIcdO3, kBehaviorCodeIcdO3, kIcdO3ConversionFlag}) {
@@ -77,15 +75,10 @@ void TumorConverter::OnTumor(TumorRecord& tumor) {
   ReadField(items[kNewHistology], codes.newHistology, 4);
   const RecordIdentity identity{tumor.patientItems[0].Text(), items[kTumorNumber].Text()};
 
-  if (run_.Convert(codes, identity)) {
+  if (core_->Convert(codes, identity)) {
     Change(items[kNewHistology], codes.newHistology);
     Change(items[kNewBehavior], codes.newBehavior);
     if (options_.conversionFlag && std::strcmp(codes.newHistology, "9999") != 0) Change(items[kConversionFlag], "1");
     if (!options_.flagsItem.empty()) Change(items[kFlags], codes.flags);
-  }
-
-  if (observer_ != nullptr && (run_.Counts().read & kStopCheckMask) == 0) {
-    observer_->RecordsRead(run_.Counts().read, 0, 0);  // the share read is not known here
-    if (observer_->StopRequested()) throw RunStopped(run_.Counts().read);
   }
 }

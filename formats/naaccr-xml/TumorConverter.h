@@ -12,8 +12,7 @@
 //
 // An item of the Tumor this program uses that holds more characters than its
 // length is refused with ICDException naming the line, column, item, Patient
-// and Tumor. An observer is asked every 1024 Tumors whether to stop
-// (RunStopped).
+// and Tumor.
 #ifndef ICD_FORMATS_NAACCRXML_TUMORCONVERTER_H
 #define ICD_FORMATS_NAACCRXML_TUMORCONVERTER_H
 
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include "batch/RecordRun.h"
-#include "batch/Wrapper.h"
 #include "formats/naaccr-xml/NaaccrXmlRewriter.h"
 
 struct NaaccrXmlOptions {
@@ -35,7 +33,9 @@ struct NaaccrXmlOptions {
 
 class TumorConverter : public TumorHandler {
  public:
-  TumorConverter(const NaaccrXmlOptions& options, ReviewSink* review, RunObserver* observer);
+  explicit TumorConverter(const NaaccrXmlOptions& options);
+  // The run core the Tumors go through; set before the first Tumor.
+  void SetCore(RecordRun& core) { core_ = &core; }
 
   // The watch lists the rewriter needs for this converter.
   const std::vector<std::string>& TumorItems() const { return tumorItems_; }
@@ -43,14 +43,11 @@ class TumorConverter : public TumorHandler {
 
   void OnTumor(TumorRecord& tumor) override;
 
-  RunCounts& Counts() { return run_.Counts(); }
-
  private:
   void CheckLengths(const TumorRecord& tumor) const;
 
   NaaccrXmlOptions options_;
-  RunObserver* observer_;
-  RecordRun run_;
+  RecordRun* core_ = nullptr;
   std::vector<std::string> tumorItems_;
   std::vector<std::string> patientItems_;
   std::vector<std::size_t> lengths_;  // of each tumor item

@@ -43,6 +43,7 @@ TEST(RunIntegrity, RecordCutShortAtTheEndIsCountedNotConverted) {
       {"no line end after the last", kValid + "\n" + kValid, 2, 0, 42},
       {"blank lines after the last", kValid + "\r\n\r\n\n", 1, 0, 22},
       {"seven characters", kValid + "\n" + "C500800", 1, 7, 22},
+      {"seven characters after records without line ends", kValid + kValid + "C500800", 2, 7, 40},
       {"a short record and its line end", kValid + "\n" + "C50080003\r\n", 1, 9, 22},
       {"a short record only", "C50080003", 0, 9, 0},
       {"the rest cut at a Ctrl-Z", kValid + "\nC5008\x1a" + kValid, 1, 5, 22},

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "../support/TempFolder.h"
+#include "batch/ICDException.h"
+#include "cli/LastResort.h"
 #include "cli/Version.h"
 
 namespace {
@@ -344,3 +347,22 @@ TEST(CommandLine, VersionComesFromTheProject) {
 }
 
 }  // namespace
+
+// Whatever escapes the program ends as one line on standard error and exit 1.
+TEST(RunGuarded, AnEscapedExceptionOfAnyKindIsOneLineAndExitOne) {
+  struct Case {
+    std::function<int()> program;
+    const char* line;
+  } cases[] = {
+      {[]() -> int { ThrowICDException("Input File \"x\" is gone.", "Cwrapper"); }, "icdconvert: Input File \"x\" is gone.\n"},
+      {[]() -> int { throw std::out_of_range("stol"); }, "icdconvert: unexpected error: stol\n"},
+      {[]() -> int { throw 42; }, "icdconvert: unexpected error of an unknown kind\n"},
+      {[] { return 3; }, ""},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const int status = RunGuarded(c.program);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(status, std::string(c.line).empty() ? 3 : 1);
+  }
+}

@@ -12,7 +12,7 @@
 #include "../support/TempFolder.h"
 #include "batch/ICDException.h"
 #include "review/CsvField.h"
-#include "review/FixedWidthReview.h"
+#include "formats/RecordFormats.h"
 #include "review/ReviewReason.h"
 #include "review/ReviewFileWriter.h"
 
@@ -32,18 +32,25 @@ class ReviewRun : public ::testing::Test {
     input = folder / "in.txt";
     output = folder / "out.txt";
     report = folder / "report.txt";
-    review.file = folder / "review.csv";
+    review.review = folder / "review.csv";
     review.idCol = "21";
     review.idLength = "8";
     review.id2Col = "29";
     review.id2Length = "2";
   }
 
+  // Runs through the table of record formats, as the window and the command line do.
   std::int64_t Run(bool onlyIfBlank = false, const char* inLength = "30") {
-    return review::RunWithReviewFile(review, input, output, report, [&](const RunReviewRequest& request) {
-      Wrapper(input.c_str(), output.c_str(), report.c_str(), inLength, "30", "1", "5", "9", "10", "14", onlyIfBlank,
-              "19", "15", nullptr, &request);
-    });
+    ConversionRequest request = review;
+    request.input = input;
+    request.output = output;
+    request.report = report;
+    request.inLength = inLength;
+    request.outLength = "30";
+    request.siteCol = "1", request.histCol = "5", request.behCol = "9";
+    request.icd3HistCol = "10", request.icd3BehCol = "14", request.conversionCol = "19", request.flagsCol = "15";
+    request.onlyIfBlank = onlyIfBlank;
+    return FindRecordFormat("fixed-width")->run(request, nullptr).listed;
   }
 
   ICDException RunExpectingError() {
@@ -58,7 +65,7 @@ class ReviewRun : public ::testing::Test {
 
   TempFolder folder;
   std::string input, output, report;
-  review::FixedWidthReview review;
+  ConversionRequest review;  // the review file and its ID columns
 };
 
 std::string Fixture(const char* name) { return GetFile(std::string(ICD_TEST_FIXTURES) + "/" + name); }
@@ -68,7 +75,7 @@ std::string Fixture(const char* name) { return GetFile(std::string(ICD_TEST_FIXT
 TEST_F(ReviewRun, ListsEachReasonAsTheFixtureSays) {
   PutFile(input, Fixture("reasons-in.txt"));
   EXPECT_EQ(Run(/*onlyIfBlank=*/true), 6);
-  EXPECT_EQ(GetFile(review.file), Fixture("reasons-review.csv"));
+  EXPECT_EQ(GetFile(review.review), Fixture("reasons-review.csv"));
   EXPECT_THAT(GetFile(report), HasSubstr("Records read from input file:                   8\r\n"));
 }
 
@@ -87,7 +94,7 @@ TEST_F(ReviewRun, IdentificationStandsAsInTheRecordAndIsQuotedWhenItMustBe) {
     SCOPED_TRACE(c.id);
     PutFile(input, "C50081200           " + c.id + c.id2 + "\n");
     EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(GetFile(review.file),
+    EXPECT_EQ(GetFile(review.review),
               kHeader + "1," + c.fields + ",C500,8120,0,8120,1,1,0,0,0,hand review 1: confirm the proposed ICD-O-3 code\r\n");
   }
 }
@@ -104,7 +111,7 @@ TEST_F(ReviewRun, AReasonIsQuotedOnlyWhenAValueItNamesNeedsIt) {
   }
   PutFile(input, "C,0\"81200           0000000101\n");
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(GetFile(review.file),
+  EXPECT_EQ(GetFile(review.review),
             kHeader + "1,00000001,01,\"C,0\"\"\",8120,0,9999,9,0,1,0,0,"
                       "\"site C,0\"\" is not an ICD-O-2 site code; not converted\"\r\n");
 }
@@ -113,10 +120,10 @@ TEST_F(ReviewRun, WithoutIdColumnsTheIdentificationIsEmptyAndNothingListedGivesT
   review.idCol = review.id2Col = "0";
   PutFile(input, "C50080003           0000000101\nC50081200           0000000201\n");
   EXPECT_EQ(Run(), 1);
-  EXPECT_THAT(GetFile(review.file), HasSubstr("\r\n2,,,C500,8120,0,"));
+  EXPECT_THAT(GetFile(review.review), HasSubstr("\r\n2,,,C500,8120,0,"));
   PutFile(input, "C50080003           0000000101\n");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(GetFile(review.file), kHeader);
+  EXPECT_EQ(GetFile(review.review), kHeader);
 }
 
 // Each refusal comes before any file changes: the input, an earlier output,
@@ -165,7 +172,7 @@ TEST_F(ReviewRun, RefusalsTouchNoFile) {
     review = {};
     review.idCol = "21", review.idLength = "8", review.id2Col = "29", review.id2Length = "2";
     output = folder / "out.txt";
-    review.file = c.reviewFile;
+    review.review = c.reviewFile;
     if (c.change) c.change();
     const ICDException error = RunExpectingError();
     EXPECT_THAT(error.GetMessage(), HasSubstr(c.message));
@@ -179,9 +186,9 @@ TEST_F(ReviewRun, RefusalsTouchNoFile) {
 
 TEST_F(ReviewRun, CallPathNamesWhereTheRefusalCameFrom) {
   PutFile(input, "C50081200           0000000201\n");
-  review.file = input;
-  EXPECT_STREQ(RunExpectingError().GetCallPath(), "Open() of CReviewFile");
-  review.file = folder / "review.csv";
+  review.review = input;
+  EXPECT_STREQ(RunExpectingError().GetCallPath(), "Wrapper() of Cwrapper");
+  review.review = folder / "review.csv";
   review.idCol = "29";
   EXPECT_STREQ(RunExpectingError().GetCallPath(), "Wrapper() of Cwrapper");
 }
@@ -191,11 +198,11 @@ TEST_F(ReviewRun, CallPathNamesWhereTheRefusalCameFrom) {
 TEST_F(ReviewRun, FailedWriteIsAnErrorThatCountsTheMissingRows) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   PutFile(input, "C50081200           0000000201\nC50080004           0000000301\n");
-  review.file = "/dev/full";
+  review.review = "/dev/full";
   const ICDException error = RunExpectingError();
   EXPECT_THAT(error.GetMessage(),
               HasSubstr("2 of 2 records for review could not be written to the Review File \"/dev/full\""));
-  EXPECT_STREQ(error.GetCallPath(), "Finish() of CReviewFile");
+  EXPECT_STREQ(error.GetCallPath(), "End() of CReviewFile\r\nWrapper() of Cwrapper");
   EXPECT_THAT(GetFile(report), HasSubstr("Records written to converted file:              2\r\n"));
 }
 
@@ -204,9 +211,8 @@ TEST_F(ReviewRun, FailedWriteIsAnErrorThatCountsTheMissingRows) {
 TEST(ReviewFileWriter, ListsWhatARecordRunHandsIt) {
   TempFolder folder;
   const std::string path = folder / "review.csv";
-  review::ReviewFileWriter writer;
-  writer.Open(path, {}, "patientIdNumber", "tumorRecordNumber");
-  writer.Begin();
+  review::ReviewFileWriter writer(path, "patientIdNumber", "tumorRecordNumber");
+  writer.Begin(path.c_str());
   RecordRun run(false, &writer);
   RecordCodes codes;
   std::memcpy(codes.histology, "9960", 4);
@@ -215,7 +221,8 @@ TEST(ReviewFileWriter, ListsWhatARecordRunHandsIt) {
   run.Convert(codes, {"000123", "02"});
   std::memcpy(codes.behavior, "3", 1);
   run.Convert(codes, {"000124", "01"});  // 9960/3: nothing to review
-  EXPECT_EQ(writer.Finish(), 1);
+  writer.End();
+  EXPECT_EQ(writer.Listed(), 1);
   EXPECT_EQ(GetFile(path),
             "Record,patientIdNumber,tumorRecordNumber,Site,ICD-O-2 Histology,ICD-O-2 Behavior,ICD-O-3 Histology,"
             "ICD-O-3 Behavior,Hand Review,Invalid Site,Invalid Histology,Invalid Behavior,Reason\r\n"

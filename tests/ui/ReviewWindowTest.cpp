@@ -207,7 +207,7 @@ TEST_F(ReviewWindowTest, RefusedReviewFileStopsTheRunBeforeAnyFileChanges) {
   Run();
   ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, host.messages[0].caption + "\r\n\r\nOpen() of CReviewFile\r\npbRunClick of TfrmMain");
+  EXPECT_EQ(host.messages[0].text, host.messages[0].caption + "\r\n\r\nWrapper() of Cwrapper\r\npbRunClick of TfrmMain");
   EXPECT_THAT(host.messages[0].caption, HasSubstr("is also the Output File"));
   EXPECT_EQ(GetFile(folder / "out.txt"), "old output");
   EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));

@@ -10,7 +10,7 @@
 
 #include "ConvertForm.h"
 #include "ReviewForm.h"
-#include "review/FixedWidthReview.h"
+#include "formats/RecordFormats.h"
 #include "vcl/qt/QtHandles.h"
 
 using namespace vcl;
@@ -24,10 +24,16 @@ bool SaveReviewPicture(const char* picture) {
   std::filesystem::create_directories(folder);
   const std::string out = (folder / "sample.out").string(), report = (folder / "sample.rpt").string();
   const std::string list = (folder / "sample-review.csv").string();
-  review::RunWithReviewFile({list, "1", "10"}, "examples/sample.txt", out, report, [&](const RunReviewRequest& r) {
-    Wrapper("examples/sample.txt", out.c_str(), report.c_str(), "60", "60", "11", "21", "25", "31", "35", false, "46",
-            "41", nullptr, &r);
-  });
+  ConversionRequest request;
+  request.input = "examples/sample.txt";
+  request.output = out;
+  request.report = report;
+  request.inLength = request.outLength = "60";
+  request.siteCol = "11", request.histCol = "21", request.behCol = "25";
+  request.icd3HistCol = "31", request.icd3BehCol = "35", request.conversionCol = "46", request.flagsCol = "41";
+  request.review = list;
+  request.idCol = "1", request.idLength = "10";
+  FindRecordFormat("fixed-width")->run(request, nullptr);
   TfrmReview* review = frmConvert->frmReview;
   review->ebReviewFile->Text = "sample-review.csv";
   review->ebIdCol->Text = "1";

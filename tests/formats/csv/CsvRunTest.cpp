@@ -31,7 +31,7 @@ class CsvRunTest : public ::testing::Test {
   std::string Run(const std::string& input, CsvRunOptions options, ReviewSink* review = nullptr) {
     PutFile(folder / "in.csv", input);
     try {
-      counts = ConvertCsv(options, review);
+      counts = ConvertCsv(options, ReviewTarget{review}).counts;
       return "";
     } catch (ICDException& error) {
       EXPECT_STREQ(error.GetCallPath(), "ConvertCsv() of CsvRun");
@@ -234,7 +234,7 @@ TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
     PutFile(folder / "out.csv", "older output");
     MeddlingObserver observer(folder / "in.csv", stop);
     try {
-      ConvertCsv(Options(), nullptr, &observer);
+      ConvertCsv(Options(), {}, &observer);
       ADD_FAILURE() << "the run succeeded";
     } catch (RunStopped& stopped) {
       EXPECT_TRUE(stop);
@@ -253,7 +253,7 @@ TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
 
 class ListingSink : public ReviewSink {
  public:
-  void Begin() override { listed.push_back("begun"); }
+  void Begin(const char*) override { listed.push_back("begun"); }
   void Add(const ReviewRecord& record) override {
     listed.push_back(std::to_string(record.number) + " " + std::string(record.identity.first) + "/" +
                      std::string(record.identity.second) + " " + record.codes->flags);

@@ -24,7 +24,9 @@ Outcome RewriteInPieces(const TempFolder& folder, const std::string& document, s
   PutFile(path, "");
   ByteSink sink;
   EXPECT_TRUE(sink.Open(path.c_str(), false));
-  TumorConverter converter({}, nullptr, nullptr);
+  TumorConverter converter({});
+  RecordRun core(false);
+  converter.SetCore(core);
   Outcome outcome;
   try {
     NaaccrXmlRewriter rewriter(sink, converter.TumorItems(), converter.PatientItems(), converter);

@@ -28,7 +28,7 @@ Outcome Convert(const TempFolder& folder, const std::string& input, const Naaccr
   Outcome outcome;
   try {
     outcome.counts = ConvertNaaccrXml((folder / "in.xml").c_str(), (folder / outputName).c_str(),
-                                      (folder / "report.txt").c_str(), options, review);
+                                      (folder / "report.txt").c_str(), options, ReviewTarget{review}).counts;
     outcome.ok = true;
   } catch (ICDException& error) {
     outcome.error = error.GetMessage();
@@ -444,7 +444,9 @@ TEST(NaaccrXmlRun, GivesTheCodesAFixedWidthRunGives) {
 }
 
 // A run its observer stops (as Cancel or Ctrl-C does) raises RunStopped and
-// leaves the output and report as they were.
+// leaves the output and report as they were. A stop is looked at between
+// blocks of the document and once more before anything is put in place: here
+// the whole document is one block, so the second question is that last one.
 TEST(NaaccrXmlRun, StoppedRunLeavesOutputAndReportAsTheyWere) {
   class Stopper : public RunObserver {
    public:
@@ -461,10 +463,10 @@ TEST(NaaccrXmlRun, StoppedRunLeavesOutputAndReportAsTheyWere) {
   PutFile(folder / "out.xml", "older output");
   try {
     ConvertNaaccrXml((folder / "in.xml").c_str(), (folder / "out.xml").c_str(), (folder / "report.txt").c_str(), {},
-                     nullptr, &stopper);
+                     {}, &stopper);
     ADD_FAILURE() << "the run was not stopped";
   } catch (RunStopped& stop) {
-    EXPECT_EQ(stop.RecordsHandled(), 2048);
+    EXPECT_EQ(stop.RecordsHandled(), 2100);
     EXPECT_EQ(std::string(stop.GetCallPath()), "ConvertNaaccrXml() of NaaccrXml");
   }
   EXPECT_FALSE(stopper.finished);

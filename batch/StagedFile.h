@@ -8,8 +8,8 @@
 // temporary file. Commit writes the file through to the disk before the
 // rename. A target reached through a symbolic link is replaced where the
 // link points, and an existing target keeps its permission bits.
-#ifndef ICD_FORMATS_COMMON_STAGEDFILE_H
-#define ICD_FORMATS_COMMON_STAGEDFILE_H
+#ifndef ICD_BATCH_STAGEDFILE_H
+#define ICD_BATCH_STAGEDFILE_H
 
 #include <memory>
 #include <string>
@@ -37,4 +37,4 @@ class StagedFile {
   std::unique_ptr<os::FileReplacement> replacement_;
 };
 
-#endif  // ICD_FORMATS_COMMON_STAGEDFILE_H
+#endif  // ICD_BATCH_STAGEDFILE_H

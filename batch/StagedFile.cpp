@@ -1,4 +1,4 @@
-#include "formats/common/StagedFile.h"
+#include "batch/StagedFile.h"
 
 #include <cerrno>
 

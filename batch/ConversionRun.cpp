@@ -1,0 +1,404 @@
+#include "batch/ConversionRun.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "batch/ICDException.h"
+#include "batch/RunFiles.h"
+#include "batch/StagedFile.h"
+#include "platform/text/TextWriter.h"
+
+namespace {
+
+// A stop and the observer are looked at after this many records at most.
+constexpr std::int64_t kRecordsBetweenChecks = 1024;
+constexpr std::uint64_t kProgressStep = 4 << 20;  // bytes of input between progress calls
+constexpr std::size_t kReportBlockSize = 4096;     // the report is ten short lines
+
+// The same path, however it is spelled, for files that do not exist yet.
+std::string Canonical(const char* path) {
+  std::error_code ignored;
+  const std::filesystem::path utf8(std::u8string(path, path + std::strlen(path)));
+  const std::u8string canonical =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(utf8, ignored), ignored).u8string();
+  return std::string(canonical.begin(), canonical.end());
+}
+
+// A file the run reads or writes, as the user named it, for the refusals.
+struct NamedFile {
+  const char* field;  // "Input File", "Output File", ...
+  const char* name;
+  FileIdentity identity;  // known when the file exists
+};
+
+// Two files are one when both exist and are one plain file (devices and
+// pipes are shared by nature), or when neither exists yet and their names
+// lead to the same place.
+bool SameFile(const NamedFile& a, const NamedFile& b) {
+  if (a.identity.known && b.identity.known) return a.identity.regular && a.identity.SameFileAs(b.identity);
+  return !a.identity.known && !b.identity.known && Canonical(a.name) == Canonical(b.name);
+}
+
+NamedFile Named(const char* field, const char* name) { return {field, name, IdentityOfPath(name)}; }
+
+// Refuses a written file that is the input, or that is another written file.
+// `written` in the order output, report, review list (absent ones left out).
+void RefuseClashes(const NamedFile& input, const NamedFile* written, std::size_t count, const char* module) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (SameFile(written[i], input))
+      ThrowICDException("%s \"%s\" is the Input File; the run would destroy its own input.", module,
+                        written[i].field, written[i].name);
+  for (std::size_t i = 1; i < count; ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (SameFile(written[i], written[j])) {
+        const bool review = std::strcmp(written[i].field, "Review File") == 0;
+        if (review)
+          ThrowICDException("Review File \"%s\" is also the %s; the review list would overwrite it.", module,
+                            written[i].name, written[j].field);
+        ThrowICDException("%s \"%s\" is also the %s; the report would overwrite the output.", module,
+                          written[j].field, written[j].name, written[i].field);
+      }
+}
+
+const char* CreateFailure(int number) { return number == ENOENT ? "the folder does not exist" : std::strerror(number); }
+
+// Makes the staged file of a target, refusing a target that is not a plain
+// file (the rename into its place would replace a device, a pipe or a folder).
+void Stage(StagedFile& file, const NamedFile& target, const char* module) {
+  if (target.identity.known && !target.identity.regular)
+    ThrowICDException("%s \"%s\" is not a plain file: the run writes a new file beside it and renames it into "
+                      "its place, which would replace a device, a pipe or a folder.",
+                      module, target.field, target.name);
+  if (file.Create(target.name)) return;
+  ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, CreateFailure(errno));
+}
+
+void Commit(StagedFile& file, const char* field, const char* name, const char* module) {
+  if (!file.Commit())
+    ThrowICDException("%s \"%s\" could not be put in place: %s.", module, field, name, std::strerror(errno));
+}
+
+// One run: the skeleton's steps, in order, around one format.
+class ConversionRun {
+ public:
+  ConversionRun(FormatRun& format, const RunSetup& setup)
+      : format_(format), setup_(setup), module_(format.Module()), inPlace_(format.WritesInPlace()),
+        core_(setup.onlyIfBlank, setup.review.sink) {}
+
+  RunResult Run() {
+    format_.CheckOptions();
+    OpenInput();
+    OpenWrittenFiles();
+    BlamingAChangedInput([&] { format_.ReadPrologue(); });
+    StartWriting();
+    ConvertRecords();
+    EndChecks();
+    FinishFiles();
+    if (setup_.observer != nullptr) setup_.observer->Finished(result_.counts);
+    return result_;
+  }
+
+  // After a stop: an in-place output keeps the records handled, each whole;
+  // staged files are dropped with this object.
+  void KeepWholeRecords(const RunStopped& stopped) {
+    RunInput& input = format_.Input();
+    input.Close();
+    if (!inPlace_) return;
+    if (!outputBegun_) {
+      files_.CloseAll();
+      return;
+    }
+    std::string why;
+    const bool outputComplete = format_.FinishOutput(result_.counts, why);
+    files_.report.Close();
+    if (outputComplete) return;
+    ThrowICDException("The run was stopped after %lld records; %lld of them could not be written to the Output File "
+                      "\"%s\": %s.",
+                      module_, static_cast<long long>(stopped.RecordsHandled()),
+                      static_cast<long long>(stopped.RecordsHandled() - result_.counts.written), setup_.output,
+                      why.c_str());
+  }
+
+  void CloseAll() {
+    format_.Input().Close();
+    if (inPlace_) files_.CloseAll();
+  }
+
+ private:
+  // Runs a step that reads the input: when it finds the input unreadable
+  // (not well-formed, a broken row) and the input changed meanwhile, the
+  // change is what the run reports.
+  template <class Step>
+  auto BlamingAChangedInput(Step step) -> decltype(step()) {
+    try {
+      return step();
+    } catch (RunStopped&) {
+      throw;
+    } catch (ICDException&) {
+      RefuseAChangedInput();
+      throw;
+    }
+  }
+
+  void RefuseAChangedInput() const {
+    if (!InputUnchanged())
+      ThrowICDException(inPlace_ ? "Input File \"%s\" changed while it was read; the output mixes two versions of it "
+                                   "and the report was not written."
+                                 : "Input File \"%s\" changed while it was read; no output or report was written.",
+                        module_, setup_.input);
+  }
+
+  bool InputUnchanged() const {
+    if (!inputAtOpen_.regular) return true;  // a pipe or a device has no version to compare
+    return format_.Input().Identity().UnchangedFrom(inputAtOpen_) &&
+           IdentityOfPath(setup_.input).UnchangedFrom(inputAtOpen_);
+  }
+
+  void OpenInput() {
+    RunInput& input = format_.Input();
+    if (RunObserver* observer = setup_.observer)
+      input.SetStopCheck([observer] { return observer->StopRequested(); });
+    if (!input.Open(setup_.input)) {
+      if (input.Interrupted()) throw RunStopped(0, module_);  // stopped while waiting for a writer
+      ThrowICDException("Input File \"%s\" cannot be opened: %s.", module_, setup_.input, input.Error().c_str());
+    }
+    inputAtOpen_ = input.Identity();
+  }
+
+  bool ListsToFile() const { return setup_.review.sink != nullptr && setup_.review.file != nullptr; }
+
+  // Opens (in place) or stages everything the run writes, after the refusals.
+  void OpenWrittenFiles() {
+    if (inPlace_) {
+      const std::size_t block = format_.OutputBlockSize();
+      if (block != 0) files_.output.SetBlockSize(block);
+      files_.report.SetBlockSize(kReportBlockSize);
+      files_.Open(setup_.output, setup_.report, module_);
+    }
+    const NamedFile input{"Input File", setup_.input, inputAtOpen_};
+    NamedFile written[3] = {
+        {"Output File", setup_.output, inPlace_ ? files_.output.Identity() : IdentityOfPath(setup_.output)},
+        {"Report File", setup_.report, inPlace_ ? files_.report.Identity() : IdentityOfPath(setup_.report)}};
+    std::size_t count = 2;
+    if (ListsToFile()) written[count++] = Named("Review File", setup_.review.file);
+    try {
+      RefuseClashes(input, written, count, module_);
+      if (inPlace_) {
+        files_.Claim(setup_.output, setup_.report, module_);
+      } else {
+        Stage(stagedOutput_, written[0], module_);
+        Stage(stagedReport_, written[1], module_);
+      }
+      if (ListsToFile()) OpenReviewFile(written[2]);
+    } catch (ICDException&) {
+      if (inPlace_) files_.Discard();
+      throw;
+    }
+  }
+
+  // The review list is staged, unless it goes to a pipe or a device.
+  void OpenReviewFile(const NamedFile& list) {
+    if (list.identity.known && !list.identity.regular) {
+      reviewPath_ = list.name;
+      return;
+    }
+    if (stagedReview_.Create(list.name)) {
+      reviewStaged_ = true;
+      reviewPath_ = stagedReview_.TemporaryPath();
+      return;
+    }
+    if (setup_.review.optional) {
+      reviewDropped_ = true;
+      return;
+    }
+    ThrowICDException("Review File \"%s\" cannot be created: %s.", module_, list.name, CreateFailure(errno));
+  }
+
+  // From here on, the run changes files: an in-place output and report are
+  // emptied, the review list and the output begin.
+  void StartWriting() {
+    if (inPlace_) files_.Empty(setup_.output, setup_.report, module_);
+    BeginReview();
+    OutputTarget target;
+    target.name = setup_.output;
+    if (inPlace_)
+      target.inPlace = &files_.output;
+    else
+      target.stagedPath = stagedOutput_.TemporaryPath().c_str();
+    format_.BeginOutput(target);
+    outputBegun_ = true;
+  }
+
+  void BeginReview() {
+    if (setup_.review.sink == nullptr) return;
+    if (reviewDropped_) {
+      core_.StopListing();
+      return;
+    }
+    if (!ListsToFile()) {
+      setup_.review.sink->Begin(nullptr);
+      return;
+    }
+    try {
+      setup_.review.sink->Begin(reviewPath_.c_str());
+    } catch (ICDException&) {
+      if (!setup_.review.optional) throw;
+      DropReview();
+    }
+  }
+
+  void DropReview() {
+    reviewDropped_ = true;
+    core_.StopListing();
+  }
+
+  void ConvertRecords() {
+    RunInput& input = format_.Input();
+    RunObserver* const observer = setup_.observer;
+    std::uint64_t nextProgress = kProgressStep;
+    while (BlamingAChangedInput([&] { return format_.ConvertSome(core_, kRecordsBetweenChecks); })) {
+      if (observer == nullptr) continue;
+      const std::uint64_t bytes = input.BytesRead();
+      if (bytes >= nextProgress) {
+        observer->Progress(bytes, input.Size());
+        nextProgress = bytes + kProgressStep;
+      }
+      observer->RecordsRead(core_.Counts().read, bytes, input.Size());
+      if (observer->StopRequested()) throw RunStopped(core_.Counts().read, module_);
+    }
+    result_.counts = core_.Counts();
+    if (input.Interrupted()) throw RunStopped(core_.Counts().read, module_);
+  }
+
+  // What the end of the input must hold; a change or a stop asked for by now
+  // ends the run before anything is put in place.
+  void EndChecks() {
+    RunInput& input = format_.Input();
+    if (!input.Failed()) BlamingAChangedInput([&] { format_.EndInput(); });
+    RefuseAChangedInput();
+    if (input.Failed() && !inPlace_)
+      ThrowICDException("Input File \"%s\" could not be read to its end: %s.", module_, setup_.input,
+                        input.Error().c_str());
+    if (setup_.observer != nullptr && setup_.observer->StopRequested())
+      throw RunStopped(result_.counts.read, module_);
+  }
+
+  void FinishFiles() {
+    format_.Input().Close();
+    if (inPlace_)
+      FinishInPlace();
+    else
+      FinishStaged();
+  }
+
+  // The output and report as they stand; a write failure finishes the report
+  // when it can and then fails the run, saying how many records are missing.
+  void FinishInPlace() {
+    std::string why;
+    const bool outputComplete = format_.FinishOutput(result_.counts, why);
+    const std::string report = FormatReport(result_.counts);
+    files_.report.Write(report.data(), report.size());
+    const bool reportComplete = files_.report.Close();
+    RunCounts& counts = result_.counts;
+    if (!outputComplete)
+      ThrowICDException("%lld of %lld records could not be written to the Output File \"%s\": %s.%s", module_,
+                        static_cast<long long>(counts.read - counts.written), static_cast<long long>(counts.read),
+                        setup_.output, why.c_str(),
+                        reportComplete ? " The report counts them as not written." : " The report could not be written either.");
+    if (!reportComplete)
+      ThrowICDException("Report File \"%s\" could not be written: %s.", module_, setup_.report,
+                        files_.report.Error().c_str());
+    RunInput& input = format_.Input();
+    if (input.Failed())
+      ThrowICDException("Input File \"%s\" could not be read to its end: %s. The report counts the %lld records read "
+                        "before the failure.",
+                        module_, setup_.input, input.Error().c_str(), static_cast<long long>(counts.read));
+    EndReview();
+    CommitReview();
+  }
+
+  void FinishStaged() {
+    std::string why;
+    if (!format_.FinishOutput(result_.counts, why))
+      ThrowICDException("Output File \"%s\" could not be written: %s.", module_, setup_.output, why.c_str());
+    WriteStagedReport();
+    EndReview();
+    Commit(stagedOutput_, "Output File", setup_.output, module_);
+    Commit(stagedReport_, "Report File", setup_.report, module_);
+    CommitReview();
+  }
+
+  void WriteStagedReport() {
+    TextWriter writer(kReportBlockSize);
+    const std::string report = FormatReport(result_.counts);
+    bool written = writer.Open(stagedReport_.TemporaryPath().c_str());
+    if (written) {
+      writer.Write(report.data(), report.size());
+      written = writer.Close();
+    }
+    if (!written)
+      ThrowICDException("Report File \"%s\" could not be written: %s.", module_, setup_.report, writer.Error().c_str());
+  }
+
+  void EndReview() {
+    if (setup_.review.sink == nullptr || reviewDropped_) return;
+    try {
+      setup_.review.sink->End();
+    } catch (ICDException&) {
+      if (!setup_.review.optional) throw;
+      DropReview();
+    }
+  }
+
+  void CommitReview() {
+    if (!ListsToFile() || reviewDropped_) return;
+    if (reviewStaged_ && !stagedReview_.Commit()) {
+      if (setup_.review.optional) return;
+      ThrowICDException("Review File \"%s\" could not be put in place: %s.", module_, setup_.review.file,
+                        std::strerror(errno));
+    }
+    result_.reviewWritten = true;
+  }
+
+  FormatRun& format_;
+  const RunSetup& setup_;
+  const char* module_;
+  const bool inPlace_;
+  RecordRun core_;
+  FileIdentity inputAtOpen_;
+  InPlaceFiles files_;                                   // in place: output and report
+  StagedFile stagedOutput_, stagedReport_, stagedReview_;  // staged: not yet in place
+  std::string reviewPath_;                               // where the review sink writes
+  bool outputBegun_ = false;
+  bool reviewStaged_ = false;
+  bool reviewDropped_ = false;
+  RunResult result_;
+};
+
+}  // namespace
+
+RunStopped::RunStopped(std::int64_t recordsHandled, const char* module) : recordsHandled_(recordsHandled) {
+  SetModule(module);
+  SetMessage("The run was stopped after %lld records.", static_cast<long long>(recordsHandled));
+}
+
+RunResult RunConversion(FormatRun& format, const RunSetup& setup) {
+  ConversionRun run(format, setup);
+  try {
+    try {
+      return run.Run();
+    } catch (RunStopped& stopped) {
+      run.KeepWholeRecords(stopped);
+      throw;
+    } catch (ICDException&) {
+      run.CloseAll();
+      throw;
+    }
+  } catch (ICDException& error) {
+    error.AddCallPath(format.Function(), format.Module(), nullptr);
+    throw;
+  }
+}

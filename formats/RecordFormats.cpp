@@ -1,0 +1,111 @@
+#include "formats/RecordFormats.h"
+
+#include "batch/Wrapper.h"
+#include "formats/csv/CsvDetect.h"
+#include "formats/csv/CsvRun.h"
+#include "formats/csv/CsvSeparator.h"
+#include "formats/naaccr-xml/NaaccrItems.h"
+#include "formats/naaccr-xml/NaaccrXmlDetect.h"
+#include "formats/naaccr-xml/NaaccrXmlRun.h"
+#include "review/ReviewFileWriter.h"
+
+namespace {
+
+// The review list of a request, its ID columns titled as the format names
+// its records; inactive without a review file.
+class ReviewList {
+ public:
+  ReviewList(const ConversionRequest& request, std::string idTitle, std::string id2Title)
+      : writer_(request.review, std::move(idTitle), std::move(id2Title)) {
+    if (request.review.empty()) return;
+    target_.sink = &writer_;
+    target_.file = request.review.c_str();
+    target_.optional = request.reviewOptional;
+  }
+
+  const ReviewTarget& Target() const { return target_; }
+
+  RunOutcome Outcome(const RunResult& result) const {
+    return {result.counts, target_.sink != nullptr ? writer_.Listed() : 0, result.reviewWritten};
+  }
+
+ private:
+  review::ReviewFileWriter writer_;
+  ReviewTarget target_;
+};
+
+RunOutcome RunFixedWidth(const ConversionRequest& r, RunObserver* observer) {
+  ReviewList list(r, "ID", "ID2");
+  RunReviewRequest review;
+  static_cast<ReviewTarget&>(review) = list.Target();
+  review.idCol = r.idCol.c_str();
+  review.idLength = r.idLength.c_str();
+  review.id2Col = r.id2Col.c_str();
+  review.id2Length = r.id2Length.c_str();
+  return list.Outcome(ConvertFixedWidth(r.input.c_str(), r.output.c_str(), r.report.c_str(), r.inLength.c_str(),
+                                        r.outLength.c_str(), r.siteCol.c_str(), r.histCol.c_str(), r.behCol.c_str(),
+                                        r.icd3HistCol.c_str(), r.icd3BehCol.c_str(), r.onlyIfBlank,
+                                        r.conversionCol.c_str(), r.flagsCol.c_str(), observer, &review));
+}
+
+bool IsNaaccrXml(const std::string& input) { return LooksLikeNaaccrXml(input.c_str()); }
+
+// The review list names each Tumor by its patientIdNumber and tumorRecordNumber.
+RunOutcome RunNaaccrXml(const ConversionRequest& r, RunObserver* observer) {
+  NaaccrXmlOptions options;
+  options.onlyIfBlank = r.onlyIfBlank;
+  options.conversionFlag = !r.noConversionFlag;
+  options.flagsItem = r.flagsItem;
+  ReviewList list(r, naaccr::kPatientIdNumber.id, naaccr::kTumorRecordNumber.id);
+  return list.Outcome(
+      ConvertNaaccrXml(r.input.c_str(), r.output.c_str(), r.report.c_str(), options, list.Target(), observer));
+}
+
+bool IsCsv(const std::string& input) { return LooksLikeCsvHeader(input.c_str()); }
+
+CsvRunOptions CsvOptionsOf(const ConversionRequest& r) {
+  CsvRunOptions options;
+  options.input = r.input;
+  options.output = r.output;
+  options.report = r.report;
+  if (!r.separator.empty()) options.separator = SeparatorFromName(r.separator);
+  options.columns = {r.siteField, r.histField, r.behField, r.icd3HistField, r.icd3BehField,
+                     r.flagsField, r.conversionField, r.idField, r.id2Field};
+  options.onlyIfBlank = r.onlyIfBlank;
+  options.conversionMark = !r.noConversionFlag;
+  return options;
+}
+
+// The review list names each record by its ID columns, titled with their names.
+RunOutcome RunCsv(const ConversionRequest& r, RunObserver* observer) {
+  const CsvRunOptions options = CsvOptionsOf(r);
+  ReviewList list(r, CsvColumnName(options.columns, &CsvColumnNames::firstId),
+                  CsvColumnName(options.columns, &CsvColumnNames::secondId));
+  return list.Outcome(ConvertCsv(options, list.Target(), observer));
+}
+
+const RecordFormat kFormats[] = {
+    {"fixed-width", "records of a fixed length, codes at the columns given (the default)", nullptr, false,
+     &RunFixedWidth},
+    {"naaccr-xml", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &IsNaaccrXml, true,
+     &RunNaaccrXml},
+    {"csv", "delimited text, a header row of column names (chosen by itself for such an input)", &IsCsv, true,
+     &RunCsv},
+};
+
+}  // namespace
+
+std::span<const RecordFormat> RecordFormats() { return kFormats; }
+
+const RecordFormat* FindRecordFormat(std::string_view name) {
+  for (const RecordFormat& format : kFormats)
+    if (name == format.name) return &format;
+  return nullptr;
+}
+
+const RecordFormat& ChooseRecordFormat(std::string_view name, const std::string& input) {
+  if (const RecordFormat* named = FindRecordFormat(name)) return *named;
+  for (const RecordFormat& format : kFormats)
+    if (format.recognises != nullptr && format.recognises(input)) return format;
+  return kFormats[0];
+}

@@ -1,0 +1,74 @@
+// RecordFormats: the record formats a conversion runs, one row each, and the
+// request every run is made with. The window and the command line both choose
+// and start a format through this one table, so the files a run writes, its
+// review list's columns, its messages and its counts are the same from both.
+//
+// A row names the format (the command line's --format value and the settings
+// files' "Record Format"), tells how an input of it is recognised, and runs
+// it. The first row, fixed-width, is the default. A new format is a new row.
+#ifndef ICD_FORMATS_RECORDFORMATS_H
+#define ICD_FORMATS_RECORDFORMATS_H
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "batch/RunObserver.h"
+#include "batch/RunReport.h"
+
+// Everything a run is asked with. Texts as the window and the command line
+// take them: numbers in decimal text, "0" for an optional column not wanted,
+// an empty name for a column that takes its NAACCR item name.
+struct ConversionRequest {
+  std::string input, output, report;
+  // Fixed-width records: lengths and 1-based columns.
+  std::string inLength, outLength;
+  std::string siteCol, histCol, behCol;
+  std::string icd3HistCol, icd3BehCol;
+  std::string flagsCol = "0", conversionCol = "0";
+  // NAACCR XML: a registry's own item that receives the four conversion flags.
+  std::string flagsItem;
+  // The review file, empty when none; fixed-width records name each record
+  // by up to two ID fields of the record.
+  std::string review;
+  std::string idCol = "0", idLength = "0", id2Col = "0", id2Length = "0";
+  // A review list nobody asked for by name (the window's own): when it cannot
+  // be written, the run goes on without it.
+  bool reviewOptional = false;
+  // Delimited text: the separator's name and the columns' header names.
+  std::string separator;
+  std::string siteField, histField, behField, icd3HistField, icd3BehField, flagsField, conversionField;
+  std::string idField, id2Field;
+  bool onlyIfBlank = false;
+  bool noConversionFlag = false;  // NAACCR XML, delimited text: leave the converted mark alone
+};
+
+// What a completed run gives back.
+struct RunOutcome {
+  RunCounts counts;
+  std::int64_t listed = 0;     // records listed for review
+  bool reviewWritten = false;  // the review file is in place, whole
+};
+
+struct RecordFormat {
+  const char* name;         // the value of --format
+  const char* description;  // one line for --help
+  // True when the input file is recognisably of this format; null for a
+  // format chosen only by name (or as the default).
+  bool (*recognises)(const std::string& input);
+  // True when output and report are put in place only by a run that succeeds
+  // (a failed or stopped run leaves them as they were).
+  bool stagesFiles;
+  // Runs the conversion. Raises ICDException when the run fails, RunStopped
+  // when the observer stopped it.
+  RunOutcome (*run)(const ConversionRequest& request, RunObserver* observer);
+};
+
+std::span<const RecordFormat> RecordFormats();
+const RecordFormat* FindRecordFormat(std::string_view name);
+// The format of that name; else the first that recognises the input; else
+// the default.
+const RecordFormat& ChooseRecordFormat(std::string_view name, const std::string& input);
+
+#endif  // ICD_FORMATS_RECORDFORMATS_H

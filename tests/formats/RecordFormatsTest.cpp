@@ -1,0 +1,177 @@
+// Every record format runs in the one run skeleton and is started through the
+// one table: what the skeleton promises holds for each of them alike. A run
+// that is stopped or whose input changes under it leaves the older review
+// list byte for byte (and, for the formats that stage their files, the older
+// output and report too) and no temporary file; progress reports the share of
+// the input read; the review list's columns are the format's own.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "../support/TempFolder.h"
+#include "batch/ICDException.h"
+#include "formats/RecordFormats.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr int kRecords = 3000;  // three stops' worth of records
+
+// One format's input of kRecords records that all need review (hand review 1),
+// and the request that converts it.
+struct FormatCase {
+  const char* format;
+  std::string input;
+  std::function<void(ConversionRequest&)> configure;
+  const char* reviewIdTitles;  // the review list's ID columns as the format titles them
+};
+
+std::string FixedWidthInput() {
+  std::string input;
+  for (int i = 0; i < kRecords; ++i) input += "C50081200           \r\n";
+  return input;
+}
+
+std::string CsvInput() {
+  std::string input = "patientIdNumber,tumorRecordNumber,primarySite,histologyIcdO2,behaviorIcdO2\n";
+  for (int i = 0; i < kRecords; ++i) input += std::to_string(i) + ",01,C500,8120,0\n";
+  return input;
+}
+
+std::string XmlInput() {
+  std::string input = "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n";
+  for (int i = 0; i < kRecords; ++i)
+    input += "<Patient><Item naaccrId=\"patientIdNumber\">" + std::to_string(i) +
+             "</Item><Tumor><Item naaccrId=\"primarySite\">C500</Item><Item naaccrId=\"histologyIcdO2\">8120</Item>"
+             "<Item naaccrId=\"behaviorIcdO2\">0</Item></Tumor></Patient>\n";
+  return input + "</NaaccrData>\n";
+}
+
+std::vector<FormatCase> Cases() {
+  return {
+      {"fixed-width", FixedWidthInput(),
+       [](ConversionRequest& r) {
+         r.inLength = r.outLength = "20";
+         r.siteCol = "1", r.histCol = "5", r.behCol = "9", r.icd3HistCol = "10", r.icd3BehCol = "14";
+       },
+       "Record,ID,ID2,"},
+      {"csv", CsvInput(), nullptr, "Record,patientIdNumber,tumorRecordNumber,"},
+      {"naaccr-xml", XmlInput(), nullptr, "Record,patientIdNumber,tumorRecordNumber,"},
+  };
+}
+
+// Does something to the run at its first question between records.
+class Meddler : public RunObserver {
+ public:
+  explicit Meddler(std::function<bool()> atFirstQuestion) : atFirstQuestion_(std::move(atFirstQuestion)) {}
+  void Progress(std::uint64_t bytesRead, std::uint64_t) override { lastBytes = bytesRead; }
+  void RecordsRead(std::int64_t, std::uint64_t bytesRead, std::uint64_t bytesTotal) override {
+    lastBytes = bytesRead;
+    total = bytesTotal;
+  }
+  void Finished(const RunCounts&) override { finished = true; }
+  bool StopRequested() override { return ++asked_ == 1 && atFirstQuestion_(); }
+
+  std::uint64_t lastBytes = 0, total = 0;
+  bool finished = false;
+
+ private:
+  std::function<bool()> atFirstQuestion_;
+  int asked_ = 0;
+};
+
+class RecordFormatsTest : public ::testing::TestWithParam<int> {
+ protected:
+  RecordFormatsTest() : c_(Cases()[static_cast<std::size_t>(GetParam())]) {
+    PutFile(folder / "in", c_.input);
+    request.input = folder / "in";
+    request.output = folder / "out";
+    request.report = folder / "report";
+    request.review = folder / "review.csv";
+    if (c_.configure) c_.configure(request);
+  }
+
+  RunOutcome Run(RunObserver* observer = nullptr) { return FindRecordFormat(c_.format)->run(request, observer); }
+
+  std::size_t FilesInFolder() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()), {}));
+  }
+
+  FormatCase c_;
+  TempFolder folder;
+  ConversionRequest request;
+};
+
+TEST_P(RecordFormatsTest, CompletedRunListsEveryRecordUnderTheFormatsOwnTitles) {
+  const RunOutcome outcome = Run();
+  EXPECT_EQ(outcome.counts.read, kRecords);
+  EXPECT_EQ(outcome.counts.written, kRecords);
+  EXPECT_EQ(outcome.listed, kRecords);
+  EXPECT_TRUE(outcome.reviewWritten);
+  EXPECT_THAT(GetFile(folder / "review.csv"), StartsWith(c_.reviewIdTitles));
+  EXPECT_EQ(FilesInFolder(), 4u);  // input, output, report, review list: no temporary file
+}
+
+// Stopped at the first question, or the input rewritten by then: the older
+// review list stays byte for byte; a staged format keeps its older output and
+// report too, the fixed-width run keeps whole records and an empty report.
+TEST_P(RecordFormatsTest, RunThatDoesNotSucceedLeavesTheOlderReviewListAsItWas) {
+  const bool staged = FindRecordFormat(c_.format)->stagesFiles;
+  struct Way {
+    const char* what;
+    bool stop;
+  } ways[] = {{"stopped", true}, {"input changed", false}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    PutFile(folder / "in", c_.input);
+    PutFile(folder / "out", "older output");
+    PutFile(folder / "report", "older report");
+    PutFile(folder / "review.csv", "older review list");
+    Meddler observer([&] {
+      if (!way.stop) PutFile(folder / "in", c_.input + c_.input);
+      return way.stop;
+    });
+    try {
+      Run(&observer);
+      ADD_FAILURE() << "the run succeeded";
+    } catch (RunStopped& stopped) {
+      EXPECT_TRUE(way.stop);
+      EXPECT_GT(stopped.RecordsHandled(), 0);
+    } catch (ICDException& error) {
+      EXPECT_FALSE(way.stop);
+      EXPECT_THAT(error.GetMessage(), HasSubstr("changed while it was read"));
+    }
+    EXPECT_FALSE(observer.finished);
+    EXPECT_EQ(GetFile(folder / "review.csv"), "older review list");
+    if (staged) {
+      EXPECT_EQ(GetFile(folder / "out"), "older output");
+      EXPECT_EQ(GetFile(folder / "report"), "older report");
+    } else {
+      EXPECT_EQ(GetFile(folder / "report"), "");
+      EXPECT_EQ(GetFile(folder / "out").size() % 22, 0u);  // whole records only
+    }
+    EXPECT_EQ(FilesInFolder(), 4u);
+  }
+}
+
+// Progress counts the bytes of the input read, for every format (a run that
+// reported none would leave the window's bar a busy marquee).
+TEST_P(RecordFormatsTest, ProgressReportsTheShareOfTheInputRead) {
+  Meddler observer([] { return false; });
+  Run(&observer);
+  EXPECT_TRUE(observer.finished);
+  EXPECT_GT(observer.lastBytes, 0u);
+  EXPECT_EQ(observer.total, c_.input.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, RecordFormatsTest, ::testing::Range(0, 3), [](const auto& info) {
+  std::string name = Cases()[static_cast<std::size_t>(info.param)].format;
+  std::erase(name, '-');
+  return name;
+});
+
+}  // namespace
