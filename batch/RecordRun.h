@@ -13,6 +13,7 @@
 #define ICD_BATCH_RECORDRUN_H
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "batch/ConversionCache.h"
@@ -73,16 +74,35 @@ class RecordRun {
   // through, recodes it: newHistology, newBehavior and flags then hold the
   // engine's answer. Returns true when the record was recoded; a record passed
   // through keeps its texts and adds nothing to the flag counts.
+  //
+  // A record recoded although its ICD-O-2 histology and behavior are blank,
+  // whose ICD-O-3 histology had a value that the engine's "9999" replaced, is
+  // counted (RunCounts::icdO3LostToBlankIcdO2): a format that writes such
+  // records as specified warns about them.
   bool Convert(RecordCodes& codes, const RecordIdentity& identity = {}) {
     ++counts_.read;
     const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);
     if (recode) {
+      char before[4];
+      const bool blankIcdO2 = std::memcmp(codes.histology, "    ", 4) == 0 && codes.behavior[0] == ' ';
+      if (blankIcdO2) std::memcpy(before, codes.newHistology, 4);
       engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
                       codes.flags);
+      if (blankIcdO2) counts_.icdO3LostToBlankIcdO2 += !IsBlankField(before) && std::memcmp(before, codes.newHistology, 4) != 0;
       if (review_ != nullptr && !IsAllZero(codes.flags)) review_->Add({counts_.read, identity, &codes});
     }
     counts_.AddRecord(codes.newHistology, recode ? codes.flags : nullptr);
     return recode;
+  }
+
+  // A record with no ICD-O-2 code at all (its histology and behavior both
+  // absent or blank) is not an ICD-O-2 record: it is counted as read and left
+  // as it was, as the only-if-blank rule leaves a record (its ICD-O-3
+  // histology counts as it stands), neither recoded nor listed.
+  void PassWithoutIcdO2(const RecordCodes& codes) {
+    ++counts_.read;
+    ++counts_.withoutIcdO2;
+    counts_.AddRecord(codes.newHistology, nullptr);
   }
 
   // Hands no more records to the review list (a list that could not be written).

@@ -35,3 +35,23 @@ std::string IncompleteTailNotice(const RunCounts& counts) {
   return "the last " + std::to_string(counts.incompleteTail) +
          " bytes of the input do not make a whole record and were not converted";
 }
+
+namespace {
+
+std::string Records(std::int64_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+}  // namespace
+
+std::vector<std::string> RunNotices(const RunCounts& counts, const char* keepOption) {
+  std::vector<std::string> notices;
+  if (std::string tail = IncompleteTailNotice(counts); !tail.empty()) notices.push_back(std::move(tail));
+  if (counts.withoutIcdO2 > 0)
+    notices.push_back(Records(counts.withoutIcdO2) + " without an ICD-O-2 histology or behavior " +
+                      (counts.withoutIcdO2 == 1 ? "was" : "were") + " left as " +
+                      (counts.withoutIcdO2 == 1 ? "it was" : "they were"));
+  if (counts.icdO3LostToBlankIcdO2 > 0)
+    notices.push_back(Records(counts.icdO3LostToBlankIcdO2) + " had an ICD-O-3 histology that became 9999 because " +
+                      (counts.icdO3LostToBlankIcdO2 == 1 ? "its" : "their") +
+                      " ICD-O-2 histology and behavior were blank; " + keepOption + " keeps such records as they are");
+  return notices;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 struct RunCounts {
   std::int64_t read = 0;
@@ -21,6 +22,11 @@ struct RunCounts {
   // Not part of the report: the characters after the last whole record (a
   // record cut short), which were not converted; line ends not counted.
   std::int64_t incompleteTail = 0;
+  // Not part of the report: records without an ICD-O-2 code, left as they
+  // were (RecordRun::PassWithoutIcdO2); and records recoded although their
+  // ICD-O-2 codes were blank, whose ICD-O-3 histology became "9999".
+  std::int64_t withoutIcdO2 = 0;
+  std::int64_t icdO3LostToBlankIcdO2 = 0;
 
   // Adds one record: its new histology (a 5-byte buffer), and its flags when
   // it was converted (null when it was passed through unchanged).
@@ -41,5 +47,12 @@ std::string FormatReport(const RunCounts& counts);
 // "the last N bytes of the input do not make a whole record and were not
 // converted" (no capital, no full stop); empty when there is none.
 std::string IncompleteTailNotice(const RunCounts& counts);
+
+// Everything to tell a person after the report, one notice a line (no
+// capital, no full stop): the record cut short, the records left as they were
+// for want of an ICD-O-2 code, and the ICD-O-3 histologies a blank ICD-O-2
+// code replaced by "9999", with `keepOption` (the option that keeps them, as
+// the command line or the window names it).
+std::vector<std::string> RunNotices(const RunCounts& counts, const char* keepOption);
 
 #endif  // ICD_BATCH_RUNREPORT_H

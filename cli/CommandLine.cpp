@@ -112,25 +112,26 @@ int Stopped(const RunStopped& stop, const RecordFormat& format) {
   return signal != 0 ? 128 + signal : kRunFailed;
 }
 
-// The report, then with a review file one line: "412 records listed for review in FILE".
+// The report, then with a review file one line: "412 records listed for review
+// in FILE"; then on standard error what the run left unconverted, if anything.
 int PrintReport(const ConvertOptions& o, const RunOutcome& outcome) {
   const RunCounts& counts = outcome.counts;
-  const std::int64_t listed = outcome.listed;
-  const std::string notice = IncompleteTailNotice(counts);
-  if (!notice.empty()) std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
-  std::FILE* stream = ReportStream(o);
-  if (stream == nullptr) return kSuccess;
-  const std::string report = FormatReport(counts);
-  std::fwrite(report.data(), 1, report.size(), stream);
-  if (!o.review.empty())
-    std::fprintf(stream, "%lld record%s listed for review in %s\n", static_cast<long long>(listed),
-                 listed == 1 ? "" : "s", o.review.c_str());
-  if (std::fflush(stream) != 0 || std::ferror(stream)) {
-    std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
-                 std::strerror(errno));
-    return kRunFailed;
+  int status = kSuccess;
+  if (std::FILE* stream = ReportStream(o)) {
+    const std::string report = FormatReport(counts);
+    std::fwrite(report.data(), 1, report.size(), stream);
+    if (!o.review.empty())
+      std::fprintf(stream, "%lld record%s listed for review in %s\n", static_cast<long long>(outcome.listed),
+                   outcome.listed == 1 ? "" : "s", o.review.c_str());
+    if (std::fflush(stream) != 0 || std::ferror(stream)) {
+      std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
+                   std::strerror(errno));
+      status = kRunFailed;
+    }
   }
-  return kSuccess;
+  for (const std::string& notice : RunNotices(counts, "--only-if-blank"))
+    std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
+  return status;
 }
 
 int Convert(const ConvertOptions& o) {

@@ -129,12 +129,14 @@ void ReportCancelledRun(const RunStopped& stopped, const std::string& output, co
   Application->MessageBox(CancelledText(stopped.RecordsHandled(), outputLeft, reportLeft), "Convert", MB_OK);
 }
 
-// "Finished", and on a second line what the run left unconverted, if anything.
+// "Finished", and a line for each thing the run left unconverted, if any.
 std::string FinishedText(const RunCounts& counts) {
-  std::string notice = IncompleteTailNotice(counts);
-  if (notice.empty()) return "Finished";
-  notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
-  return "Finished\n" + notice + ".";
+  std::string text = "Finished";
+  for (std::string notice : RunNotices(counts, "\"Only recode if ICD-0-3 Histology field is blank filled\"")) {
+    notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
+    text += "\n" + notice + ".";
+  }
+  return text;
 }
 
 }  // namespace

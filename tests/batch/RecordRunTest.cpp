@@ -92,3 +92,56 @@ TEST(RecordRun, StoppedRunLeavesWholeRecordsAndAnEmptyReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record whose ICD-O-2 histology and behavior are blank: recoded, its
+// ICD-O-3 histology becomes 9999, and when that replaced a value the run
+// counts it so that the person can be warned; passed without recoding, it is
+// counted as read and left as it was, neither listed nor flagged.
+TEST(RecordRun, RecordsWithoutAnIcdO2CodeAreCountedForTheirNotices) {
+  struct Case {
+    const char* what;
+    bool onlyIfBlank;
+    const char* icd3;
+    std::int64_t lost;
+  } cases[] = {
+      {"a value replaced", false, "8140", 1},
+      {"a blank field", false, "    ", 0},
+      {"9999 already", false, "9999", 0},
+      {"kept by only-if-blank", true, "8140", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordRun run(c.onlyIfBlank);
+    RecordCodes codes = CodesOf("C509", "    ", " ", c.icd3);
+    run.Convert(codes);
+    EXPECT_EQ(run.Counts().icdO3LostToBlankIcdO2, c.lost);
+  }
+
+  ListingSink sink;
+  RecordRun run(false, &sink);
+  const RecordCodes modern = CodesOf("C509", "    ", " ", "9999");
+  run.PassWithoutIcdO2(modern);
+  EXPECT_EQ(run.Counts().read, 1);
+  EXPECT_EQ(run.Counts().withoutIcdO2, 1);
+  EXPECT_EQ(run.Counts().notConverted, 1);  // its ICD-O-3 histology counts as it stands
+  EXPECT_EQ(run.Counts().invalidHistology + run.Counts().invalidBehavior, 0);
+  EXPECT_TRUE(sink.listed.empty());
+}
+
+TEST(RecordRun, NoticesSayWhatWasLeftUnconvertedAndHowToKeepIt) {
+  RunCounts counts;
+  EXPECT_TRUE(RunNotices(counts, "--only-if-blank").empty());
+  counts.incompleteTail = 7;
+  counts.withoutIcdO2 = 1;
+  counts.icdO3LostToBlankIcdO2 = 2;
+  EXPECT_EQ(RunNotices(counts, "--only-if-blank"),
+            (std::vector<std::string>{
+                "the last 7 bytes of the input do not make a whole record and were not converted",
+                "1 record without an ICD-O-2 histology or behavior was left as it was",
+                "2 records had an ICD-O-3 histology that became 9999 because their ICD-O-2 histology and behavior "
+                "were blank; --only-if-blank keeps such records as they are"}));
+}
+
+}  // namespace

@@ -211,6 +211,7 @@ std::string WithNulAt(std::size_t position) {
 // end, which it does not convert.
 TEST(CommandLineFault, DamagedInputIsConvertedAsData) {
   const std::string nulSite = WithNulAt(2), nulHistology = WithNulAt(5), nulBehavior = WithNulAt(8);
+  const std::string blankCodes = "C500      8140      ";  // ICD-O-2 histology and behavior blank
   struct Damage {
     const char* what;
     std::string input, output;
@@ -223,6 +224,10 @@ TEST(CommandLineFault, DamagedInputIsConvertedAsData) {
       {"NUL in the site", nulSite + "\r\n", Converted(nulSite, "999990100"), 1, 1, 0, 0, nullptr},
       {"NUL in the histology", nulHistology + "\r\n", Converted(nulHistology, "999990010"), 1, 0, 1, 0, nullptr},
       {"NUL in the behavior", nulBehavior + "\r\n", Converted(nulBehavior, "999990001"), 1, 0, 0, 1, nullptr},
+      {"ICD-O-2 codes blank over an ICD-O-3 histology", blankCodes + "\r\n", Converted(blankCodes, "999990011"), 1, 0,
+       1, 1,
+       ": 1 record had an ICD-O-3 histology that became 9999 because its ICD-O-2 histology and behavior were blank; "
+       "--only-if-blank keeps such records as they are\n"},
       {"Ctrl-Z in the middle", kRecord + "\r\n" + kRecord.substr(0, 5) + "\x1a" + kRecord + "\r\n",
        Converted(kRecord, "800030000"), 1, 0, 0, 0,
        ": the last 5 bytes of the input do not make a whole record and were not converted\n"},
