@@ -26,5 +26,8 @@ bool StandardStreamIs(StandardStream stream, const char* path);
 void InstallStopSignals();
 // The number of the stop signal received since InstallStopSignals, or 0.
 int StopSignal();
+// Whether StopSignal is not 0: the stop check of a reader or writer that was
+// given none of its own.
+bool StopSignalReceived();
 
 #endif  // ICD_PLATFORM_TEXT_CONSOLE_H
