@@ -1,6 +1,7 @@
 // Fifo: a named pipe in a test's folder, and the end of it the test holds
 // (POSIX only). The test's end is opened without waiting, so that a test can
-// hold a reader that never reads, or a writer that never writes.
+// hold a reader that never reads, or a writer that never writes, and is not
+// passed on to a program the test starts.
 #ifndef ICD_TESTS_SUPPORT_FIFO_H
 #define ICD_TESTS_SUPPORT_FIFO_H
 
@@ -27,13 +28,13 @@ class Fifo {
   // A reader, at once, whether or not a writer is there (none when the test
   // already holds an end).
   bool OpenReader() {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     return fd_ >= 0;
   }
   // A writer, once the program under test reads the FIFO (a few seconds at most).
   bool OpenWriter() {
     for (int tries = 0; tries < 3000 && fd_ < 0; ++tries) {
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return fd_ >= 0;
