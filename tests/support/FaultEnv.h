@@ -18,7 +18,8 @@
 // that descriptor fails (ENOSPC for a write, EIO for a read). A short fault
 // that falls on a call that moves no bytes (an open, a rename) leaves the call
 // alone. Calls are numbered from 1 in the order they are made, from every
-// thread.
+// thread. ForEveryFault (at the end) is the whole loop for work that needs
+// nothing arranged outside the faults.
 #ifndef ICD_TESTS_SUPPORT_FAULTENV_H
 #define ICD_TESTS_SUPPORT_FAULTENV_H
 
@@ -29,6 +30,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "OsEnv.h"
 #include "OsFile.h"
@@ -179,5 +182,24 @@ class FaultEnv : public os::EnvWrapper {
   std::set<int> broken_;  // descriptors whose next transfer fails
   bool injected_ = false;
 };
+
+// The whole loop for work that needs nothing arranged outside the faults:
+// `attempt` does the work and checks its outcome for the case it is given;
+// it runs once without a fault (counting the calls), then once for every
+// call with each fault in place.
+template <class Attempt>
+void ForEveryFault(Attempt attempt) {
+  std::size_t calls = 0;
+  {
+    FaultEnv counting;
+    attempt(FaultCase{});
+    calls = counting.Calls();
+  }
+  for (const FaultCase& fault : FaultCases(calls)) {
+    SCOPED_TRACE(fault.Describe());
+    FaultEnv failing(fault);
+    attempt(fault);
+  }
+}
 
 #endif  // ICD_TESTS_SUPPORT_FAULTENV_H

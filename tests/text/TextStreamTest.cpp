@@ -195,30 +195,18 @@ TEST(TextReader, AReadThatFailsIsNeverTheEndOfTheFile) {
   std::string text;
   for (int line = 0; text.size() < 100000; ++line) text += "line " + std::to_string(line) + "\n";
   PutFile(path, text);
-  const auto read = [&](ReadResult& result) {
+  ForEveryFault([&](const FaultCase& fault) {
     TextReader reader(4096);
-    if (!reader.Open(path.c_str())) return false;
-    result = ReadToTheEnd(reader);
-    return true;
-  };
-  std::size_t calls = 0;
-  {
-    FaultEnv counting;
-    ReadResult result;
-    ASSERT_TRUE(read(result));
-    ASSERT_EQ(result.bytes, text);
-    calls = counting.Calls();
-  }
-  for (const FaultCase& fault : FaultCases(calls)) {
-    SCOPED_TRACE(fault.Describe());
-    ReadResult result;
-    FaultEnv failing(fault);
-    if (!read(result)) continue;  // the open failed, and said so
+    if (!reader.Open(path.c_str())) {
+      EXPECT_NE(fault.call, 0u);
+      return;  // the open failed, and said so
+    }
+    const ReadResult result = ReadToTheEnd(reader);
     if (!result.failed) {
       EXPECT_EQ(result.bytes.size(), text.size()) << "ended early, and said nothing";
     }
     EXPECT_TRUE(text.compare(0, result.bytes.size(), result.bytes) == 0) << "not the file's bytes";
-  }
+  });
 }
 
 }  // namespace

@@ -46,32 +46,20 @@ TEST(ByteSource, AReadThatFailsEndsWithTheSystemsReason) {
     TempFolder folder;
     const std::string path = folder / "in";
     PutFile(path, gzip ? Gzip(text) : text);
-    const auto take = [&](Taken& taken) {
+    ForEveryFault([&](const FaultCase& fault) {
       ByteSource source;
-      if (!source.Open(path.c_str())) return false;
-      taken = TakeAll(source);
-      return true;
-    };
-    std::size_t calls = 0;
-    {
-      FaultEnv counting;
-      Taken taken;
-      ASSERT_TRUE(take(taken));
-      ASSERT_EQ(taken.bytes, text);
-      calls = counting.Calls();
-    }
-    for (const FaultCase& fault : FaultCases(calls)) {
-      SCOPED_TRACE(fault.Describe());
-      Taken taken;
-      FaultEnv failing(fault);
-      if (!take(taken)) continue;  // the open failed, and said so
+      if (!source.Open(path.c_str())) {
+        EXPECT_NE(fault.call, 0u);
+        return;  // the open failed, and said so
+      }
+      const Taken taken = TakeAll(source);
       EXPECT_TRUE(text.compare(0, taken.bytes.size(), taken.bytes) == 0) << "not the file's bytes";
       if (!taken.failed) {
         EXPECT_EQ(taken.bytes.size(), text.size()) << "ended early, and said nothing";
       } else {
         EXPECT_TRUE(taken.error == systemReasons[0] || taken.error == systemReasons[1]) << taken.error;
       }
-    }
+    });
   }
 }
 
