@@ -72,7 +72,7 @@ TEST(TextStreams, EveryWaitOnAFifoEndsWhenAStopIsAsked) {
     const char* what;
     std::function<void(Fifo&)> before;  // the test's end, before the call
     std::function<void(Fifo&)> rescue;  // ends the wait where no stop does
-    bool reading;
+    bool reading, writing;
     std::string delivered;  // what the reader delivers before the stop
   };
   const Case cases[] = {
@@ -81,16 +81,16 @@ TEST(TextStreams, EveryWaitOnAFifoEndsWhenAStopIsAsked) {
          fifo.OpenWriter();
          fifo.Close();
        },
-       true, ""},
+       true, false, ""},
       {"a read of a FIFO whose writer sends no more",
        [](Fifo& fifo) {
          ASSERT_TRUE(fifo.OpenWriter());
          ASSERT_TRUE(fifo.Write("some\nbytes"));
        },
-       [](Fifo& fifo) { fifo.Close(); }, true, "some\nbytes"},
-      {"the open of a FIFO no reader has opened", {}, DrainUntilQuiet, false, ""},
+       [](Fifo& fifo) { fifo.Close(); }, true, false, "some\nbytes"},
+      {"the open of a FIFO no reader has opened", {}, DrainUntilQuiet, false, false, ""},
       {"a write to a FIFO whose reader does not read", [](Fifo& fifo) { ASSERT_TRUE(fifo.OpenReader()); },
-       DrainUntilQuiet, false, ""},
+       DrainUntilQuiet, false, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +111,7 @@ TEST(TextStreams, EveryWaitOnAFifoEndsWhenAStopIsAsked) {
       if (c.before) c.before(fifo);
       TextWriter writer;
       writer.SetStopCheck(later.Check());
-      const bool written = writer.Open(fifo.Path().c_str()) && WriteMuch(writer);
+      const bool written = writer.Open(fifo.Path().c_str()) && (!c.writing || WriteMuch(writer));
       later.Done();
       EXPECT_FALSE(written);
       EXPECT_TRUE(writer.Interrupted()) << writer.Error();

@@ -64,7 +64,7 @@ TEST(WindowsPaths, RelativeNamesAndLongNames) {
 TEST(WindowsPaths, TheLongNamePrefixIsDecidedOnTheFullPath) {
   TempFolder folder;
   std::string deep = folder.Path().string();
-  while (deep.size() < 240) deep += "\d123456789";  // the current folder may be at most 258 long
+  while (deep.size() < 240) deep += "\\d123456789";  // the current folder may be at most 258 long
   std::filesystem::create_directories(deep);
   const std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(deep);
