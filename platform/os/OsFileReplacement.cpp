@@ -4,9 +4,12 @@
 #include <charconv>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "OsEnv.h"
+#include "OsError.h"
 #include "OsProgram.h"
 #include "OsReplace.h"
 #include "ReplaceParts.h"
@@ -23,8 +26,7 @@ constexpr int kNameTries = 100;
 
 std::atomic<unsigned> nameCounter{0};
 
-// The folder part of a path with its last separator ("" for a bare name), and
-// the name after it.
+// Where the name in a path starts: after its last separator (0 for a bare name).
 std::size_t NameStart(const std::string& path) {
   std::size_t at = path.size();
   while (at > 0 && !internal::IsSeparator(path[at - 1])) --at;
@@ -83,12 +85,13 @@ void RemoveStaleFiles(const std::string& target) {
   }
 }
 
-// Runs `step` keeping errno as it was before (for clean-up on a failure
-// whose errno the caller reports).
+// Runs `step` keeping errno and the system's last error as they were before
+// (for clean-up on a failure whose reason the caller reports).
 template <class Step>
 void KeepingErrno(Step step) {
-  const int saved = errno;
+  const int saved = errno, lastError = LastErrorCode();
   step();
+  SetLastErrorCode(lastError);
   errno = saved;
 }
 

@@ -54,9 +54,10 @@ int OpenStream(const char* name, OpenMode mode, const StopCheck& stop) {
       if (Stopped(stop)) return Cancelled();
       continue;
     }
-    // Without a reader a FIFO does not open for writing: wait for one.
-    if (errno != ENXIO || !mode.write || !IsFifo(env, name)) return -1;
-    if (!AwaitTurn(env, -1, true, stop)) return -1;
+    // Without a reader a FIFO does not open for writing, and a file another
+    // program holds a lease on does not open at once: wait for them.
+    const bool awaited = WouldWait(errno) || (errno == ENXIO && mode.write && IsFifo(env, name));
+    if (!awaited || !AwaitTurn(env, -1, true, stop)) return -1;
   }
 }
 

@@ -16,7 +16,8 @@
 // (and ends, with no data, when one came and went). A FIFO opened for
 // writing is opened for writing only and waits until it has a reader; a
 // reader that quits makes the next write fail (EPIPE, once the broken-pipe
-// signal is ignored: OsConsole.h). On Windows a read of a pipe waits by
+// signal is ignored: OsConsole.h). An open that another program's lease on
+// the file holds back waits too. On Windows a read of a pipe waits by
 // looking at the pipe (PeekNamedPipe), and a write to a pipe that does not
 // drain is cancelled from a helper thread (CancelSynchronousIo), which then
 // asks the stop check: a check must be safe to ask from another thread.
