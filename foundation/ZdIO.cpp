@@ -101,21 +101,40 @@ void ZdIO::Open(const char* file_name, uint32_t flags) {
     mode.append = (flags & ZDIO_OPEN_APPEND) != 0;
     fd_ = os::OpenFile(file_name_.GetCString(), mode);
     if (fd_ < 0) ZdThrowFileOpenError(file_name_.GetCString(), "opening", errno);
-    try {
-      if (mode.write && mode.append) MoveDescriptor(os::FileSize(fd_));
-      if (buffer_ == nullptr) buffer_ = ZdAllocate(static_cast<int32_t>(capacity_));
-      clean_ = true;
-      index_ = valid_ = 0;
-      buffer_start_ = 0;
-      SetupBaseLock();
-      Sync(true);
-    } catch (...) {
-      DeleteLocks();
-      os::CloseFile(fd_);
-      fd_ = -1;
-      throw;
-    }
+    owns_descriptor_ = true;
+    StartOnDescriptor(mode.write && mode.append);
   });
+}
+
+void ZdIO::OpenDescriptor(int fd, const char* file_name, uint32_t flags) {
+  ZdCallPath("OpenDescriptor", kModule, [&] {
+    if (file_name == nullptr) ThrowZdException("Null pointer to filename", kModule);
+    if ((flags & (ZDIO_OPEN_READ | ZDIO_OPEN_WRITE)) == 0) ThrowZdException("Invalid file flags", kModule);
+    ZdString name(file_name);
+    Close();
+    flags_ = flags;
+    file_name_ = name;
+    fd_ = fd;
+    owns_descriptor_ = false;
+    StartOnDescriptor((flags & ZDIO_OPEN_WRITE) != 0 && (flags & ZDIO_OPEN_APPEND) != 0);
+  });
+}
+
+void ZdIO::StartOnDescriptor(bool append) {
+  try {
+    if (append) MoveDescriptor(os::FileSize(fd_));
+    if (buffer_ == nullptr) buffer_ = ZdAllocate(static_cast<int32_t>(capacity_));
+    clean_ = true;
+    index_ = valid_ = 0;
+    buffer_start_ = 0;
+    SetupBaseLock();
+    Sync(true);
+  } catch (...) {
+    DeleteLocks();
+    if (owns_descriptor_) os::CloseFile(fd_);
+    fd_ = -1;
+    throw;
+  }
 }
 
 // Pending bytes are written while the object still holds its locks: where
@@ -136,12 +155,12 @@ void ZdIO::Close() {
       Sync(false);
     } catch (...) {
       DeleteLocks();
-      os::CloseFile(fd);
+      if (owns_descriptor_) os::CloseFile(fd);
       forget();
       throw;
     }
     DeleteLocks();
-    bool closed = os::CloseFile(fd);
+    bool closed = !owns_descriptor_ || os::CloseFile(fd);
     ZdString name(file_name_);
     forget();
     if (!closed) ThrowZdSystemException("Could not close file \"%s\" -- ", false, kModule, name.GetCString());

@@ -56,6 +56,10 @@ class ZdIO : public ZdIOInterface {
   }
 
   void Open(const char* file_name, uint32_t flags) override;
+  // As Open, on a descriptor the caller opened (with access that fits the
+  // flags) and keeps: Close writes pending bytes and leaves it open.
+  // `file_name` names it in messages.
+  void OpenDescriptor(int fd, const char* file_name, uint32_t flags);
   void Close() override;
   int32_t Read(void* buffer, int32_t count, bool must_read_all) override;
   void Write(const void* buffer, int32_t count) override;
@@ -96,7 +100,11 @@ class ZdIO : public ZdIOInterface {
   int32_t PositionedRead(int64_t offset, void* buffer, int32_t count, bool must_read_all);
   [[noreturn]] void ThrowOpenError(const char* action) const;
 
+  // Starts using the open descriptor fd_ (an Open or OpenDescriptor).
+  void StartOnDescriptor(bool append);
+
   int fd_ = -1;
+  bool owns_descriptor_ = true;
   uint32_t flags_ = 0;
   ZdString file_name_;
   char* buffer_ = nullptr;

@@ -13,7 +13,7 @@
 namespace {
 
 const char kModule[] = "ZdIniFile";
-const uint32_t kTempFlags = 0x0B;  // read, write, create
+const uint32_t kTempFlags = 0x03;  // read, write
 
 // Holds a whole-file READ lock on an open file for the life of the object.
 class ReadLock {
@@ -224,26 +224,30 @@ void ZdIniFile::LoadUnLoadedSections() {
   });
 }
 
-// The text goes to a temporary file beside the file it replaces, so that the
-// final rename never crosses a file system.
+// The text goes to the opened temporary file of a replacement beside the file
+// it replaces, so that the final rename never crosses a file system.
 void ZdIniFile::Write(bool bLoadFirst, uint32_t lFlags) {
   ZdCallPath("Write()", kModule, [&] {
     if (GetName() == nullptr) ThrowZdException("Cannot write a document without a file", kModule);
     if (bLoadFirst) LoadUnLoadedSections();
-    const std::string target = os::ReplaceTarget(GetName());
-    os::FileReplacement replacement(target);
+    os::FileReplacement replacement;
+    const auto refused = [&] {
+      ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, replacement.Target().c_str());
+    };
     try {
       gFile.Close();
-      WriteSectionsTo(replacement.TempName().c_str());
-      if (!replacement.Commit())
-        ThrowZdSystemException("Could not replace \"%s\" -- ", false, kModule, target.c_str());
+      if (!replacement.Begin(GetName())) refused();
+      WriteSectionsTo(replacement);
+      if (!replacement.Commit()) refused();
     } catch (...) {
       // The old file is whole (the replacement removes the temporary file):
       // keep the document open on it.
       ReopenQuietly(lFlags);
       throw;
     }
-    gFile.Open(GetName(), lFlags);
+    // The new file stands: a failure to open it again cannot undo that, and
+    // is not the write's (the sections stay in memory).
+    ReopenQuietly(lFlags);
   });
 }
 
@@ -251,13 +255,13 @@ void ZdIniFile::ReopenQuietly(uint32_t lFlags) {
   try {
     gFile.Open(GetName(), lFlags);
   } catch (ZdException&) {
-    // The write's own error is the one to report.
+    // The write's own outcome is the one to report.
   }
 }
 
-void ZdIniFile::WriteSectionsTo(const char* sTempName) {
+void ZdIniFile::WriteSectionsTo(const os::FileReplacement& replacement) {
   ZdIO temp;
-  temp.Open(sTempName, kTempFlags);
+  temp.OpenDescriptor(replacement.Descriptor(), replacement.TempName().c_str(), kTempFlags);
   for (int32_t i = 0; i < gSections.GetNumElements(); ++i) gSections.GetElement(i)->Write(temp);
   temp.Close();  // the replacement writes it through to the disk
 }

@@ -13,9 +13,13 @@
 //   the first match in list order wins.  A section of a name that occurs more
 //   than once is filled from its own header, also when loaded on demand.
 // - Write() replaces the file atomically: the text goes to a temporary file in
-//   the document's own folder, which is flushed to disk and renamed over the
-//   document (os::FileReplacement, as for every file this program saves).  After a failure at any point the file holds its old content
-//   whole, no temporary file is left behind and the document stays open on it.
+//   the document's own folder, created exclusively with the document's
+//   permissions, which is flushed to disk and renamed over the document
+//   (os::FileReplacement, as for every file this program saves).  After a
+//   failure at any point the file holds its old content whole, no temporary
+//   file is left behind and the document stays open on it.  A write that
+//   replaced the file succeeds, also when the file cannot be opened again
+//   afterwards (the document then holds its sections in memory only).
 // - A UTF-8 byte-order mark at the start of the file is not part of its
 //   first line, so a header written by an editor that adds one is found.
 // - Destroying the document never writes.  Any byte sequence in the file
@@ -24,6 +28,7 @@
 
 #include <cstdint>
 
+#include "OsReplace.h"
 #include "ZdIO.h"
 #include "ZdIniSection.h"
 #include "ZdOwnedText.h"
@@ -83,7 +88,7 @@ class ZdIniFile {
   // byte-order mark.
   void SeekToText();
   int32_t IndexOf(const ZdIniSection& section) const;
-  void WriteSectionsTo(const char* sTempName);
+  void WriteSectionsTo(const os::FileReplacement& replacement);
   void ReopenQuietly(uint32_t lFlags);
 
   ZdIO gFile;

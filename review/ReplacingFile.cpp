@@ -14,31 +14,26 @@ constexpr std::size_t kBufferSize = IoBlockSize(1 << 20);
 
 }  // namespace
 
-ReplacingFile::ReplacingFile() = default;
+ReplacingFile::ReplacingFile() : replacement_(std::make_unique<os::FileReplacement>()) {}
 
-ReplacingFile::~ReplacingFile() {
-  if (fd_ >= 0) os::CloseFile(fd_);
-}
+ReplacingFile::~ReplacingFile() = default;
 
 bool ReplacingFile::Open(const std::string& path) {
-  const std::string target = os::ReplaceTarget(path.c_str());
-  if (os::FileExists(target.c_str())) {  // may it be written at all?
-    const int fd = os::OpenFile(target.c_str(), os::OpenMode{.write = true});
-    if (fd < 0) return Fail();
-    os::CloseFile(fd);
-  }
-  replacement_ = std::make_unique<os::FileReplacement>(target);
-  fd_ = os::OpenFile(replacement_->TempName().c_str(), os::OpenMode{.write = true, .create = true, .truncate = true});
-  if (fd_ < 0) return Fail();
+  if (!replacement_->Begin(path)) return Fail();
   buffer_.reserve(kBufferSize);
   return true;
+}
+
+bool ReplacingFile::WriteNow(std::string_view bytes) {
+  const auto size = static_cast<int64_t>(bytes.size());
+  return os::WriteFile(replacement_->Descriptor(), bytes.data(), size) == size || Fail();
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
   if (failed_) return;
   if (buffer_.size() + bytes.size() > kBufferSize && !Flush()) return;
   if (bytes.size() >= kBufferSize) {
-    if (os::WriteFile(fd_, bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size())) Fail();
+    WriteNow(bytes);
     return;
   }
   buffer_.append(bytes);
@@ -46,17 +41,13 @@ void ReplacingFile::Write(std::string_view bytes) {
 
 bool ReplacingFile::Flush() {
   if (buffer_.empty()) return true;
-  const auto size = static_cast<int64_t>(buffer_.size());
-  if (os::WriteFile(fd_, buffer_.data(), size) != size) return Fail();
+  if (!WriteNow(buffer_)) return false;
   buffer_.clear();
   return true;
 }
 
 bool ReplacingFile::Commit() {
-  if (failed_ || fd_ < 0 || !Flush()) return Fail();
-  const int fd = fd_;
-  fd_ = -1;
-  if (!os::CloseFile(fd) || !replacement_->Commit()) return Fail();
+  if (failed_ || replacement_->Descriptor() < 0 || !Flush() || !replacement_->Commit()) return Fail();
   return true;
 }
 

@@ -1,9 +1,9 @@
 // ReplacingFile: writes a file that replaces another only when it is whole.
 //
 // It streams into the program's one way of saving a file whole
-// (os::FileReplacement): the bytes go to a hidden file beside the target, and
-// Commit writes them through to the disk and renames that file over the
-// target. Until then the target keeps its old content, and a writer that
+// (os::FileReplacement): the bytes go to a hidden file beside the target,
+// created exclusively with the target's permissions, and Commit writes them
+// through to the disk and renames that file over the target. Until then the target keeps its old content, and a writer that
 // fails or is dropped removes its file. A target reached through a symbolic
 // link is replaced where the link points; an existing target keeps its
 // permission bits. Writes are buffered; no allocation per call.
@@ -37,11 +37,11 @@ class ReplacingFile {
 
  private:
   bool Flush();
+  bool WriteNow(std::string_view bytes);
   bool Fail();
 
   std::unique_ptr<os::FileReplacement> replacement_;
   std::string buffer_;
-  int fd_ = -1;
   bool failed_ = false;
   std::string error_;
 };

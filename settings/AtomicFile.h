@@ -1,9 +1,10 @@
 // Replaces the whole content of a file so that a reader sees either the old
 // content or the new one, never a mix, an empty file or a half-written one.
 //
-// The new bytes go to a temporary file in the target's own folder, are flushed to
-// the disk, and the temporary file is then renamed over the target (through
-// os::FileReplacement, which also clears away what a killed save left). When anything
+// The new bytes go to a temporary file in the target's own folder, created
+// exclusively with the target's permissions, are flushed to the disk, and the
+// temporary file is then renamed over the target (through os::FileReplacement,
+// which also clears away what a killed save left). When anything
 // fails (no such folder, a read-only target, a name the file system rejects, a
 // full disk) the target keeps its old content, the temporary file is removed, and
 // FileWriteError names the target and the reason. A target that is a symbolic

@@ -29,18 +29,28 @@ struct ByteSink::Deflater {
 ByteSink::ByteSink() = default;
 
 ByteSink::~ByteSink() {
-  if (fd_ >= 0) os::CloseFile(fd_);
+  if (fd_ >= 0 && ownsFile_) os::CloseFile(fd_);
 }
 
 bool ByteSink::Open(const char* path, bool gzip) {
-  error_.clear();
-  used_ = 0;
-  written_ = started_ = finished_ = 0;
-  fd_ = os::OpenFile(path, os::OpenMode{.write = true, .truncate = true});
-  if (fd_ < 0) {
+  const int fd = os::OpenFile(path, os::OpenMode{.write = true, .truncate = true});
+  if (fd < 0) {
     error_ = std::strerror(errno);
     return false;
   }
+  const bool opened = Open(fd, gzip);
+  ownsFile_ = true;
+  return opened;
+}
+
+bool ByteSink::Open(int fd, bool gzip) {
+  if (fd_ >= 0 && ownsFile_) os::CloseFile(fd_);
+  error_.clear();
+  used_ = 0;
+  written_ = started_ = finished_ = 0;
+  fd_ = fd;
+  ownsFile_ = false;
+  deflater_.reset();
   block_.reset(new char[kBlockSize]);
   if (gzip) {
     deflater_ = std::make_unique<Deflater>();
@@ -132,7 +142,7 @@ bool ByteSink::Finish() {
     WriteToFile(block_.get(), used_);
   }
   used_ = 0;
-  if (!os::CloseFile(fd_)) Fail(std::strerror(errno));
+  if (ownsFile_ && !os::CloseFile(fd_)) Fail(std::strerror(errno));
   fd_ = -1;
   return !Failed();
 }

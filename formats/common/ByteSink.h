@@ -33,6 +33,10 @@ class ByteSink {
   // Opens an existing file for writing and empties it; packs what is written
   // as gzip when gzip is true. False with Error set.
   bool Open(const char* path, bool gzip);
+  // Writes to the open descriptor fd from its current position; the caller
+  // keeps it (a staged replacement, os::FileReplacement) and closes it after
+  // Finish, which leaves it open. False with Error set.
+  bool Open(int fd, bool gzip);
 
   // Short pieces (a separator, a code) are copied without a call.
   void Write(const char* data, std::size_t count) {
@@ -54,8 +58,8 @@ class ByteSink {
   }
   void Commit(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
 
-  // Writes what is buffered, ends the gzip data and closes the file; false
-  // (with Error set) when anything failed.
+  // Writes what is buffered, ends the gzip data and closes the file (not a
+  // descriptor given to Open); false (with Error set) when anything failed.
   bool Finish();
 
   bool Failed() const { return !error_.empty(); }
@@ -76,6 +80,7 @@ class ByteSink {
   static constexpr std::int64_t kWriteBehind = 8 << 20;
 
   int fd_ = -1;
+  bool ownsFile_ = true;  // false for a descriptor given to Open
   std::int64_t written_ = 0;     // bytes handed to the file
   std::int64_t started_ = 0;     // [0, started_) is on its way to the device
   std::int64_t finished_ = 0;    // [0, finished_) is on the device and out of the cache

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "OsStream.h"
 
 namespace {
 
@@ -33,39 +34,24 @@ ByteSource::~ByteSource() { Close(); }
 bool ByteSource::Open(const char* path) {
   Close();
   error_.clear();
-  fd_ = os::OpenFile(path, os::OpenMode{});
+  interrupted_ = false;
+  fd_ = os::OpenStream(path, os::OpenMode{}, stopRequested_);
+  os::FileStatus status;
+  if (fd_ >= 0 && (!os::StatusOfFile(fd_, status) || status.folder)) {
+    const int number = status.folder ? EISDIR : errno;
+    Close();
+    errno = number;
+  }
   if (fd_ < 0) {
+    interrupted_ = errno == ECANCELED;
     error_ = SystemError(errno);
     return false;
   }
-  const FileIdentity identity = Identity();
-  size_ = identity.regular ? static_cast<std::uint64_t>(os::FileSize(fd_)) : 0;
-  fileEnded_ = false;
+  size_ = status.regular ? static_cast<std::uint64_t>(status.size) : 0;
+  started_ = compressed_ = fileEnded_ = false;
   taken_ = 0;
   packed_.reset(new char[kBlockSize]);
   packedStart_ = packedEnd_ = 0;
-  // The first block tells whether the content is gzip data.
-  const std::int64_t got = os::ReadFile(fd_, packed_.get(), static_cast<std::int64_t>(kBlockSize));
-  if (got < 0) {
-    // A folder opens on POSIX and fails here.
-    const int number = errno;
-    Close();
-    error_ = SystemError(number);
-    return false;
-  }
-  packedEnd_ = static_cast<std::size_t>(got);
-  taken_ = packedEnd_;
-  fileEnded_ = packedEnd_ < kBlockSize;
-  compressed_ = packedEnd_ >= 2 && std::memcmp(packed_.get(), kGzipMagic, 2) == 0;
-  if (compressed_) {
-    inflater_ = std::make_unique<Inflater>();
-    if (inflateInit2(&inflater_->stream, kGzipOnly) != Z_OK) {
-      Close();
-      error_ = "the gzip decoder cannot be started";
-      return false;
-    }
-    inflater_->started = true;
-  }
   return true;
 }
 
@@ -80,27 +66,52 @@ void ByteSource::Fail(const std::string& why) {
   if (error_.empty()) error_ = why;
 }
 
+std::size_t ByteSource::ReadSome(char* destination, std::size_t capacity) {
+  const std::int64_t got =
+      os::ReadStream(fd_, destination, static_cast<std::int64_t>(capacity), stopRequested_);
+  if (got <= 0) {
+    if (got < 0) {
+      interrupted_ = errno == ECANCELED;
+      Fail(SystemError(errno));
+    }
+    fileEnded_ = true;
+    return 0;
+  }
+  taken_ += static_cast<std::uint64_t>(got);
+  return static_cast<std::size_t>(got);
+}
+
+// A pipe may hand over its first byte alone: reading goes on until the two
+// bytes that tell gzip data are there, or the data ends.
+bool ByteSource::Start() {
+  started_ = true;
+  while (packedEnd_ < 2 && !fileEnded_) packedEnd_ += ReadSome(packed_.get() + packedEnd_, kBlockSize - packedEnd_);
+  if (Failed()) return false;
+  compressed_ = packedEnd_ >= 2 && std::memcmp(packed_.get(), kGzipMagic, 2) == 0;
+  if (!compressed_) return true;
+  inflater_ = std::make_unique<Inflater>();
+  if (inflateInit2(&inflater_->stream, kGzipOnly) != Z_OK) {
+    Fail("the gzip decoder cannot be started");
+    return false;
+  }
+  inflater_->started = true;
+  return true;
+}
+
 std::size_t ByteSource::Read(char* destination, std::size_t capacity) {
   if (fd_ < 0 || Failed() || capacity == 0) return 0;
+  if (!started_ && !Start()) return 0;
   return compressed_ ? ReadUnpacked(destination, capacity) : ReadFromFile(destination, capacity);
 }
 
 std::size_t ByteSource::ReadFromFile(char* destination, std::size_t capacity) {
-  if (packedStart_ < packedEnd_) {  // what Open read ahead
+  if (packedStart_ < packedEnd_) {  // what Start read ahead
     const std::size_t count = std::min(capacity, packedEnd_ - packedStart_);
     std::memcpy(destination, packed_.get() + packedStart_, count);
     packedStart_ += count;
     return count;
   }
-  if (fileEnded_) return 0;
-  const std::int64_t got = os::ReadFile(fd_, destination, static_cast<std::int64_t>(capacity));
-  if (got < 0) {
-    Fail(SystemError(errno));
-    return 0;
-  }
-  if (static_cast<std::size_t>(got) < capacity) fileEnded_ = true;
-  taken_ += static_cast<std::uint64_t>(got);
-  return static_cast<std::size_t>(got);
+  return fileEnded_ ? 0 : ReadSome(destination, capacity);
 }
 
 std::size_t ByteSource::ReadUnpacked(char* destination, std::size_t capacity) {
@@ -114,15 +125,9 @@ std::size_t ByteSource::ReadUnpacked(char* destination, std::size_t capacity) {
         if (!inflater_->memberEnded) Fail("the gzip data ends early: the file is incomplete");
         break;
       }
-      const std::int64_t got = os::ReadFile(fd_, packed_.get(), static_cast<std::int64_t>(kBlockSize));
-      if (got < 0) {
-        Fail(SystemError(errno));
-        break;
-      }
       packedStart_ = 0;
-      packedEnd_ = static_cast<std::size_t>(got);
-      taken_ += static_cast<std::uint64_t>(got);
-      if (packedEnd_ < kBlockSize) fileEnded_ = true;
+      packedEnd_ = ReadSome(packed_.get(), kBlockSize);
+      if (Failed()) break;
       continue;
     }
     if (inflater_->memberEnded) {  // another member follows the last one

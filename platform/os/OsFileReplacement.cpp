@@ -1,114 +1,219 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
+#include <charconv>
+#include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "OsFile.h"
+#include "OsEnv.h"
+#include "OsError.h"
 #include "OsProgram.h"
 #include "OsReplace.h"
+#include "ReplaceParts.h"
 
 namespace os {
 namespace {
 
-namespace fs = std::filesystem;
-
-SyncCall syncCall = &SyncFile;
-
 constexpr std::size_t kNameKept = 64;  // of the target's name, so a long name still leaves room
-constexpr std::string_view kSuffix = ".tmp";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::string_view kBackupSuffix = ".bak";
+// A name planted where the next temporary name would be is passed over; so
+// many in a row is no accident.
+constexpr int kNameTries = 100;
 
-// Names are UTF-8 texts; a path's own form is wide on Windows.
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::atomic<unsigned> nameCounter{0};
 
-std::string NameOf(const fs::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
+// Where the name in a path starts: after its last separator (0 for a bare name).
+std::size_t NameStart(const std::string& path) {
+  std::size_t at = path.size();
+  while (at > 0 && !internal::IsSeparator(path[at - 1])) --at;
+  return at;
 }
 
-// The hidden prefix of every temporary name of the target: ".NAME.", the
+// The hidden prefix of every file a save of the target makes: ".NAME.", the
 // name cut at a character boundary.
-std::string TempPrefix(const fs::path& target) {
-  const std::string name = NameOf(target.filename());
+std::string HiddenPrefix(const std::string& target) {
+  const std::string name = target.substr(NameStart(target));
   std::size_t kept = std::min(name.size(), kNameKept);
   while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
   return "." + name.substr(0, kept) + ".";
 }
 
+// "FOLDER/.NAME.PID.N" + suffix.
+std::string OwnName(const std::string& target, unsigned number, std::string_view suffix) {
+  return target.substr(0, NameStart(target)) + HiddenPrefix(target) + std::to_string(internal::OwnProcessId()) +
+         "." + std::to_string(number) + std::string(suffix);
+}
+
 bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The process id in a name "PREFIX PID . N .tmp", or 0 when the name is not
-// one of this program's temporary names of the target.
+// The process id in a name "PREFIX PID . N SUFFIX" of the target's saves, or
+// 0 when the name is not one of them (also when the number is none that a
+// process id can be).
 long OwnerOf(std::string_view name, std::string_view prefix) {
-  if (name.size() <= prefix.size() + kSuffix.size() || name.substr(0, prefix.size()) != prefix ||
-      name.substr(name.size() - kSuffix.size()) != kSuffix)
+  std::string_view suffix;
+  for (const std::string_view candidate : {kTempSuffix, kBackupSuffix})
+    if (name.size() > candidate.size() && name.substr(name.size() - candidate.size()) == candidate) suffix = candidate;
+  if (suffix.empty() || name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix)
     return 0;
-  const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+  const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   const std::size_t dot = middle.find('.');
-  if (dot == std::string_view::npos || !AllDigits(middle.substr(0, dot)) || !AllDigits(middle.substr(dot + 1)) ||
-      dot > 18)
+  if (dot == std::string_view::npos || !AllDigits(middle.substr(0, dot)) || !AllDigits(middle.substr(dot + 1)))
     return 0;
-  return std::stol(std::string(middle.substr(0, dot)));
+  std::uint64_t pid = 0;
+  const auto [end, error] = std::from_chars(middle.data(), middle.data() + dot, pid);
+  if (error != std::errc() || end != middle.data() + dot || pid > static_cast<std::uint64_t>(INT32_MAX)) return 0;
+  return static_cast<long>(pid);
 }
 
-void RemoveStaleTemps(const fs::path& target) {
-  const std::string prefix = TempPrefix(target);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const long owner = OwnerOf(NameOf(entry->path().filename()), prefix);
-    if (owner != 0 && owner != static_cast<long>(::getpid()) && !ProcessIsRunning(owner))
-      RemoveFile(NameOf(entry->path()).c_str());
+// Removes the temporary files and backups of the target's saves whose
+// process is no longer running.
+void RemoveStaleFiles(const std::string& target) {
+  const std::string folderPart = target.substr(0, NameStart(target));
+  std::vector<std::string> names;
+  if (!internal::FolderNames(folderPart.empty() ? "." : folderPart, names)) return;
+  const std::string prefix = HiddenPrefix(target);
+  const long self = internal::OwnProcessId();
+  for (const std::string& name : names) {
+    const long owner = OwnerOf(name, prefix);
+    if (owner != 0 && owner != self && !ProcessIsRunning(owner)) CurrentEnv().Remove((folderPart + name).c_str());
   }
 }
 
-// Writes the named file's data through to the disk; keeps errno of a failure.
-bool SyncByName(const char* name) {
-  const int fd = OpenFile(name, OpenMode{.write = true});
-  if (fd < 0) return false;
-  const bool synced = syncCall(fd);
-  const int saved = errno;
-  CloseFile(fd);
+// Runs `step` keeping errno and the system's last error as they were before
+// (for clean-up on a failure whose reason the caller reports).
+template <class Step>
+void KeepingErrno(Step step) {
+  const int saved = errno, lastError = LastErrorCode();
+  step();
+  SetLastErrorCode(lastError);
   errno = saved;
-  return synced;
 }
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& target) : target_(target) {
-  static std::atomic<unsigned> counter{0};
-  const fs::path path = PathOf(target);
-  RemoveStaleTemps(path);
-  const std::string name =
-      TempPrefix(path) + std::to_string(::getpid()) + "." + std::to_string(counter++) + std::string(kSuffix);
-  temp_ = NameOf(path.has_parent_path() ? path.parent_path() / PathOf(name) : PathOf(name));
+FileReplacement::FileReplacement(const std::string& path) { Begin(path); }
+
+FileReplacement::~FileReplacement() { KeepingErrno([&] { Abandon(); }); }
+
+bool FileReplacement::Fail(int error) {
+  KeepingErrno([&] { Abandon(); });
+  error_ = error;
+  errno = error;
+  return false;
 }
 
-FileReplacement::~FileReplacement() {
-  if (!committed_) {
-    const int saved = errno;  // a caller may be about to report errno
-    RemoveFile(temp_.c_str());
-    errno = saved;
+bool FileReplacement::Begin(const std::string& path) {
+  Abandon();
+  error_ = 0;
+  target_ = ReplaceTarget(path.c_str());
+  Env& env = CurrentEnv();
+  FileStatus status;
+  existed_ = env.PathStatus(target_.c_str(), status);
+  // A target that cannot be examined is not taken for a new one: its
+  // temporary file would not get its permissions.
+  if (!existed_ && errno != ENOENT && errno != ENOTDIR) return Fail(errno);
+  if (existed_) {
+    if (!status.regular) return Fail(status.folder ? EISDIR : EINVAL);
+    const int fd = env.Open(target_.c_str(), OpenMode{.write = true, .writeOnly = true});
+    if (fd < 0) return Fail(errno);
+    env.Close(fd);
   }
+  RemoveStaleFiles(target_);
+  OpenMode create{.write = true, .create = true, .exclusive = true};
+  if (existed_) create.permissions = static_cast<int>(status.permissions & 0777);
+  for (int attempt = 0; fd_ < 0; ++attempt) {
+    const unsigned number = nameCounter++;
+    temp_ = OwnName(target_, number, kTempSuffix);
+    backup_ = OwnName(target_, number, kBackupSuffix);
+    fd_ = env.Open(temp_.c_str(), create);
+    if (fd_ < 0) {
+      const int error = errno;
+      temp_.clear();
+      if (error != EEXIST || attempt + 1 == kNameTries) return Fail(error);
+    }
+  }
+  if (existed_ && !env.CopyAccess(fd_, status)) return Fail(errno);
+  return true;
 }
 
 bool FileReplacement::Commit() {
-  if (!SyncByName(temp_.c_str())) return false;
-  committed_ = ReplaceFile(temp_.c_str(), target_.c_str());
-  return committed_;
+  FileReplacement* self = this;
+  return CommitTogether(std::span<FileReplacement* const>(&self, 1));
 }
 
-SyncCall SetSyncCall(SyncCall call) {
-  const SyncCall previous = syncCall;
-  syncCall = call;
-  return previous;
+void FileReplacement::Abandon() {
+  Env& env = CurrentEnv();
+  if (fd_ >= 0) env.Close(fd_);
+  fd_ = -1;
+  if (!temp_.empty() && !placed_) env.Remove(temp_.c_str());
+  temp_.clear();
+  placed_ = backedUp_ = false;
+}
+
+bool FileReplacement::PutInPlace(bool keepBackup) {
+  Env& env = CurrentEnv();
+  placed_ = existed_ ? env.Replace(temp_.c_str(), target_.c_str(), keepBackup ? backup_.c_str() : nullptr, backedUp_)
+                     : env.Rename(temp_.c_str(), target_.c_str());
+  return placed_;
+}
+
+void FileReplacement::TakeBack() {
+  Env& env = CurrentEnv();
+  if (!existed_) {
+    env.Remove(target_.c_str());
+  } else if (backedUp_) {
+    env.Rename(backup_.c_str(), target_.c_str());
+    backedUp_ = false;
+  }
+  placed_ = false;
+  temp_.clear();  // renamed away: nothing of that name is ours any more
+}
+
+bool CommitTogether(std::span<FileReplacement* const> replacements, std::size_t* failed) {
+  Env& env = CurrentEnv();
+  const auto fail = [&](std::size_t index) {
+    KeepingErrno([&] {
+      for (FileReplacement* replacement : replacements) replacement->Abandon();
+    });
+    if (failed != nullptr) *failed = index;
+    return false;
+  };
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    FileReplacement& replacement = *replacements[i];
+    if (replacement.fd_ < 0) {
+      errno = replacement.error_ != 0 ? replacement.error_ : EBADF;
+      return fail(i);
+    }
+    if (!env.Sync(replacement.fd_)) return fail(i);
+    const bool closed = env.Close(replacement.fd_);
+    replacement.fd_ = -1;
+    if (!closed) return fail(i);
+  }
+  // One replacement is a rename, whole or not at all: only several need
+  // backups to be taken back.
+  const bool keepBackups = replacements.size() > 1;
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    if (replacements[i]->PutInPlace(keepBackups)) continue;
+    KeepingErrno([&] {
+      for (std::size_t back = i; back-- > 0;) replacements[back]->TakeBack();
+    });
+    return fail(i);
+  }
+  std::set<std::string> folders;
+  for (FileReplacement* replacement : replacements) folders.insert(FolderOf(replacement->target_));
+  for (const std::string& folder : folders) internal::SyncFolder(folder);
+  for (FileReplacement* replacement : replacements) {
+    if (replacement->backedUp_) env.Remove(replacement->backup_.c_str());
+    replacement->temp_.clear();
+    replacement->placed_ = replacement->backedUp_ = false;
+  }
+  return true;
 }
 
 }  // namespace os

@@ -30,3 +30,5 @@ bool StandardStreamIs(StandardStream stream, const char* path) {
 void InstallStopSignals() { os::OnStopSignals(RecordStopSignal); }
 
 int StopSignal() { return stopSignal; }
+
+bool StopSignalReceived() { return stopSignal != 0; }

@@ -20,11 +20,16 @@ bool StandardStreamIs(StandardStream stream, const char* path);
 
 // Makes an interrupt (Ctrl-C) or a termination request only record the
 // signal, so that a run can stop at a record boundary: StopSignal then
-// returns its number. A read waiting on a slow input or a pipe returns at
-// once when the signal arrives (it is not restarted). The same signal a
-// second time ends the process as it would by default.
+// returns its number. A read or write waiting on a slow input, a pipe or a
+// FIFO (its open too) returns at once when the signal arrives, and is not
+// made again: readers and writers without a stop check of their own stop
+// on a recorded signal. The same signal a second time ends the process as
+// it would by default.
 void InstallStopSignals();
 // The number of the stop signal received since InstallStopSignals, or 0.
 int StopSignal();
+// Whether StopSignal is not 0: the stop check of a reader or writer that was
+// given none of its own.
+bool StopSignalReceived();
 
 #endif  // ICD_PLATFORM_TEXT_CONSOLE_H

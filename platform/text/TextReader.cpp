@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "OsStream.h"
 
 namespace {
 
@@ -103,8 +104,9 @@ bool TextReader::Open(const char* path) {
   atEnd_ = false;
   bytesRead_ = 0;
   size_ = 0;
-  const int fd = os::OpenFile(path, os::OpenMode{});
+  const int fd = os::OpenStream(path, os::OpenMode{}, stopRequested_);
   if (fd < 0) {
+    interrupted_ = errno == ECANCELED;
     Fail(errno);
     return false;
   }
@@ -138,29 +140,24 @@ void TextReader::Fail(int errorNumber) {
 }
 
 bool TextReader::Fill() {
-  while (!atEnd_) {
-    const std::int64_t got = os::ReadSome(fd_, block_.get(), static_cast<std::int64_t>(blockSize_));
-    if (got < 0) {
-      if (errno == EINTR && stopRequested_ && stopRequested_()) {
-        interrupted_ = true;
-        atEnd_ = true;
-        return false;
-      }
-      if (errno == EINTR) continue;
-      Fail(errno);
-      return false;
-    }
+  if (atEnd_) return false;
+  const std::int64_t got = os::ReadStream(fd_, block_.get(), static_cast<std::int64_t>(blockSize_), stopRequested_);
+  if (got <= 0) {
     if (got == 0) {
       atEnd_ = true;
-      return false;
+    } else if (errno == ECANCELED) {
+      interrupted_ = true;
+      atEnd_ = true;
+    } else {
+      Fail(errno);
     }
-    bytesRead_ += static_cast<std::uint64_t>(got);
-    next_ = block_.get();
-    end_ = next_ + got;
-    blockClean_ = false;
-    return true;
+    return false;
   }
-  return false;
+  bytesRead_ += static_cast<std::uint64_t>(got);
+  next_ = block_.get();
+  end_ = next_ + got;
+  blockClean_ = false;
+  return true;
 }
 
 void TextReader::Clean() {

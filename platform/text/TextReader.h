@@ -6,12 +6,17 @@
 // makes no system call per character, no allocation per call, and for a file
 // without carriage returns a single pass over its bytes. A read
 // error ends the input and is kept (Failed, Error), so a caller can tell a
-// damaged read from the end of the file.
+// damaged read from the end of the file: a read that fails after some bytes
+// is an error, never an end.
 //
-// A read that a signal interrupts is tried again, unless the stop check
-// (SetStopCheck) then says the caller was asked to stop: the input ends there
-// and Interrupted tells so. A reader blocked on a slow input or a pipe thus
-// lets a stop through as soon as the signal arrives.
+// A pipe, a FIFO or a terminal may make a read wait (a FIFO opens at once and
+// its first read waits for a writer). The stop check (SetStopCheck) ends such
+// a wait: it is asked at least every 100 ms while a read waits and at once
+// when a signal interrupts it (os::ReadStream); when it says the caller was
+// asked to stop, the input ends there and Interrupted tells so. Without a
+// check of its own, a reader stops on the stop signals that
+// InstallStopSignals records (Console.h). A plain file is read without any
+// of this.
 #ifndef ICD_PLATFORM_TEXT_TEXTREADER_H
 #define ICD_PLATFORM_TEXT_TEXTREADER_H
 
@@ -23,6 +28,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/text/Console.h"
 #include "platform/text/FileIdentity.h"
 #include "platform/text/IoBlockSize.h"
 
@@ -76,6 +82,7 @@ class TextReader {
     }
   }
 
+  // Set before Open; an empty check never stops.
   void SetStopCheck(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
   // True when the input ended because a stop was asked for during a read.
   bool Interrupted() const { return interrupted_; }
@@ -114,7 +121,7 @@ class TextReader {
   bool atEnd_ = true;
   bool failed_ = false;
   bool interrupted_ = false;
-  std::function<bool()> stopRequested_;
+  std::function<bool()> stopRequested_ = StopSignalReceived;
   std::string error_;
   int errorNumber_ = 0;
   std::uint64_t bytesRead_ = 0;

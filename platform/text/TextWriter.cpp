@@ -6,10 +6,12 @@
 
 #include "OsFile.h"
 #include "OsLock.h"
+#include "OsStream.h"
 
 namespace {
 
 // A new file gets read and write permission, narrowed by the umask on POSIX.
+// Every file is opened for writing only (OsStream.h).
 constexpr os::OpenMode kCreateNew{.write = true, .create = true, .exclusive = true};
 constexpr os::OpenMode kExisting{.write = true};
 constexpr os::OpenMode kCreateOrOpen{.write = true, .create = true};
@@ -26,11 +28,13 @@ void TextWriter::SetBlockSize(std::size_t blockSize) {
 }
 
 TextWriter::~TextWriter() {
-  if (fd_ >= 0) os::CloseFile(fd_);
+  if (fd_ >= 0 && ownsFile_) os::CloseFile(fd_);
 }
 
-bool TextWriter::Open(const char* path) {
-  if (fd_ >= 0) os::CloseFile(fd_);
+void TextWriter::Reset() {
+  if (fd_ >= 0 && ownsFile_) os::CloseFile(fd_);
+  fd_ = -1;
+  ownsFile_ = true;
   failed_ = false;
   errorNumber_ = 0;
   error_.clear();
@@ -38,23 +42,34 @@ bool TextWriter::Open(const char* path) {
   unitsWritten_ = 0;
   bytesInFile_ = lastUnitEnd_ = 0;
   writesUnits_ = false;
-  path_ = path;
+  path_.clear();
   created_ = false;
-  fd_ = os::OpenFile(path, kCreateNew);
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
+  if (!unitEnds_) unitEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(unitMarkCapacity_);
+}
+
+bool TextWriter::Open(const char* path) {
+  Reset();
+  path_ = path;
+  fd_ = os::OpenStream(path, kCreateNew, stopRequested_);
   if (fd_ >= 0) {
     created_ = true;
   } else if (errno == EEXIST) {
-    fd_ = os::OpenFile(path, kExisting);
+    fd_ = os::OpenStream(path, kExisting, stopRequested_);
     // A name that exists but leads nowhere (a dangling link): create its target.
-    if (fd_ < 0 && errno == ENOENT) fd_ = os::OpenFile(path, kCreateOrOpen);
+    if (fd_ < 0 && errno == ENOENT) fd_ = os::OpenStream(path, kCreateOrOpen, stopRequested_);
   }
   if (fd_ < 0) {
     Fail(errno);
     return false;
   }
-  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(blockSize_);
-  if (!unitEnds_) unitEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(unitMarkCapacity_);
   return true;
+}
+
+void TextWriter::OpenDescriptor(int fd) {
+  Reset();
+  fd_ = fd;
+  ownsFile_ = false;
 }
 
 bool TextWriter::Empty() {
@@ -74,7 +89,7 @@ bool TextWriter::Empty() {
 bool TextWriter::Claim() { return !Identity().regular || os::ClaimFile(fd_) != os::LockResult::kBusy; }
 
 void TextWriter::Discard() {
-  if (fd_ >= 0) os::CloseFile(fd_);
+  if (fd_ >= 0 && ownsFile_) os::CloseFile(fd_);
   fd_ = -1;
   if (created_) os::RemoveFile(path_.c_str());
   created_ = false;
@@ -84,7 +99,7 @@ void TextWriter::Discard() {
 bool TextWriter::Close() {
   if (fd_ < 0) return !failed_;
   Flush();
-  if (!os::CloseFile(fd_) && !failed_) Fail(errno);
+  if (ownsFile_ && !os::CloseFile(fd_) && !failed_) Fail(errno);
   fd_ = -1;
   return !failed_;
 }
@@ -135,7 +150,7 @@ void TextWriter::WritePrefix(std::size_t bytes) {
   std::size_t done = 0;
   if (bytes > 0 && !failed_) {
     errno = 0;
-    const std::int64_t wrote = os::WriteFile(fd_, block_.get(), static_cast<std::int64_t>(bytes));
+    const std::int64_t wrote = os::WriteStream(fd_, block_.get(), static_cast<std::int64_t>(bytes), stopRequested_);
     if (wrote > 0) done = static_cast<std::size_t>(wrote);
     if (done < bytes) Fail(errno != 0 ? errno : ENOSPC);
   }

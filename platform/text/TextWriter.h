@@ -15,14 +15,31 @@
 // end of each unit it writes (EndUnit); UnitsWritten counts the units whose
 // every byte reached the file, so a caller can say exactly how many records
 // were lost.
+//
+// A file is opened for writing only: a FIFO then waits for a reader at Open,
+// and a reader that quits makes the next write fail (a broken pipe). Waits on
+// a pipe, a FIFO or a terminal (for a reader, for room in the pipe) end when
+// the stop check (SetStopCheck) says so; it is asked at least every 100 ms
+// while a call waits and at once when a signal interrupts it. The writer then
+// fails with Interrupted() set, which a caller tells from a write error.
+// Without a check of its own, a writer stops on the stop signals that
+// InstallStopSignals records (Console.h). A plain file pays nothing for this.
+//
+// OpenDescriptor writes to a file another object has opened and keeps
+// owning (a staged replacement): Close then writes what is buffered and
+// leaves the descriptor open, and Discard leaves the file.
 #ifndef ICD_PLATFORM_TEXT_TEXTWRITER_H
 #define ICD_PLATFORM_TEXT_TEXTWRITER_H
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/text/Console.h"
 #include "platform/text/FileIdentity.h"
 #include "platform/text/IoBlockSize.h"
 
@@ -42,6 +59,11 @@ class TextWriter {
   // Opens path for writing, creating it when missing; an existing file is not
   // changed. False (with Error set) when it cannot be opened or created.
   bool Open(const char* path);
+  // Writes to the open descriptor fd from its current position; the caller
+  // keeps it, and closes it after Close.
+  void OpenDescriptor(int fd);
+  // Set before Open; an empty check never stops.
+  void SetStopCheck(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
   // Makes the open file empty (a plain file is truncated; a device is left).
   bool Empty();
   // Closes without writing and removes the file when Open created it.
@@ -50,7 +72,8 @@ class TextWriter {
   // when another open file holds the mark; true also where the file system
   // keeps no marks (a device, a pipe, a file system without locks).
   bool Claim();
-  // Writes what is buffered and closes; false when any write or the close failed.
+  // Writes what is buffered and closes (a descriptor given to OpenDescriptor
+  // stays open); false when any write or the close failed.
   bool Close();
 
   // Buffers count characters, each line feed as CR LF.
@@ -84,6 +107,8 @@ class TextWriter {
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   int ErrorNumber() const { return errorNumber_; }  // errno of the failure, 0 if none
+  // True when the writer failed because a stop ended a wait.
+  bool Interrupted() const { return errorNumber_ == ECANCELED; }
   std::uint64_t UnitsWritten() const { return unitsWritten_; }
   FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
 
@@ -93,6 +118,7 @@ class TextWriter {
   void Append(const char* data, std::size_t count);
   void FlushWholePages();
   void WritePrefix(std::size_t bytes);
+  void Reset();
   void Fail(int errorNumber);
   void CutBackToLastWholeUnit();
 
@@ -107,11 +133,13 @@ class TextWriter {
   std::uint64_t lastUnitEnd_ = 0;  // file offset just after the last whole unit
   bool writesUnits_ = false;  // the caller marks units (EndUnit)
   int fd_ = -1;
+  bool ownsFile_ = true;  // false for a descriptor given to OpenDescriptor
   bool created_ = false;
   bool failed_ = false;
   std::string error_;
   int errorNumber_ = 0;
   std::string path_;
+  std::function<bool()> stopRequested_ = StopSignalReceived;
 };
 
 #endif  // ICD_PLATFORM_TEXT_TEXTWRITER_H

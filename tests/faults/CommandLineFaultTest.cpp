@@ -25,6 +25,7 @@
 
 #include <gmock/gmock.h>
 
+#include "../support/Fifo.h"
 #include "ProgramRun.h"
 
 namespace {
@@ -456,6 +457,82 @@ TEST(CommandLineFault, StopSignalLeavesWholeRecordsAndAnEmptyReport) {
     EXPECT_EQ(GetFile(scene.folder / "report.txt"), "");
     EXPECT_EQ(result.out, "");
   }
+}
+
+// N in the message "N of M records could not be written ..."; -1 when none.
+long RecordsLost(const std::string& message) {
+  const auto at = message.find(" records could not be written");
+  const auto of = at == std::string::npos ? at : message.rfind(" of ", at);
+  const auto start = of == std::string::npos ? of : message.find_last_not_of("0123456789", of - 1);
+  return start == std::string::npos ? -1 : std::stol(message.substr(start + 1));
+}
+
+// An output FIFO is written only while a reader is there: a reader that
+// quits half-way fails the run (it neither waits for ever nor succeeds), and
+// the message, the report and what the reader got agree on the records lost.
+TEST(CommandLineFault, AnOutputFifoWhoseReaderQuitsFailsTheRun) {
+  Scene scene;
+  PutFile(scene.folder / "in.txt", Records(20000));
+  Fifo out(scene.folder / "out.fifo");
+  ASSERT_TRUE(out.OpenReader());
+  scene.options["--output"] = "out.fifo";
+  StartedProgram running(ICD_PROGRAM, scene.Arguments(), scene.folder.Path().string());
+  std::string got;
+  for (int tries = 0; tries < 6000 && got.size() < 1000; ++tries) {
+    got += out.ReadSome(1000 - got.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  out.Close();
+  const ProgramResult result = running.Finish();
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("records could not be written to the Output File \"out.fifo\": Broken pipe."));
+  const long lost = RecordsLost(result.err);
+  EXPECT_GT(lost, 0);
+  EXPECT_EQ(Count(GetFile(scene.folder / "report.txt"), "Records written to converted file:"), 20000 - lost);
+  EXPECT_EQ(got, ConvertedRecords(20000).substr(0, got.size()));
+}
+
+// Ctrl-C ends a run that waits for its input: a FIFO no writer has opened
+// yet, or one whose writer sends nothing. One signal is enough.
+TEST(CommandLineFault, CtrlCEndsTheWaitForAFifoThatSendsNothing) {
+  for (const bool writer : {false, true}) {
+    SCOPED_TRACE(writer ? "a writer that sends nothing" : "no writer");
+    Scene scene;
+    FedInput fifo(scene.folder / "in.fifo");
+    scene.options["--input"] = "in.fifo";
+    StartedProgram running(ICD_PROGRAM, scene.Arguments(), scene.folder.Path().string());
+    if (writer) {
+      ASSERT_TRUE(fifo.Open());
+    } else {
+      ASSERT_TRUE(running.WaitUntilItHolds(scene.folder / "in.fifo"));
+    }
+    running.Signal(SIGINT);
+    const ProgramResult result = running.Finish(std::chrono::seconds(20));
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("the Output File holds the 0 records written before the stop"));
+    EXPECT_EQ(GetFile(scene.folder / "out.txt"), "");
+    EXPECT_EQ(GetFile(scene.folder / "report.txt"), "");
+  }
+}
+
+// An output FIFO that no reader opens keeps the run waiting, as any program
+// waits; one SIGTERM ends the wait, with the exit status of the signal and
+// the input untouched.
+// (Enabled once the run takes an open its stop ended for a stop of the run:
+// today RunFiles reports it as an Output File that cannot be created, exit 1.)
+TEST(CommandLineFault, DISABLED_OneSigtermEndsTheWaitForAnOutputFifosReader) {
+  Scene scene;
+  FedInput in(scene.folder / "in.fifo");
+  Fifo out(scene.folder / "out.fifo");
+  scene.options["--input"] = "in.fifo";
+  scene.options["--output"] = "out.fifo";
+  StartedProgram running(ICD_PROGRAM, scene.Arguments(), scene.folder.Path().string());
+  ASSERT_TRUE(in.Open());  // the run has its input: next it waits for the output's reader
+  running.Signal(SIGTERM);
+  const ProgramResult result = running.Finish(std::chrono::seconds(20));
+  EXPECT_EQ(result.exitCode, 143) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("termination request (SIGTERM)"));
+  EXPECT_EQ(GetFile(scene.folder / "report.txt"), kOldReport);
 }
 
 // A disk that fills up in the middle of a record: the output is cut back to

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,21 @@ class StartedProgram {
   StartedProgram& operator=(const StartedProgram&) = delete;
 
   void Signal(int signal) const { ::kill(pid_, signal); }
+
+  // Waits until the program holds `path` open (Linux: its /proc entries),
+  // for a few seconds at most; false when it never did.
+  bool WaitUntilItHolds(const std::string& path) const {
+    const std::filesystem::path wanted = std::filesystem::absolute(path);
+    const std::filesystem::path open = "/proc/" + std::to_string(pid_) + "/fd";
+    for (int tries = 0; tries < 1000; ++tries) {
+      std::error_code error;
+      for (std::filesystem::directory_iterator entry(open, error), end; !error && entry != end;
+           entry.increment(error))
+        if (std::filesystem::read_symlink(entry->path(), error) == wanted) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
 
   // Waits for the program to end (reading its piped output meanwhile). A
   // program still running after `patience` is killed, and its exit code is -2:

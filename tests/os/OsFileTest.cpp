@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
+#include "../support/FaultEnv.h"
 #include "../support/TempFolder.h"
 
 namespace {
@@ -95,6 +97,39 @@ TEST_F(OsFileTest, PositionedIoAndLength) {
   EXPECT_TRUE(os::RenameFile(name.c_str(), (folder_ + "/h").c_str()));
   EXPECT_TRUE(os::RemoveFile((folder_ + "/h").c_str()));
   EXPECT_FALSE(os::FileExists((folder_ + "/h").c_str()));
+}
+
+// A read that fails after some bytes (a bad sector, a dropped network share)
+// fails: a caller never receives a short count it could take for the end of
+// the file. A write that fails after some bytes says how many it wrote.
+TEST_F(OsFileTest, ATransferThatFailsAfterSomeBytesFails) {
+  const std::string name = folder_ + "/data";
+  const std::string bytes(10000, 'x');
+  PutFile(name, bytes);
+  struct Case {
+    const char* what;
+    std::function<int64_t(int fd, char* buffer)> transfer;
+    int64_t result;  // after the first call moved half the bytes and the second failed
+  };
+  const Case cases[] = {
+      {"ReadFile", [](int fd, char* buffer) { return os::ReadFile(fd, buffer, 10000); }, -1},
+      {"ReadFileAt", [](int fd, char* buffer) { return os::ReadFileAt(fd, 0, buffer, 10000); }, -1},
+      {"WriteFile", [](int fd, char* buffer) { return os::WriteFile(fd, buffer, 10000); }, 5000},
+      {"WriteFileAt", [](int fd, char* buffer) { return os::WriteFileAt(fd, 0, buffer, 10000); }, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int fd = os::OpenFile(name.c_str(), os::OpenMode{.write = true});
+    ASSERT_GE(fd, 0);
+    std::string buffer(bytes);
+    {
+      FaultEnv failing({1, Fault::kShort});
+      errno = 0;
+      EXPECT_EQ(c.transfer(fd, buffer.data()), c.result);
+      EXPECT_TRUE(errno == EIO || errno == ENOSPC) << errno;
+    }
+    os::CloseFile(fd);
+  }
 }
 
 }  // namespace

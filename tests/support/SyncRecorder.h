@@ -1,6 +1,7 @@
-// SyncRecorder: stands in for the call that writes a file through to the disk
-// while it lives, and records each file it was asked to sync, so a test can
-// tell that a save made its new file durable before it put it in place.
+// SyncRecorder: stands in for the operating system's file calls while it
+// lives (os::SetEnv), passing each on, and records each file it was asked to
+// sync, so a test can tell that a save made its new file durable before it
+// put it in place.
 #ifndef ICD_TESTS_SUPPORT_SYNCRECORDER_H
 #define ICD_TESTS_SUPPORT_SYNCRECORDER_H
 
@@ -10,33 +11,39 @@
 #include <utility>
 #include <vector>
 
+#include "OsEnv.h"
 #include "OsFile.h"
-#include "OsReplace.h"
 
-class SyncRecorder {
+class SyncRecorder : public os::EnvWrapper {
  public:
   // `target`: the file a save replaces. With `fail`, every sync fails (EIO).
-  explicit SyncRecorder(std::string target, bool fail = false) : target_(std::move(target)), fail_(fail) {
-    active_ = this;
-    previous_ = os::SetSyncCall(&Record);
+  explicit SyncRecorder(std::string target, bool fail = false)
+      : os::EnvWrapper(&os::CurrentEnv()), target_(std::move(target)), fail_(fail) {
+    os::SetEnv(this);
   }
-  ~SyncRecorder() {
-    os::SetSyncCall(previous_);
-    active_ = nullptr;
-  }
+  ~SyncRecorder() override { os::SetEnv(Target()); }
   SyncRecorder(const SyncRecorder&) = delete;
   SyncRecorder& operator=(const SyncRecorder&) = delete;
 
   // True when the file the target is now was synced while it was not yet the
   // target, i.e. before the rename that put it in place.
-  bool NewContentSyncedBeforeItReplacedTheTarget() const {
+  bool NewContentSyncedBeforeItReplacedTheTarget() {
     const Identity now = IdentityOfPath(target_);
     if (now == kNone) return false;
-    for (const Sync& sync : syncs_)
+    for (const SyncSeen& sync : syncs_)
       if (sync.file == now && sync.targetThen != now) return true;
     return false;
   }
   std::size_t Syncs() const { return syncs_.size(); }
+
+  bool Sync(int fd) override {
+    os::FileStatus file;
+    const Identity synced = Status(fd, file) ? IdentityOf(file) : kNone;
+    syncs_.push_back({synced, IdentityOfPath(target_)});
+    if (!fail_) return Target()->Sync(fd);
+    errno = EIO;
+    return false;
+  }
 
  private:
   // A file's identity (device and file number) through the program's own
@@ -47,30 +54,19 @@ class SyncRecorder {
   static Identity IdentityOf(const os::FileStatus& status) {
     return status.identified ? Identity{status.device, status.file} : kNone;
   }
-  static Identity IdentityOfPath(const std::string& path) {
+  Identity IdentityOfPath(const std::string& path) {
     os::FileStatus status;
-    return os::StatusOfPath(path.c_str(), status) ? IdentityOf(status) : kNone;
+    return PathStatus(path.c_str(), status) ? IdentityOf(status) : kNone;
   }
 
-  struct Sync {
+  struct SyncSeen {
     Identity file;        // the file synced
     Identity targetThen;  // the file the target was at that moment (kNone: none)
   };
 
-  static bool Record(int fd) {
-    os::FileStatus file;
-    const Identity synced = os::StatusOfFile(fd, file) ? IdentityOf(file) : kNone;
-    active_->syncs_.push_back({synced, IdentityOfPath(active_->target_)});
-    if (!active_->fail_) return true;
-    errno = EIO;
-    return false;
-  }
-
-  static inline SyncRecorder* active_ = nullptr;
   std::string target_;
   bool fail_;
-  os::SyncCall previous_ = nullptr;
-  std::vector<Sync> syncs_;
+  std::vector<SyncSeen> syncs_;
 };
 
 #endif  // ICD_TESTS_SUPPORT_SYNCRECORDER_H

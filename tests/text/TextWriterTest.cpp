@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/TempFolder.h"
+#include "OsFile.h"
 
 namespace {
 
@@ -55,6 +56,26 @@ TEST(TextWriter, DiscardRemovesOnlyAFileItCreated) {
   EXPECT_EQ(::stat(path.c_str(), &status), 0);
   writer.Discard();
   EXPECT_NE(::stat(path.c_str(), &status), 0);
+}
+
+// A descriptor the writer is given (a staged file) stays its owner's: the
+// writer writes from its position, Close leaves it open and Discard leaves
+// the file.
+TEST(TextWriter, WritesToAGivenDescriptorAndLeavesItOpen) {
+  TempFolder folder;
+  const std::string path = folder / "staged.txt";
+  const int fd = os::OpenFile(path.c_str(), os::OpenMode{.write = true, .create = true});
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(os::WriteFile(fd, "head ", 5), 5);
+  TextWriter writer;
+  writer.OpenDescriptor(fd);
+  writer.Write("a\nb", 3);
+  ASSERT_TRUE(writer.Close()) << writer.Error();
+  EXPECT_EQ(os::WriteFile(fd, "!", 1), 1);  // still open
+  writer.OpenDescriptor(fd);
+  writer.Discard();
+  EXPECT_TRUE(os::CloseFile(fd));
+  EXPECT_EQ(GetFile(path), "head a\r\nb!");
 }
 
 TEST(TextWriter, RefusesAFileInAMissingFolder) {

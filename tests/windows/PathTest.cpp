@@ -9,6 +9,7 @@
 
 #include "../support/TempFolder.h"
 #include "OsFile.h"
+#include "Process.h"
 #include "OsPath.h"
 #include "ZdFileName.h"
 #include "ZdIO.h"
@@ -56,6 +57,44 @@ TEST(WindowsPaths, RelativeNamesAndLongNames) {
   EXPECT_STREQ(split.GetFileName(), "f");
   EXPECT_EQ(std::string(split.GetLocation()), deep + "\\");
   std::filesystem::current_path(home);
+}
+
+// Whether a name needs the long-name prefix is decided on its full path: a
+// short name relative to a deep current folder gets it too.
+TEST(WindowsPaths, TheLongNamePrefixIsDecidedOnTheFullPath) {
+  TempFolder folder;
+  std::string deep = folder.Path().string();
+  while (deep.size() < 240) deep += "\\d123456789";  // the current folder may be at most 258 long
+  std::filesystem::create_directories(deep);
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(deep);
+  const std::string name = "a-short-name-whose-full-path-is-too-long.txt";
+  const std::wstring wide = os::win32::WidePath(name.c_str());
+  EXPECT_EQ(wide.rfind(L"\\\\?\\", 0), 0u);
+  EXPECT_TRUE(wide.size() > MAX_PATH && wide.ends_with(L"\\" + os::win32::Wide(name)));
+  std::filesystem::current_path(folder.Path());
+  EXPECT_EQ(os::win32::WidePath("short.txt"), L"short.txt");  // a short full path keeps the name as given
+  std::filesystem::current_path(home);
+}
+
+// A name that is not UTF-8 (kept by an older program in the ANSI code page)
+// leads to the file it names in that code page, not to one whose name has
+// U+FFFD in its place.
+TEST(WindowsPaths, ANameThatIsNoUtf8IsReadInTheAnsiCodePage) {
+  TempFolder folder;
+  const std::string ansi = "Pr\xFC" "fung \xE9t\xE9.cvt";  // in most Western code pages: "Prüfung été.cvt"
+  wchar_t wide[64] = {};
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide, 63);
+  ASSERT_GT(length, 0);
+  const std::wstring file = folder.Path().wstring() + L"\\" + std::wstring(wide, static_cast<std::size_t>(length));
+  HANDLE made = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE);
+  ::CloseHandle(made);
+  const std::string name = folder.Path().string() + "\\" + ansi;
+  EXPECT_TRUE(os::FileExists(name.c_str()));
+  const int fd = os::OpenFile(name.c_str(), os::OpenMode{});
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) os::CloseFile(fd);
 }
 
 TEST(WindowsPaths, ZdFileNameSplitsWhatTheSystemResolves) {

@@ -1,6 +1,7 @@
 // Replacing a file that another program holds open: refused whole after a
-// short retry, done when that program lets go within the retry. The old file
-// is never left half-written.
+// short retry when the holder does not let it be replaced, done when the
+// holder lets go within the retry or shares it for deletion. The old file is
+// never left half-written, and no temporary file stays behind.
 #include <gtest/gtest.h>
 
 #include "Process.h"  // windows.h, without its macros that clash with our names
@@ -13,6 +14,7 @@
 
 #include "../support/TempFolder.h"
 #include "OsError.h"
+#include "OsFile.h"
 #include "OsReplace.h"
 #include "settings/AtomicFile.h"
 
@@ -32,30 +34,40 @@ int Entries(const TempFolder& folder) {
 
 class AtomicReplace : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PutFile(target_, "old content");
-    PutFile(temp_, "new content");
+  void SetUp() override { PutFile(target_, "old content"); }
+  // Saves "new content" over the target through the one replace routine.
+  bool Save() {
+    os::FileReplacement replacement;
+    if (!replacement.Begin(target_)) return false;
+    const std::string bytes = "new content";
+    const auto size = static_cast<int64_t>(bytes.size());
+    return os::WriteFile(replacement.Descriptor(), bytes.data(), size) == size && replacement.Commit();
   }
   TempFolder folder_;
   std::string target_ = folder_ / "settings.cvt";
-  std::string temp_ = folder_ / "settings.cvt.tmp";
 };
 
-// MoveFileExW replaces no file that is open, whatever the holder shares
-// (only a rename of POSIX semantics would, which not every Windows and file
-// system has): the save is refused after the retry and both files stay whole.
-TEST_F(AtomicReplace, ATargetHeldOpenIsRefusedWhole) {
+// A holder that does not share deletion keeps its file: the save is refused
+// after the retry (EACCES). One that shares deletion lets ReplaceFileW put
+// the new file in place.
+TEST_F(AtomicReplace, ATargetHeldOpenIsReplacedWholeOrRefusedWhole) {
   for (const DWORD share : {kNoReplace, kShareAll}) {
     SCOPED_TRACE(share == kShareAll ? "the holder shares everything" : "the holder does not share deletion");
+    PutFile(target_, "old content");
     HANDLE held = Hold(target_, share);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     errno = 0;
-    EXPECT_FALSE(os::ReplaceFile(temp_.c_str(), target_.c_str()));
-    EXPECT_EQ(errno, EACCES);
-    EXPECT_FALSE(os::ErrorText(os::LastErrorCode()).empty());
+    const bool saved = Save();
+    if (share == kNoReplace) {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(errno, EACCES);
+      EXPECT_FALSE(os::ErrorText(os::LastErrorCode()).empty());
+    } else {
+      EXPECT_TRUE(saved) << os::ErrorText(os::LastErrorCode());
+    }
     ::CloseHandle(held);
-    EXPECT_EQ(GetFile(target_), "old content");
-    EXPECT_EQ(GetFile(temp_), "new content");
+    EXPECT_EQ(GetFile(target_), saved ? "new content" : "old content");
+    EXPECT_EQ(Entries(folder_), 1);
   }
 }
 
@@ -66,7 +78,7 @@ TEST_F(AtomicReplace, AHolderThatLetsGoWithinTheRetryIsOutlasted) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::CloseHandle(held);
   });
-  EXPECT_TRUE(os::ReplaceFile(temp_.c_str(), target_.c_str())) << os::ErrorText(os::LastErrorCode());
+  EXPECT_TRUE(Save()) << os::ErrorText(os::LastErrorCode());
   release.join();
   EXPECT_EQ(GetFile(target_), "new content");
   EXPECT_EQ(Entries(folder_), 1);
@@ -75,7 +87,6 @@ TEST_F(AtomicReplace, AHolderThatLetsGoWithinTheRetryIsOutlasted) {
 // Saving a settings file: a held or read-only target keeps its old bytes and
 // no temporary file is left beside it.
 TEST_F(AtomicReplace, ASettingsSaveLeavesAHeldOrReadOnlyFileAsItWas) {
-  std::filesystem::remove(temp_);
   HANDLE held = Hold(target_, kNoReplace);
   EXPECT_THROW(cvt::ReplaceFileAtomically(target_, "saved"), cvt::FileWriteError);
   ::CloseHandle(held);

@@ -1,42 +1,16 @@
 #include "OsReplace.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <dirent.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
-#include "OsFile.h"
+#include "OsEnv.h"
+#include "ReplaceParts.h"
 
 namespace os {
-namespace {
-
-// Writes a folder's entries through to the device; keeps errno of a failure.
-bool SyncPath(const char* path) {
-  int fd = OpenFile(path, OpenMode{});
-  if (fd < 0) return false;
-  bool synced = SyncFile(fd);
-  int saved = errno;
-  CloseFile(fd);
-  errno = saved;
-  return synced;
-}
-
-// Gives the temporary file the mode and owner of the file it replaces.
-bool TakeOverAttributes(const char* temp, const char* target) {
-  struct stat old_status;
-  if (::stat(target, &old_status) != 0) return true;  // a new file keeps the default
-  if (::faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return false;
-  if (::chown(temp, old_status.st_uid, old_status.st_gid) != 0) {
-    // Only a privileged process may give a file away; others keep their own.
-  }
-  return ::chmod(temp, old_status.st_mode & 07777) == 0;
-}
-
-}  // namespace
 
 std::string ReplaceTarget(const char* path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path, nullptr), &std::free);
@@ -49,13 +23,37 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool ReplaceFile(const char* temp, const char* target) {
-  if (!TakeOverAttributes(temp, target)) return false;
-  if (!RenameFile(temp, target)) return false;
-  // Syncing the folder makes the rename itself durable; when that fails the
-  // new content is already in place, so it is not reported.
-  SyncPath(FolderOf(target).c_str());
+namespace internal {
+
+namespace {
+
+struct CloseFolder {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+bool FolderNames(const std::string& folder, std::vector<std::string>& names) {
+  std::unique_ptr<DIR, CloseFolder> dir(::opendir(folder.c_str()));
+  if (!dir) return false;
+  while (const struct dirent* entry = ::readdir(dir.get()))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
   return true;
 }
+
+void SyncFolder(const std::string& folder) {
+  Env& env = CurrentEnv();
+  const int fd = env.Open(folder.c_str(), OpenMode{});
+  if (fd < 0) return;
+  env.Sync(fd);
+  env.Close(fd);
+}
+
+long OwnProcessId() { return static_cast<long>(::getpid()); }
+
+bool IsSeparator(char c) { return c == '/'; }
+
+}  // namespace internal
 
 }  // namespace os

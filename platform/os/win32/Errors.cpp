@@ -44,6 +44,8 @@ constexpr ErrnoOf kErrnoOf[] = {
     {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
     {ERROR_DIRECTORY, ENOTDIR},
     {ERROR_NOT_SAME_DEVICE, EXDEV},
+    {ERROR_UNABLE_TO_REMOVE_REPLACED, EACCES},
+    {ERROR_OPERATION_ABORTED, EINTR},  // a blocked call cancelled, as a signal ends one on POSIX
     {ERROR_BROKEN_PIPE, EPIPE},
     {ERROR_NO_DATA, EPIPE},
     {ERROR_NEGATIVE_SEEK, EINVAL},

@@ -16,6 +16,7 @@ struct OpenHandle {
   HANDLE handle = INVALID_HANDLE_VALUE;
   bool write = false;
   bool append = false;
+  bool noWaitPipe = false;  // a pipe opened not to wait (OpenMode::noWait): reads look before they read
 };
 
 // Registers an open handle and returns its descriptor.

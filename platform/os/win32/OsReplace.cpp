@@ -2,41 +2,18 @@
 
 #include <windows.h>
 
-#include "Errors.h"
+#include "ReplaceParts.h"
 #include "Wide.h"
-
-// windows.h names the Win32 call of this name; ours is os::ReplaceFile.
-#undef ReplaceFile
 
 namespace os {
 
 namespace {
-
-// Another program may hold the target open without letting others replace
-// it (an editor, a virus scanner looking at the new file): the move is
-// tried again for about a second before the save gives up.
-constexpr int kMoveTries = 20;
-constexpr DWORD kPauseBetweenTries = 50;  // milliseconds
-
-bool HeldByAnotherProgram(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-}
 
 // "\\?\C:\x" -> "C:\x", "\\?\UNC\server\share\x" -> "\\server\share\x".
 std::wstring WithoutLongPrefix(const std::wstring& path) {
   if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
   if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
   return path;
-}
-
-// A target that exists must be one that may be written: a read-only file is
-// refused as opening it for writing would be.
-bool TargetMayBeWritten(const std::wstring& target, DWORD& attributes) {
-  attributes = ::GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // a new file
-  if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0) return true;
-  win32::SetLastErrorAndErrno(ERROR_ACCESS_DENIED);
-  return false;
 }
 
 }  // namespace
@@ -66,22 +43,31 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, separator);
 }
 
-bool ReplaceFile(const char* temp, const char* target) {
-  const std::wstring from = win32::WidePath(temp);
-  const std::wstring to = win32::WidePath(target);
-  DWORD attributes = INVALID_FILE_ATTRIBUTES;
-  if (!TargetMayBeWritten(to, attributes)) return false;
-  // The new file keeps the old one's attributes (hidden, archive, ...).
-  if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(from.c_str(), attributes);
-  for (int attempt = 1;; ++attempt) {
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    const DWORD error = ::GetLastError();
-    if (!HeldByAnotherProgram(error) || attempt == kMoveTries) {
-      win32::SetLastErrorAndErrno(error);
-      return false;
-    }
-    ::Sleep(kPauseBetweenTries);
-  }
+namespace internal {
+
+bool FolderNames(const std::string& folder, std::vector<std::string>& names) {
+  std::string pattern = folder;
+  if (!pattern.empty() && !IsSeparator(pattern.back())) pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAW entry;
+  HANDLE search = ::FindFirstFileExW(win32::WidePath(pattern.c_str()).c_str(), FindExInfoBasic, &entry,
+                                     FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(win32::Utf8(name.c_str()));
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return true;
 }
+
+// MoveFileExW and ReplaceFileW write a move through to the disk themselves.
+void SyncFolder(const std::string&) {}
+
+long OwnProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace internal
 
 }  // namespace os

@@ -20,9 +20,18 @@ std::wstring Wide(const char* utf8) { return Wide(std::string(utf8 != nullptr ? 
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty() || utf8.size() > INT_MAX) return {};
   const int size = static_cast<int>(utf8.size());
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  // Text that is no UTF-8 (a name an older program kept in the ANSI code
+  // page) is read in that code page, where every byte is a character.
+  UINT codePage = CP_UTF8;
+  DWORD flags = MB_ERR_INVALID_CHARS;
+  int length = ::MultiByteToWideChar(codePage, flags, utf8.data(), size, nullptr, 0);
+  if (length == 0) {
+    codePage = CP_ACP;
+    flags = 0;
+    length = ::MultiByteToWideChar(codePage, flags, utf8.data(), size, nullptr, 0);
+  }
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  ::MultiByteToWideChar(codePage, flags, utf8.data(), size, wide.data(), length);
   return wide;
 }
 
@@ -39,12 +48,14 @@ std::string Utf8(const wchar_t* wide, std::size_t length) {
 
 std::wstring WidePath(const char* utf8) {
   std::wstring name = Wide(utf8);
-  if (name.size() < kClassicPathLimit || StartsWith(name, L"\\\\?\\")) return name;
+  // A short name may be short only as given (relative to a deep current
+  // folder): the full name decides.
+  if (name.empty() || StartsWith(name, L"\\\\?\\")) return name;
   const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return name;  // the file call reports the problem
   std::wstring full(needed, L'\0');
   const DWORD length = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) return name;
+  if (length == 0 || length >= needed || length < kClassicPathLimit) return name;
   full.resize(length);
   if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share\...
   return L"\\\\?\\" + full;

@@ -1,0 +1,138 @@
+#include "OsEnv.h"
+#include "StreamWatch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace os {
+
+namespace {
+
+void Describe(const struct stat& info, FileStatus& status) {
+  status = FileStatus{};
+  status.identified = true;
+  status.device = static_cast<uint64_t>(info.st_dev);
+  status.file = static_cast<uint64_t>(info.st_ino);
+  status.regular = S_ISREG(info.st_mode);
+  status.folder = S_ISDIR(info.st_mode);
+  status.pipe = S_ISFIFO(info.st_mode);
+  status.size = status.regular ? static_cast<int64_t>(info.st_size) : 0;
+  status.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+  status.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+  status.permissions = static_cast<unsigned>(info.st_mode & 07777);
+  status.owner = static_cast<int64_t>(info.st_uid);
+  status.group = static_cast<int64_t>(info.st_gid);
+}
+
+int OpenFlags(const OpenMode& mode) {
+  int flags = (!mode.write ? O_RDONLY : mode.writeOnly ? O_WRONLY : O_RDWR) | O_CLOEXEC;
+  if (mode.write && mode.create) flags |= O_CREAT;
+  if (mode.write && mode.truncate) flags |= O_TRUNC;
+  if (mode.write && mode.append) flags |= O_APPEND;
+  if (mode.write && mode.create && mode.exclusive) flags |= O_EXCL;
+  if (mode.noWait) flags |= O_NONBLOCK;
+  return flags;
+}
+
+// The errors of a file system (or a file) that keeps no second name for a
+// file: no hard links there, or no more of them.
+bool NoHardLinks(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EXDEV || error == EMLINK ||
+         error == ENOSYS;
+}
+
+class PosixEnv final : public Env {
+ public:
+  int Open(const char* name, const OpenMode& mode) override {
+    const mode_t permission = mode.permissions >= 0 ? (mode.permissions & 0777) : (mode.write ? 0666 : 0444);
+    return ::open(name, OpenFlags(mode), permission);
+  }
+  bool Close(int fd) override { return ::close(fd) == 0; }
+  int64_t Read(int fd, void* buffer, int64_t count) override {
+    return ::read(fd, buffer, static_cast<size_t>(count));
+  }
+  int64_t ReadAt(int fd, int64_t offset, void* buffer, int64_t count) override {
+    return ::pread(fd, buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
+  }
+  int64_t Write(int fd, const void* buffer, int64_t count) override {
+    return ::write(fd, buffer, static_cast<size_t>(count));
+  }
+  int64_t WriteAt(int fd, int64_t offset, const void* buffer, int64_t count) override {
+    return ::pwrite(fd, buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
+  }
+  int64_t Seek(int fd, int64_t offset, int origin) override {
+    static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (origin < 0 || origin > 2) {
+      errno = EINVAL;
+      return -1;
+    }
+    return ::lseek(fd, static_cast<off_t>(offset), kWhence[origin]);
+  }
+  bool SetLength(int fd, int64_t length) override { return ::ftruncate(fd, static_cast<off_t>(length)) == 0; }
+  bool Sync(int fd) override { return ::fsync(fd) == 0; }
+  bool Status(int fd, FileStatus& status) override {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return false;
+    Describe(info, status);
+    return true;
+  }
+  int Wait(int fd, bool forWriting, int milliseconds) override {
+    if (fd < 0) return ::poll(nullptr, 0, milliseconds);
+    struct pollfd waited {fd, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
+    const int ready = ::poll(&waited, 1, milliseconds);
+    return ready > 0 ? 1 : ready;
+  }
+  bool CopyAccess(int fd, const FileStatus& from) override {
+    if (from.owner >= 0 && ::fchown(fd, static_cast<uid_t>(from.owner), static_cast<gid_t>(from.group)) != 0) {
+      // Only a privileged process may give a file away, and others only to a
+      // group they belong to: they keep their own owner and group.
+    }
+    return ::fchmod(fd, static_cast<mode_t>(from.permissions & 07777)) == 0;
+  }
+  bool PathStatus(const char* name, FileStatus& status) override {
+    struct stat info;
+    if (::stat(name, &info) != 0) return false;
+    Describe(info, status);
+    return true;
+  }
+  bool Remove(const char* name) override { return ::unlink(name) == 0; }
+  bool Rename(const char* from, const char* to) override { return ::rename(from, to) == 0; }
+  bool Replace(const char* from, const char* to, const char* backup, bool& backedUp) override {
+    backedUp = false;
+    if (backup != nullptr) {
+      if (::link(to, backup) == 0) backedUp = true;
+      else if (!NoHardLinks(errno)) return false;
+    }
+    if (::rename(from, to) == 0) return true;
+    const int error = errno;
+    if (backedUp) ::unlink(backup);
+    backedUp = false;
+    errno = error;
+    return false;
+  }
+};
+
+}  // namespace
+
+Env* SystemEnv() {
+  static PosixEnv env;
+  return &env;
+}
+
+}  // namespace os
+
+namespace os::internal {
+
+// POSIX waits are polled (OsStream.cpp): nothing to watch.
+struct StreamWatch::Helper {};
+
+StreamWatch::StreamWatch(int, const StopCheck&) {}
+
+StreamWatch::~StreamWatch() = default;
+
+}  // namespace os::internal

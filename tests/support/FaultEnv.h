@@ -1,0 +1,205 @@
+// FaultEnv: stands in for the operating system's file calls while it lives
+// (os::SetEnv), passes each to the Env it replaced, and counts them; it can
+// make one call fail, as a failing disk, a full disk or a dropped network
+// share would. For fault loops in the manner of SQLite's I/O-error tests:
+//
+//   std::size_t calls;
+//   { FaultEnv count; Work(); calls = count.Calls(); }       // fault-free
+//   for (const FaultCase& c : FaultCases(calls)) {
+//     SCOPED_TRACE(c.Describe());
+//     Arrange();
+//     FaultEnv env(c);                                         // call c.call fails
+//     const bool ok = Work();
+//     ... either failed, with every file as it was, or ok with the new bytes
+//   }
+//
+// Faults: an I/O error (EIO), a full disk (ENOSPC), or a short transfer: the
+// call moves only the first half of its bytes and the next read or write of
+// that descriptor fails (ENOSPC for a write, EIO for a read). A short fault
+// that falls on a call that moves no bytes (an open, a rename) leaves the call
+// alone. Calls are numbered from 1 in the order they are made, from every
+// thread. ForEveryFault (at the end) is the whole loop for work that needs
+// nothing arranged outside the faults.
+#ifndef ICD_TESTS_SUPPORT_FAULTENV_H
+#define ICD_TESTS_SUPPORT_FAULTENV_H
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "OsEnv.h"
+#include "OsFile.h"
+
+enum class Fault { kNone, kIoError, kNoSpace, kShort };
+
+inline const char* NameOf(Fault fault) {
+  static const char* const kNames[] = {"no fault", "an I/O error", "a full disk", "a short transfer"};
+  return kNames[static_cast<int>(fault)];
+}
+
+struct FaultCase {
+  std::size_t call = 0;  // 1-based; 0: none
+  Fault fault = Fault::kNone;
+  std::string Describe() const { return "call " + std::to_string(call) + " meets " + NameOf(fault); }
+};
+
+// Every call of a piece of work that made `calls` calls, with each fault.
+inline std::vector<FaultCase> FaultCases(std::size_t calls) {
+  std::vector<FaultCase> cases;
+  for (std::size_t call = 1; call <= calls; ++call)
+    for (const Fault fault : {Fault::kIoError, Fault::kNoSpace, Fault::kShort}) cases.push_back({call, fault});
+  return cases;
+}
+
+class FaultEnv : public os::EnvWrapper {
+ public:
+  enum class Call {
+    kOpen, kClose, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStatus, kWait, kCopyAccess,
+    kPathStatus, kRemove, kRename, kReplace
+  };
+
+  explicit FaultEnv(FaultCase fault = {}) : os::EnvWrapper(&os::CurrentEnv()), fault_(fault) { os::SetEnv(this); }
+  ~FaultEnv() override { os::SetEnv(Target()); }
+  FaultEnv(const FaultEnv&) = delete;
+  FaultEnv& operator=(const FaultEnv&) = delete;
+
+  std::size_t Calls() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return calls_.size();
+  }
+  // What call n (1-based) was.
+  Call CallAt(std::size_t n) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return calls_.at(n - 1);
+  }
+  // Whether the fault was made (a short fault on a call that moves no bytes is not).
+  bool Injected() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return injected_;
+  }
+
+  int Open(const char* name, const os::OpenMode& mode) override {
+    return Failing(Call::kOpen) ? -1 : Target()->Open(name, mode);
+  }
+  bool Close(int fd) override {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      broken_.erase(fd);
+    }
+    // The descriptor is closed even when the close reports a failure, as on POSIX.
+    const bool closed = Target()->Close(fd);
+    return !Failing(Call::kClose) && closed;
+  }
+  int64_t Read(int fd, void* buffer, int64_t count) override {
+    return Transfer(Call::kRead, fd, count, false, [&](int64_t n) { return Target()->Read(fd, buffer, n); });
+  }
+  int64_t ReadAt(int fd, int64_t offset, void* buffer, int64_t count) override {
+    return Transfer(Call::kReadAt, fd, count, false,
+                    [&](int64_t n) { return Target()->ReadAt(fd, offset, buffer, n); });
+  }
+  int64_t Write(int fd, const void* buffer, int64_t count) override {
+    return Transfer(Call::kWrite, fd, count, true, [&](int64_t n) { return Target()->Write(fd, buffer, n); });
+  }
+  int64_t WriteAt(int fd, int64_t offset, const void* buffer, int64_t count) override {
+    return Transfer(Call::kWriteAt, fd, count, true,
+                    [&](int64_t n) { return Target()->WriteAt(fd, offset, buffer, n); });
+  }
+  int64_t Seek(int fd, int64_t offset, int origin) override {
+    return Failing(Call::kSeek) ? -1 : Target()->Seek(fd, offset, origin);
+  }
+  bool SetLength(int fd, int64_t length) override {
+    return !Failing(Call::kSetLength) && Target()->SetLength(fd, length);
+  }
+  bool Sync(int fd) override { return !Failing(Call::kSync) && Target()->Sync(fd); }
+  bool Status(int fd, os::FileStatus& status) override {
+    return !Failing(Call::kStatus) && Target()->Status(fd, status);
+  }
+  int Wait(int fd, bool forWriting, int milliseconds) override {
+    return Failing(Call::kWait) ? -1 : Target()->Wait(fd, forWriting, milliseconds);
+  }
+  bool CopyAccess(int fd, const os::FileStatus& from) override {
+    return !Failing(Call::kCopyAccess) && Target()->CopyAccess(fd, from);
+  }
+  bool PathStatus(const char* name, os::FileStatus& status) override {
+    return !Failing(Call::kPathStatus) && Target()->PathStatus(name, status);
+  }
+  bool Remove(const char* name) override { return !Failing(Call::kRemove) && Target()->Remove(name); }
+  bool Rename(const char* from, const char* to) override {
+    return !Failing(Call::kRename) && Target()->Rename(from, to);
+  }
+  bool Replace(const char* from, const char* to, const char* backup, bool& backedUp) override {
+    backedUp = false;
+    return !Failing(Call::kReplace) && Target()->Replace(from, to, backup, backedUp);
+  }
+
+ private:
+  // Counts a call that moves no bytes; true (errno set) when it is the one to fail.
+  bool Failing(Call call) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    calls_.push_back(call);
+    if (calls_.size() != fault_.call || fault_.fault == Fault::kNone || fault_.fault == Fault::kShort) return false;
+    injected_ = true;
+    errno = fault_.fault == Fault::kNoSpace ? ENOSPC : EIO;
+    return true;
+  }
+
+  // Counts a read or write and makes it fail or move half its bytes when it
+  // is the one to meet the fault; fails the one after a short one.
+  template <class Move>
+  int64_t Transfer(Call call, int fd, int64_t count, bool writing, Move move) {
+    bool cut = false;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      calls_.push_back(call);
+      const bool meets = calls_.size() == fault_.call && fault_.fault != Fault::kNone;
+      const bool broken = broken_.erase(fd) > 0;
+      cut = meets && fault_.fault == Fault::kShort && count >= 2;
+      if (meets) injected_ = true;
+      if (broken || (meets && !cut)) {
+        const Fault made = meets ? fault_.fault : Fault::kShort;
+        errno = made == Fault::kIoError ? EIO : made == Fault::kNoSpace || writing ? ENOSPC : EIO;
+        return -1;
+      }
+    }
+    if (!cut) return move(count);
+    const int64_t moved = move(count / 2);
+    if (moved > 0) {
+      std::lock_guard<std::mutex> hold(mutex_);
+      broken_.insert(fd);
+    }
+    return moved;
+  }
+
+  FaultCase fault_;
+  mutable std::mutex mutex_;
+  std::vector<Call> calls_;
+  std::set<int> broken_;  // descriptors whose next transfer fails
+  bool injected_ = false;
+};
+
+// The whole loop for work that needs nothing arranged outside the faults:
+// `attempt` does the work and checks its outcome for the case it is given;
+// it runs once without a fault (counting the calls), then once for every
+// call with each fault in place.
+template <class Attempt>
+void ForEveryFault(Attempt attempt) {
+  std::size_t calls = 0;
+  {
+    FaultEnv counting;
+    attempt(FaultCase{});
+    calls = counting.Calls();
+  }
+  for (const FaultCase& fault : FaultCases(calls)) {
+    SCOPED_TRACE(fault.Describe());
+    FaultEnv failing(fault);
+    attempt(fault);
+  }
+}
+
+#endif  // ICD_TESTS_SUPPORT_FAULTENV_H
