@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "batch/ICDException.h"
@@ -76,11 +77,6 @@ void Stage(StagedFile& file, const NamedFile& target, const char* module) {
   ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, CreateFailure(errno));
 }
 
-void Commit(StagedFile& file, const char* field, const char* name, const char* module) {
-  if (!file.Commit())
-    ThrowICDException("%s \"%s\" could not be put in place: %s.", module, field, name, std::strerror(errno));
-}
-
 // One run: the skeleton's steps, in order, around one format.
 class ConversionRun {
  public:
@@ -101,20 +97,22 @@ class ConversionRun {
     return result_;
   }
 
-  // After a stop: an in-place output keeps the records handled, each whole;
-  // staged files are dropped with this object.
+  // After a stop: an in-place output keeps the records handled, each whole,
+  // and an empty report; staged files are dropped with this object. When a
+  // stop ended a wait to write the output, the records that reached it are
+  // the ones the stop leaves.
   void KeepWholeRecords(const RunStopped& stopped) {
-    RunInput& input = format_.Input();
-    input.Close();
+    format_.Input().Close();
     if (!inPlace_) return;
-    if (!outputBegun_) {
+    if (!outputBegun_ || outputFinished_) {
       files_.CloseAll();
       return;
     }
     std::string why;
-    const bool outputComplete = format_.FinishOutput(result_.counts, why);
+    const bool outputComplete = FinishOutput(why);
     files_.report.Close();
     if (outputComplete) return;
+    if (format_.OutputInterrupted()) throw RunStopped(result_.counts.written, module_);
     ThrowICDException("The run was stopped after %lld records; %lld of them could not be written to the Output File "
                       "\"%s\": %s.",
                       module_, static_cast<long long>(stopped.RecordsHandled()),
@@ -129,8 +127,9 @@ class ConversionRun {
 
  private:
   // Runs a step that reads the input: when it finds the input unreadable
-  // (not well-formed, a broken row) and the input changed meanwhile, the
-  // change is what the run reports.
+  // (not well-formed, a broken row) because a stop ended a wait for input,
+  // the run was stopped; when the input changed meanwhile, the change is what
+  // the run reports.
   template <class Step>
   auto BlamingAChangedInput(Step step) -> decltype(step()) {
     try {
@@ -138,6 +137,7 @@ class ConversionRun {
     } catch (RunStopped&) {
       throw;
     } catch (ICDException&) {
+      if (format_.Input().Interrupted()) throw RunStopped(core_.Counts().read, module_);  // a stop ended a wait
       RefuseAChangedInput();
       throw;
     }
@@ -176,6 +176,9 @@ class ConversionRun {
       const std::size_t block = format_.OutputBlockSize();
       if (block != 0) files_.output.SetBlockSize(block);
       files_.report.SetBlockSize(kReportBlockSize);
+      if (RunObserver* observer = setup_.observer)  // a pipe's reader is waited for, as long as no stop comes
+        for (TextWriter* file : {&files_.output, &files_.report})
+          file->SetStopCheck([observer] { return observer->StopRequested(); });
       files_.Open(setup_.output, setup_.report, module_);
     }
     const NamedFile input{"Input File", setup_.input, inputAtOpen_};
@@ -227,7 +230,7 @@ class ConversionRun {
     if (inPlace_)
       target.inPlace = &files_.output;
     else
-      target.stagedPath = stagedOutput_.TemporaryPath().c_str();
+      target.staged = stagedOutput_.Descriptor();
     format_.BeginOutput(target);
     outputBegun_ = true;
   }
@@ -239,11 +242,11 @@ class ConversionRun {
       return;
     }
     if (!ListsToFile()) {
-      setup_.review.sink->Begin(nullptr);
+      setup_.review.sink->Begin(nullptr, -1);
       return;
     }
     try {
-      setup_.review.sink->Begin(reviewPath_.c_str());
+      setup_.review.sink->Begin(reviewPath_.c_str(), reviewStaged_ ? stagedReview_.Descriptor() : -1);
     } catch (ICDException&) {
       if (!setup_.review.optional) throw;
       DropReview();
@@ -298,7 +301,8 @@ class ConversionRun {
   // when it can and then fails the run, saying how many records are missing.
   void FinishInPlace() {
     std::string why;
-    const bool outputComplete = format_.FinishOutput(result_.counts, why);
+    const bool outputComplete = FinishOutput(why);
+    if (!outputComplete && format_.OutputInterrupted()) throw RunStopped(result_.counts.written, module_);
     const std::string report = FormatReport(result_.counts);
     files_.report.Write(report.data(), report.size());
     const bool reportComplete = files_.report.Close();
@@ -320,26 +324,43 @@ class ConversionRun {
     CommitReview();
   }
 
+  bool FinishOutput(std::string& why) {
+    outputFinished_ = true;
+    return format_.FinishOutput(result_.counts, why);
+  }
+
   void FinishStaged() {
     std::string why;
-    if (!format_.FinishOutput(result_.counts, why))
+    if (!FinishOutput(why))
       ThrowICDException("Output File \"%s\" could not be written: %s.", module_, setup_.output, why.c_str());
     WriteStagedReport();
     EndReview();
-    Commit(stagedOutput_, "Output File", setup_.output, module_);
-    Commit(stagedReport_, "Report File", setup_.report, module_);
-    CommitReview();
+    CommitTogether();
+  }
+
+  // Output, report and review list in place as one: all new, or all as they were.
+  void CommitTogether() {
+    StagedFile* files[] = {&stagedOutput_, &stagedReport_, &stagedReview_};
+    const char* fields[] = {"Output File", "Report File", "Review File"};
+    const char* names[] = {setup_.output, setup_.report, setup_.review.file};
+    // A list nobody asked for by name does not hold the run's own files back.
+    const bool together = ListsToFile() && !reviewDropped_ && reviewStaged_ && !setup_.review.optional;
+    std::size_t failed = 0;
+    if (!StagedFile::CommitTogether(std::span<StagedFile* const>(files, together ? 3 : 2), &failed))
+      ThrowICDException("%s \"%s\" could not be put in place: %s; no file was changed.", module_, fields[failed],
+                        names[failed], std::strerror(errno));
+    if (together)
+      result_.reviewWritten = true;
+    else
+      CommitReview();
   }
 
   void WriteStagedReport() {
     TextWriter writer(kReportBlockSize);
     const std::string report = FormatReport(result_.counts);
-    bool written = writer.Open(stagedReport_.TemporaryPath().c_str());
-    if (written) {
-      writer.Write(report.data(), report.size());
-      written = writer.Close();
-    }
-    if (!written)
+    writer.OpenDescriptor(stagedReport_.Descriptor());
+    writer.Write(report.data(), report.size());
+    if (!writer.Close())
       ThrowICDException("Report File \"%s\" could not be written: %s.", module_, setup_.report, writer.Error().c_str());
   }
 
@@ -373,6 +394,7 @@ class ConversionRun {
   StagedFile stagedOutput_, stagedReport_, stagedReview_;  // staged: not yet in place
   std::string reviewPath_;                               // where the review sink writes
   bool outputBegun_ = false;
+  bool outputFinished_ = false;
   bool reviewStaged_ = false;
   bool reviewDropped_ = false;
   RunResult result_;

@@ -40,7 +40,7 @@ class RunInput {
 struct OutputTarget {
   const char* name = "";          // the Output File as the user named it
   TextWriter* inPlace = nullptr;  // the output itself, for a format that writes in place
-  const char* stagedPath = "";    // else: the file to write, created empty by the run
+  int staged = -1;                // else: the new file, open and empty; the run owns and closes it
 };
 
 class FormatRun {
@@ -79,6 +79,9 @@ class FormatRun {
   // Writes what is left of the output and sets counts.written; false (with
   // `why` set) when not every byte reached the file.
   virtual bool FinishOutput(RunCounts& counts, std::string& why) = 0;
+  // True when the output failed because a stop ended a wait to write it (a
+  // pipe whose reader did not read): the run was stopped, not broken.
+  virtual bool OutputInterrupted() const { return false; }
 };
 
 #endif  // ICD_BATCH_FORMATRUN_H

@@ -52,10 +52,12 @@ class ReviewSink {
  public:
   virtual ~ReviewSink() = default;
   // Called once by the run, after its files have passed their checks and
-  // before the first Add, with the file to write the list to: a new, empty
-  // file that the run puts in place only when it succeeds (or the list's own
-  // file when that is a pipe or a device); null when the run writes no file.
-  virtual void Begin(const char* /*path*/) {}
+  // before the first Add, with the file to write the list to: `descriptor`,
+  // a new, empty file open for writing that the run owns and puts in place
+  // only when it succeeds; or, when that is -1, `path` to open (the list's
+  // own file when that is a pipe or a device; null when the run writes no
+  // file).
+  virtual void Begin(const char* /*path*/, int /*descriptor*/) {}
   virtual void Add(const ReviewRecord& record) = 0;
   // Called once after the last record: writes what is left and closes;
   // raises ICDException when the list could not be written whole.

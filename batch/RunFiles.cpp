@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "batch/ICDException.h"
+#include "batch/RunObserver.h"
 
 namespace {
 
@@ -19,10 +20,13 @@ void SetRunBlockSizes(const RunBlockSizes& sizes) { blockSizes = sizes; }
 const RunBlockSizes& CurrentRunBlockSizes() { return blockSizes; }
 
 void InPlaceFiles::Open(const char* outputName, const char* reportName, const char* module) {
-  if (!output.Open(outputName))
+  if (!output.Open(outputName)) {
+    if (output.Interrupted()) throw RunStopped(0, module);  // stopped while a pipe waited for its reader
     ThrowICDException("Output File \"%s\" cannot be created: %s.", module, outputName, CreateFailure(output));
+  }
   if (!report.Open(reportName)) {
     output.Discard();
+    if (report.Interrupted()) throw RunStopped(0, module);
     ThrowICDException("Report File \"%s\" cannot be created: %s.", module, reportName, CreateFailure(report));
   }
 }

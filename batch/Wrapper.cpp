@@ -65,6 +65,8 @@ class FixedWidthRun final : public FormatRun {
     return complete;
   }
 
+  bool OutputInterrupted() const override { return output_->Interrupted(); }
+
  private:
   // Reads the next record into r; false at the end of the input.
   bool ReadRecord(char* r, RecordRun& core, bool& lineFeedInRecord);

@@ -96,19 +96,20 @@ std::string ReviewOptionsProblem(const ConvertOptionsResult& parsed) {
   return "";
 }
 
-int Stopped(const RunStopped& stop, const RecordFormat& format) {
+int Stopped(const RunStopped& stop, const RecordFormat& format, const ConvertOptions& o) {
   const int signal = StopSignal();
   const char* by = signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
+  const char* review = o.review.empty() ? "" : "; the Review File was left as it was";
   if (format.stagesFiles)
     std::fprintf(stderr,
                  "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
-                 "as they were (the run did not finish)\n",
-                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()));
+                 "as they were%s (the run did not finish)\n",
+                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
   else
     std::fprintf(stderr,
                  "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
-                 "each whole, and the Report File was left empty (the run did not finish)\n",
-                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()));
+                 "each whole, and the Report File was left empty%s (the run did not finish)\n",
+                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
   return signal != 0 ? 128 + signal : kRunFailed;
 }
 
@@ -144,7 +145,7 @@ int Convert(const ConvertOptions& o) {
     outcome = format.run(o, &watch);
   } catch (RunStopped& stop) {
     watch.Clear();
-    return Stopped(stop, format);
+    return Stopped(stop, format, o);
   } catch (ICDException& error) {
     watch.Clear();
     std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),

@@ -39,10 +39,12 @@ ReviewFileWriter::ReviewFileWriter(std::string name, std::string idTitle, std::s
 
 ReviewFileWriter::~ReviewFileWriter() = default;
 
-void ReviewFileWriter::Begin(const char* path) {
+void ReviewFileWriter::Begin(const char* path, int descriptor) {
   WithCallPath("Begin()", [&] {
     listed_ = 0;
-    if (!file_.Open(path) || !file_.Empty())
+    if (descriptor >= 0)
+      file_.OpenDescriptor(descriptor);
+    else if (!file_.Open(path) || !file_.Empty())
       ThrowICDException("Review File \"%s\" cannot be written: %s.", kModule, name_.c_str(), file_.Error().c_str());
     row_.clear();
     for (int column = 0; column < kColumnCount; ++column) {

@@ -11,7 +11,7 @@
 // rows for a fixed number of code combinations are held.
 //
 // A run stages the list's file with its own files (batch/ConversionRun.h):
-// it calls Begin with the path to write (a new, empty file), Add for each
+// it calls Begin with the new, empty file to write, Add for each
 // record, and End, which raises ICDException saying how many rows are
 // missing when a write failed (a full disk); the run puts the file in place
 // only when it succeeds. Messages name the list by the name it was made with.
@@ -38,8 +38,9 @@ class ReviewFileWriter : public ReviewSink {
   ReviewFileWriter(const ReviewFileWriter&) = delete;
   ReviewFileWriter& operator=(const ReviewFileWriter&) = delete;
 
-  // Opens path, empties it and writes the header row.
-  void Begin(const char* path) override;
+  // Writes the header row to the open descriptor (left open by End), or
+  // when it is -1 to path, opened and emptied.
+  void Begin(const char* path, int descriptor = -1) override;
   void Add(const ReviewRecord& record) override;
   // Writes what is left and closes.
   void End() override;

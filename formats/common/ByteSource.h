@@ -58,7 +58,7 @@ class ByteSource {
   const std::string& Error() const { return error_; }
   FileIdentity Identity() const { return IdentityOfDescriptor(fd_); }
   // Bytes taken from the file so far (packed bytes for gzip data).
-  std::uint64_t BytesTaken() const { return taken_; }
+  std::uint64_t BytesRead() const { return taken_; }
   // Size of the file in bytes when it is a plain file, else 0.
   std::uint64_t Size() const { return size_; }
 

@@ -8,7 +8,7 @@ bool NamesGzipFile(std::string_view name) {
 }
 
 void OpenStagedOutput(ByteSink& sink, const OutputTarget& target, const char* module) {
-  if (!sink.Open(target.stagedPath, NamesGzipFile(target.name)))
+  if (!sink.Open(target.staged, NamesGzipFile(target.name)))
     ThrowICDException("Output File \"%s\" cannot be written: %s.", module, target.name, sink.Error().c_str());
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,10 +54,15 @@ class CsvReader {
   // stay valid until the next call.
   bool Next(CsvRow& row);
 
+  // Set before Open: asked while a read waits on a slow input (ByteSource.h).
+  void SetStopCheck(std::function<bool()> stopRequested) { source_.SetStopCheck(std::move(stopRequested)); }
+  // A stop ended a wait for input (the read then raised CsvError).
+  bool Interrupted() const { return source_.Interrupted(); }
+
   FileIdentity Identity() const { return source_.Identity(); }
   // Bytes taken from the file so far (packed bytes for gzip data), and the
   // file's size (0 when not a plain file).
-  std::uint64_t BytesRead() const { return source_.BytesTaken(); }
+  std::uint64_t BytesRead() const { return source_.BytesRead(); }
   std::uint64_t Size() const { return source_.Size(); }
 
  private:

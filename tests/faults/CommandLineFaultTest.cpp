@@ -515,12 +515,46 @@ TEST(CommandLineFault, CtrlCEndsTheWaitForAFifoThatSendsNothing) {
   }
 }
 
+// Every record format is stopped alike while it waits for its input: a
+// NAACCR XML or delimited-text run over a FIFO whose writer has sent part of
+// a document ends on one Ctrl-C with exit 130, its files as they were.
+TEST(CommandLineFault, CtrlCEndsTheWaitOfEveryFormat) {
+  struct Case {
+    const char* format;
+    std::string start;
+  } cases[] = {
+      {"naaccr-xml", "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n<Patient><Tumor>"},
+      {"csv", "primarySite,histologyIcdO2,behaviorIcdO2\nC500,8000,3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    TempFolder folder;
+    PutFile(folder / "out", kOldOutput);
+    PutFile(folder / "report.txt", kOldReport);
+    PutFile(folder / "review.csv", "old review");
+    FedInput fifo(folder / "in.fifo");
+    StartedProgram running(ICD_PROGRAM,
+                           {"convert", "--format", c.format, "--input", "in.fifo", "--output", "out", "--report",
+                            "report.txt", "--review", "review.csv"},
+                           folder.Path().string());
+    ASSERT_TRUE(fifo.Open());
+    ASSERT_TRUE(fifo.Write(c.start));
+    ASSERT_TRUE(fifo.Drained());
+    running.Signal(SIGINT);
+    const ProgramResult result = running.Finish(std::chrono::seconds(20));
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("were left as they were; the Review File was left as it was"));
+    EXPECT_EQ(GetFile(folder / "out"), kOldOutput);
+    EXPECT_EQ(GetFile(folder / "report.txt"), kOldReport);
+    EXPECT_EQ(GetFile(folder / "review.csv"), "old review");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 4);
+  }
+}
+
 // An output FIFO that no reader opens keeps the run waiting, as any program
 // waits; one SIGTERM ends the wait, with the exit status of the signal and
-// the input untouched.
-// (Enabled once the run takes an open its stop ended for a stop of the run:
-// today RunFiles reports it as an Output File that cannot be created, exit 1.)
-TEST(CommandLineFault, DISABLED_OneSigtermEndsTheWaitForAnOutputFifosReader) {
+// the input untouched and the report as it was.
+TEST(CommandLineFault, OneSigtermEndsTheWaitForAnOutputFifosReader) {
   Scene scene;
   FedInput in(scene.folder / "in.fifo");
   Fifo out(scene.folder / "out.fifo");

@@ -253,7 +253,7 @@ TEST_F(CsvRunTest, AStoppedRunOrAnInputChangedWhileReadLeavesNoOutput) {
 
 class ListingSink : public ReviewSink {
  public:
-  void Begin(const char*) override { listed.push_back("begun"); }
+  void Begin(const char*, int) override { listed.push_back("begun"); }
   void Add(const ReviewRecord& record) override {
     listed.push_back(std::to_string(record.number) + " " + std::string(record.identity.first) + "/" +
                      std::string(record.identity.second) + " " + record.codes->flags);
