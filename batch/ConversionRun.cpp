@@ -305,6 +305,7 @@ class ConversionRun {
     if (!outputComplete && format_.OutputInterrupted()) throw RunStopped(result_.counts.written, module_);
     const std::string report = FormatReport(result_.counts);
     files_.report.Write(report.data(), report.size());
+    files_.report.EndUnit();  // one unit: a report that cannot be written whole is left empty
     const bool reportComplete = files_.report.Close();
     RunCounts& counts = result_.counts;
     if (!outputComplete)

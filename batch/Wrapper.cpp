@@ -101,6 +101,9 @@ bool FixedWidthRun::ConvertSome(RecordRun& core, std::int64_t most) {
     bool lineFeedInRecord;
     if (!ReadRecord(r, core, lineFeedInRecord)) return false;
     const bool lineEnd = reader_.TakeIf('\n');
+    // A record whose line end could not be read (a read failure, a stop) is
+    // not converted: what the output holds must be whole records as converted.
+    if (!lineEnd && (reader_.Failed() || reader_.Interrupted())) return false;
     if (tail > 0) std::memset(r + inLength, ' ', tail);  // before any field is read: beyond the input is blank
     std::memcpy(codes_.site, r + layout_.site, 4);
     std::memcpy(codes_.histology, r + layout_.histology, 4);
