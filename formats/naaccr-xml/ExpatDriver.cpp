@@ -1,8 +1,6 @@
 #include "formats/naaccr-xml/ExpatDriver.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "formats/naaccr-xml/XmlEncodings.h"
@@ -10,88 +8,13 @@
 
 namespace {
 
-// ---- the parser's memory ---------------------------------------------------------
-//
-// Every block the parser takes carries a head naming the memory it is
-// counted in. The parser's allocation calls carry no context, so the memory
-// charged for a new block is the one its driver named for the running thread
-// (ExpatDriver::Charging) while it called the parser.
-
-using Memory = ExpatDriver::Memory;
-
-thread_local Memory* tCharged = nullptr;
-
-struct alignas(std::max_align_t) BlockHead {
-  Memory* memory;
-  std::size_t size;
-};
-
-bool WouldPassLimit(const Memory* memory, std::size_t freed, std::size_t taken) {
-  return memory != nullptr && memory->held - freed + taken > limits::kMostXmlParserMemory;
-}
-
-void* NewBlock(Memory* memory, std::size_t size) {
-  void* block = ::operator new(sizeof(BlockHead) + size, std::nothrow);
-  if (block == nullptr) return nullptr;
-  ::new (block) BlockHead{memory, size};
-  if (memory != nullptr) memory->held += size;
-  return static_cast<BlockHead*>(block) + 1;
-}
-
-BlockHead* HeadOf(void* data) { return static_cast<BlockHead*>(data) - 1; }
-
-void FreeBlock(void* data) {
-  if (data == nullptr) return;
-  BlockHead* head = HeadOf(data);
-  if (head->memory != nullptr) head->memory->held -= head->size;
-  ::operator delete(head);
-}
-
-void* AllocateBlock(std::size_t size) {
-  if (WouldPassLimit(tCharged, 0, size)) {
-    tCharged->refused = true;
-    return nullptr;
-  }
-  return NewBlock(tCharged, size);
-}
-
-void* ReallocateBlock(void* data, std::size_t size) {
-  if (data == nullptr) return AllocateBlock(size);
-  BlockHead* head = HeadOf(data);
-  Memory* memory = head->memory;
-  if (WouldPassLimit(memory, head->size, size)) {
-    memory->refused = true;
-    return nullptr;  // the old block stays as it was
-  }
-  void* larger = NewBlock(memory, size);
-  if (larger == nullptr) return nullptr;
-  std::memcpy(larger, data, std::min(size, head->size));
-  FreeBlock(data);
-  return larger;
-}
-
-const XML_Memory_Handling_Suite kCountedMemory = {&AllocateBlock, &ReallocateBlock, &FreeBlock};
-
 std::string Quoted(const char* text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
-// Names the driver's memory as the one charged for the parser's new blocks
-// while the driver calls the parser.
-class ExpatDriver::Charging {
- public:
-  explicit Charging(Memory& memory) : previous_(tCharged) { tCharged = &memory; }
-  ~Charging() { tCharged = previous_; }
-  Charging(const Charging&) = delete;
-  Charging& operator=(const Charging&) = delete;
-
- private:
-  Memory* previous_;
-};
-
 ExpatDriver::ExpatDriver(XmlEvents& events) : events_(events) {
-  const Charging charging(memory_);
-  parser_ = XML_ParserCreate_MM(nullptr, &kCountedMemory, &kNamespaceSeparator);
+  const ExpatMemory::ChargedTo charging(memory_);
+  parser_ = XML_ParserCreate_MM(nullptr, &kCountedExpatMemory, &kNamespaceSeparator);
   if (parser_ == nullptr) throw std::bad_alloc();
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, &StartThunk, &EndThunk);
@@ -107,7 +30,7 @@ ExpatDriver::ExpatDriver(XmlEvents& events) : events_(events) {
 }
 
 ExpatDriver::~ExpatDriver() {
-  const Charging charging(memory_);
+  const ExpatMemory::ChargedTo charging(memory_);
   XML_ParserFree(parser_);
 }
 
@@ -115,7 +38,7 @@ void ExpatDriver::Parse(const char* data, std::size_t count, std::uint64_t end, 
   end_ = end;
   XML_Status status;
   {
-    const Charging charging(memory_);
+    const ExpatMemory::ChargedTo charging(memory_);
     status = XML_Parse(parser_, data, static_cast<int>(count), last ? XML_TRUE : XML_FALSE);
   }
   if (pending_) std::rethrow_exception(pending_);
@@ -165,7 +88,7 @@ void ExpatDriver::RefuseParse() const {
   const XML_Error code = XML_GetErrorCode(parser_);
   const auto line = static_cast<unsigned long long>(XML_GetErrorLineNumber(parser_));
   const auto column = static_cast<unsigned long long>(XML_GetErrorColumnNumber(parser_) + 1);
-  if (code == XML_ERROR_NO_MEMORY && memory_.refused)
+  if (code == XML_ERROR_NO_MEMORY && memory_.Refused())
     RefuseAt(line, column,
              "needs more than the %zu MB of memory this program gives the XML parser (which keeps every element, "
              "attribute and namespace prefix name the document uses)",

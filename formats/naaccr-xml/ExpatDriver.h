@@ -10,12 +10,11 @@
 // Whereabouts) for: a document that is not well-formed XML; an entity, element
 // type or attribute-list declaration (no entity is ever expanded or fetched,
 // and no declaration can give an element attributes the document does not
-// show); an encoding whose bytes could not be kept (XmlEncodings.h). It holds
-// the document's memory within the limits of platform/InputLimits.h, and
-// refuses a piece of markup longer than kLongestXmlMarkup (the parser holds
-// an unfinished one whole) and a document whose parser would need more than kMostXmlParserMemory (the
-// parser keeps every distinct name until the end). An exception raised by an
-// event stops the parser and leaves Parse as it was raised.
+// show); an encoding whose bytes could not be kept (XmlEncodings.h); a piece
+// of markup longer than kLongestXmlMarkup (the parser holds an unfinished one
+// whole), and a document for which the parser would need more memory than
+// kMostXmlParserMemory (ExpatMemory.h). An exception raised by an event stops
+// the parser and leaves Parse as it was raised.
 #ifndef ICD_FORMATS_NAACCRXML_EXPATDRIVER_H
 #define ICD_FORMATS_NAACCRXML_EXPATDRIVER_H
 
@@ -27,6 +26,7 @@
 #include <string>
 
 #include "batch/ICDException.h"
+#include "formats/naaccr-xml/ExpatMemory.h"
 
 class XmlEvents {
  public:
@@ -68,14 +68,7 @@ class ExpatDriver {
   [[noreturn]] void RefuseAt(std::uint64_t line, std::uint64_t column, const char* format, ...) const
       ICD_PRINTF_FORMAT(4, 5);
 
-  // The parser's memory, counted against kMostXmlParserMemory.
-  struct Memory {
-    std::size_t held = 0;
-    bool refused = false;  // an allocation was refused for the limit
-  };
-
  private:
-  class Charging;
 
   [[noreturn]] void RefuseAtList(std::uint64_t line, std::uint64_t column, const char* format, va_list arguments) const;
   [[noreturn]] void RefuseParse() const;
@@ -97,7 +90,7 @@ class ExpatDriver {
   static void XMLCALL DeclarationThunk(void* data, const char* version, const char* encoding, int standalone);
 
   XmlEvents& events_;
-  Memory memory_;
+  ExpatMemory memory_;
   XML_Parser parser_ = nullptr;
   std::exception_ptr pending_;
   std::uint64_t end_ = 0;  // offset just after the bytes handed to the parser

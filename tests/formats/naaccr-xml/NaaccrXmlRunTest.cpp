@@ -241,15 +241,16 @@ TEST(NaaccrXmlRun, InsertsItemsInTheNamespaceOfTheirTumor) {
                "   <Item naaccrId=\"behaviorIcdO2\">3</Item>" + addedWith("n:"))},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TempFolder folder;
-    ASSERT_TRUE(WellFormed(Before(c.document))) << c.what;
+    EXPECT_TRUE(WellFormed(Before(c.document)));
     const Outcome first = Convert(folder, Before(c.document));
-    ASSERT_TRUE(first.ok) << c.what << ": " << first.error;
-    EXPECT_EQ(first.output, After(c.document)) << c.what;
-    EXPECT_TRUE(WellFormed(first.output)) << c.what;
+    EXPECT_TRUE(first.ok) << first.error;
+    EXPECT_EQ(first.output, After(c.document));
+    EXPECT_TRUE(WellFormed(first.output));
     const Outcome again = Convert(folder, first.output, OnlyIfBlank());
-    ASSERT_TRUE(again.ok) << c.what << ": " << again.error;
-    EXPECT_EQ(again.output, first.output) << c.what;
+    EXPECT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.output, first.output);
   }
 }
 
