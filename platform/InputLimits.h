@@ -28,10 +28,11 @@ inline constexpr long long kLargestSettingsFile = 1 << 20;
 
 // ---- NAACCR XML ---------------------------------------------------------------
 
-// The longest piece of markup held whole: a start tag with its attributes, a
-// comment, a processing instruction, a declaration. The XML parser keeps an
-// unfinished one until its end comes; beyond this it is refused. Text and
-// CDATA are not held: they stream through whatever their length.
+// The longest piece of markup held whole: a tag with its attributes, a
+// comment, a processing instruction, a declaration, a character reference.
+// The XML parser keeps an unfinished one until its end comes; beyond this it
+// is refused. Text and CDATA are not held: they stream through whatever their
+// length.
 inline constexpr std::size_t kLongestXmlMarkup = 1 << 20;
 
 // The deepest nesting of elements: NAACCR XML nests four deep, extensions a

@@ -111,7 +111,7 @@ void ExpatDriver::RefuseParse() const {
 // document is cut into pieces.
 void ExpatDriver::RefuseLongMarkup(std::uint64_t length) const {
   if (length <= limits::kLongestXmlMarkup) return;
-  Refuse("holds a piece of markup (a tag, comment, processing instruction or declaration) longer than %zu MB, "
+  Refuse("holds a piece of markup (a tag, comment, processing instruction, declaration or reference) longer than %zu MB, "
          "the longest this program reads",
          limits::kLongestXmlMarkup >> 20);
 }
@@ -142,11 +142,20 @@ void XMLCALL ExpatDriver::StartThunk(void* data, const char* name, const char** 
 }
 
 void XMLCALL ExpatDriver::EndThunk(void* data, const char*) {
-  Guarded(data, [&](ExpatDriver* self) { self->events_.OnEnd(); });
+  Guarded(data, [&](ExpatDriver* self) {
+    self->RefuseLongMarkup(self->Count());
+    self->events_.OnEnd();
+  });
 }
 
 void XMLCALL ExpatDriver::TextThunk(void* data, const char* text, int length) {
-  Guarded(data, [&](ExpatDriver* self) { self->events_.OnText(text, length); });
+  Guarded(data, [&](ExpatDriver* self) {
+    // Text streams through in pieces of any length; a character or entity
+    // reference is one token, held whole, that arrives as the few bytes of
+    // the character it stands for.
+    if (self->Count() > static_cast<std::uint64_t>(length)) self->RefuseLongMarkup(self->Count());
+    self->events_.OnText(text, length);
+  });
 }
 
 void XMLCALL ExpatDriver::OtherThunk(void* data, const char* text, int length) {
@@ -188,6 +197,7 @@ void XMLCALL ExpatDriver::SkippedThunk(void* data, const char* name, int) {
 
 void XMLCALL ExpatDriver::DeclarationThunk(void* data, const char*, const char* encoding, int) {
   Guarded(data, [&](ExpatDriver* self) {
+    self->RefuseLongMarkup(self->Count());
     if (encoding == nullptr || xml_encodings::IsKept(encoding)) return;
     self->encoding_ = encoding;
     ThrowICDException("The Input File is written in the encoding %s (line %llu), which this program cannot keep "

@@ -587,18 +587,23 @@ TEST(NaaccrXmlRun, RefusesInputBeyondEachLimitInBoundedMemory) {
   } const cases[] = {
       {"a long comment",
        {{root + "  <!--"}, {"x", 16 << 20}, {"-->\n</NaaccrData>\n"}},
-       "The Input File holds a piece of markup (a tag, comment, processing instruction or declaration) longer than "
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) longer than "
        "1 MB, the longest this program reads at line 2, column 3.",
        6 * limits::kLongestXmlMarkup},
       {"a long attribute",
        {{root + "  <Patient note=\""}, {"x", 16 << 20}, {"\"/>\n</NaaccrData>\n"}},
-       "The Input File holds a piece of markup (a tag, comment, processing instruction or declaration) longer than "
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) longer than "
        "1 MB, the longest this program reads at line 2, column 3.",
        6 * limits::kLongestXmlMarkup},
       {"a comment never closed, early in a long file",
        {{root + "<!--\n"}, {"<Patient><Tumor>" + item + "</Tumor></Patient>\n", 400000}, {"</NaaccrData>\n"}},
-       "The Input File holds a piece of markup (a tag, comment, processing instruction or declaration) longer than "
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) longer than "
        "1 MB, the longest this program reads at line 2, column 1.",
+       6 * limits::kLongestXmlMarkup},
+      {"a long character reference",
+       {{root + "<Item naaccrId=\"x\">&#"}, {"0", 16 << 20}, {"65;</Item>\n</NaaccrData>\n"}},
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) "
+       "longer than 1 MB, the longest this program reads at line 2, column 20.",
        6 * limits::kLongestXmlMarkup},
       {"deep nesting", {{root}, {"<x>", 8000000}}, "The Input File nests elements more than 1000 deep, the deepest "
        "this program reads at line 2, column 2998.", 0},
