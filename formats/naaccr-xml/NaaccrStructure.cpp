@@ -114,7 +114,7 @@ void NaaccrStructure::StartPatient(std::uint64_t start) {
   inPatient_ = true;
   ++record_.patientNumber;
   record_.tumorNumber = 0;
-  for (WatchedItem& item : record_.patientItems) item = WatchedItem{};
+  for (WatchedItem& item : record_.patientItems) item.Clear();
   layout_.patientIndent = window_.BlanksBefore(start, 0);
 }
 
@@ -123,7 +123,7 @@ void NaaccrStructure::StartTumor(std::uint64_t start, std::uint64_t tagEnd) {
   ++record_.tumorNumber;
   record_.line = parser_.Line();
   record_.column = parser_.Column();
-  for (WatchedItem& item : record_.items) item = WatchedItem{};
+  for (WatchedItem& item : record_.items) item.Clear();
   layout_.start = start;
   layout_.tagEnd = tagEnd;
   layout_.lastItemStart = layout_.lastItemEnd = 0;

@@ -23,6 +23,14 @@ void WatchedItem::Collect(const char* bytes, std::size_t count) {
   }
 }
 
+void WatchedItem::Clear() {
+  present = change = emptyTag = false;
+  line = column = 0;
+  length = writtenSize = 0;
+  newText.clear();
+  tagStart = contentBegin = contentEnd = end = 0;
+}
+
 std::string TumorRecord::Whereabouts() const {
   std::string where = "patient ";
   if (!patientItems.empty() && patientItems[0].present) {

@@ -38,6 +38,10 @@ struct WatchedItem {
   std::string_view AsWritten() const { return {written, writtenSize}; }
   // Adds a piece of the item's text (UTF-8, as the parser hands it over).
   void Collect(const char* bytes, std::size_t count);
+  // Forgets the item, for the next Tumor or Patient; cheaper than assigning a
+  // new one, whose texts would all be cleared (they are read only up to
+  // their lengths).
+  void Clear();
 
   // Where it lies in the document (offsets from the first byte).
   std::uint64_t tagStart = 0;      // its "<"
