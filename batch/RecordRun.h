@@ -39,12 +39,25 @@ struct RecordIdentity {
   std::string_view second;
 };
 
+// A record's ICD-O-2 codes as they stand in it, for a format whose values
+// are not the engine's fixed texts of 4, 4 and 1 characters (a column of
+// delimited text, an XML item): what a person is shown, blanks and all.
+struct RecordCodeTexts {
+  std::string_view site, histology, behavior;
+  // The behavior, and the one the histology carries ("8140/3"), are both
+  // given and differ.
+  bool behaviorsDiffer = false;
+};
+
 // One record for a person to review: its 1-based number in the input, its
-// identity, and its codes (inputs and the engine's answer, flags not "0000").
+// identity, and its codes (inputs and the engine's answer, flags not "0000"),
+// with the texts of its ICD-O-2 codes as they stand when the format gives
+// them (null: they are the codes' own texts).
 struct ReviewRecord {
   std::int64_t number = 0;
   RecordIdentity identity;
   const RecordCodes* codes = nullptr;
+  const RecordCodeTexts* texts = nullptr;
 };
 
 // Receives the records that need review, in input order, while a run streams.
@@ -75,13 +88,14 @@ class RecordRun {
   // Counts the record as read and, unless the only-if-blank rule passes it
   // through, recodes it: newHistology, newBehavior and flags then hold the
   // engine's answer. Returns true when the record was recoded; a record passed
-  // through keeps its texts and adds nothing to the flag counts.
+  // through keeps its texts and adds nothing to the flag counts. texts, when
+  // given, go to the review list with the record.
   //
   // A record recoded although its ICD-O-2 histology and behavior are blank,
   // whose ICD-O-3 histology had a value that the engine's "9999" replaced, is
   // counted (RunCounts::icdO3LostToBlankIcdO2): a format that writes such
   // records as specified warns about them.
-  bool Convert(RecordCodes& codes, const RecordIdentity& identity = {}) {
+  bool Convert(RecordCodes& codes, const RecordIdentity& identity = {}, const RecordCodeTexts* texts = nullptr) {
     ++counts_.read;
     const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);
     if (recode) {
@@ -91,7 +105,7 @@ class RecordRun {
       engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
                       codes.flags);
       if (blankIcdO2) counts_.icdO3LostToBlankIcdO2 += !IsBlankField(before) && std::memcmp(before, codes.newHistology, 4) != 0;
-      if (review_ != nullptr && !IsAllZero(codes.flags)) review_->Add({counts_.read, identity, &codes});
+      if (review_ != nullptr && !IsAllZero(codes.flags)) review_->Add({counts_.read, identity, &codes, texts});
     }
     counts_.AddRecord(codes.newHistology, recode ? codes.flags : nullptr);
     return recode;

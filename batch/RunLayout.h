@@ -14,10 +14,11 @@
 
 #include <cstdint>
 
+#include "platform/InputLimits.h"
+
 struct RunLayout {
-  // The longest record a run accepts (a record is held in memory, and with
-  // its line end it fits in one block of the output).
-  static constexpr std::int64_t kMaxRecordLength = 1000000;
+  // The longest record a run accepts (platform/InputLimits.h).
+  static constexpr std::int64_t kMaxRecordLength = limits::kLongestFixedWidthRecord;
   static constexpr std::int64_t kDisabled = -1;
 
   std::int64_t inLength = 0;

@@ -6,7 +6,8 @@
 // Checked on every input:
 // - the reader gives the same rows (bytes, fields, lines) or the same error
 //   whatever its block size, down to its smallest; its fields cover each
-//   row's content, divided by single separators; read to its end (plain
+//   row's content, divided by single separators; a row ends in LF, CR LF or
+//   nothing, or in CR alone when it is the last; read to its end (plain
 //   data), its rows are the input's bytes after any byte-order mark;
 // - a run completes or is refused with ICDException (anything else is a
 //   fault); a refused run leaves the old output and report exactly as they
@@ -74,7 +75,8 @@ struct Reading {
 // last ends it, one separator between each two; a quoted one is in quotes.
 void CheckFields(const CsvRow& row, char separator) {
   const std::string_view lineEnd = row.LineEnd();
-  if (lineEnd != "" && lineEnd != "\n" && lineEnd != "\r\n") Fail("a line end that is not LF, CR LF or none");
+  if (lineEnd != "" && lineEnd != "\n" && lineEnd != "\r\n" && lineEnd != "\r")
+    Fail("a line end that is not LF, CR LF, CR or none");
   if (row.fields.empty() || row.fields.front().begin != 0 || row.fields.back().end != row.contentSize)
     Fail("the fields do not cover the row");
   for (std::size_t i = 0; i < row.FieldCount(); ++i) {
@@ -104,6 +106,8 @@ Reading ReadRows(const std::string& path, char separator, std::size_t blockSize)
       }
       reading.rows.push_back(std::move(kept));
     }
+    for (std::size_t i = 0; i + 1 < reading.rows.size(); ++i)
+      if (reading.rows[i].LineEnd() == "\r") Fail("a CR alone ends a row that is not the last");
   } catch (const CsvError& error) {
     reading.error = error.what();
   }

@@ -13,8 +13,17 @@
 //   (a malformed one: as malformed), or gives the same output bytes and the
 //   same counts;
 // - records read = written = the Tumors of the document;
+// - the output is well-formed XML with namespaces (an Item added with a prefix
+//   that is not bound where it stands is not);
 // - converting the output again with the only-if-blank rule (every Tumor then
-//   carries an ICD-O-3 histology) is accepted and gives the same bytes.
+//   carries an ICD-O-3 histology) is accepted and gives the same bytes: the
+//   Items a run adds are where a NAACCR reader looks for them, in the NAACCR
+//   namespace, so a second run does not add them again.
+//
+// The dictionary naaccr_xml.dict gives the fuzzer the names and namespace
+// declarations that make those shapes: prefixes and default namespaces
+// declared on Items rather than on their Tumor.
+#include <expat.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -30,6 +39,7 @@
 #include "formats/naaccr-xml/NaaccrXmlRewriter.h"
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 #include "formats/naaccr-xml/TumorConverter.h"
+#include "formats/naaccr-xml/XmlEncodings.h"
 
 namespace {
 
@@ -107,6 +117,22 @@ bool SameRefusal(const std::string& a, const std::string& b) {
   return a == b || (a.starts_with(kMalformed) && b.starts_with(kMalformed));
 }
 
+// Whether a document is well-formed XML with namespaces, read in the
+// encodings a run reads.
+bool WellFormed(const std::string& document) {
+  const XML_Parser parser = XML_ParserCreateNS(nullptr, '\t');
+  if (parser == nullptr) Fail("cannot make a parser");
+  std::string refusedEncoding;
+  XML_SetUnknownEncodingHandler(parser, &xml_encodings::ReadOtherEncoding, &refusedEncoding);
+  const bool wellFormed =
+      XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
+  if (!wellFormed)
+    std::fprintf(stderr, "NaaccrXmlFuzz: %s at line %lu\n", XML_ErrorString(XML_GetErrorCode(parser)),
+                 static_cast<unsigned long>(XML_GetErrorLineNumber(parser)));
+  XML_ParserFree(parser);
+  return wellFormed;
+}
+
 bool SameCounts(const RunCounts& a, const RunCounts& b) {
   return a.read == b.read && a.written == b.written && a.notConverted == b.notConverted &&
          a.handReview1 == b.handReview1 && a.handReview2 == b.handReview2 && a.siteOutOfRange == b.siteOutOfRange &&
@@ -144,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   if (!run.done) return 0;
   if (run.counts.read != run.counts.written) Fail("records read and written differ");
+  if (!WellFormed(run.output)) Fail("the output is not well-formed");
 
   NaaccrXmlOptions again = options;
   again.onlyIfBlank = true;

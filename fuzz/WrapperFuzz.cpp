@@ -36,6 +36,7 @@
 #include "batch/RunFiles.h"
 #include "batch/Wrapper.h"
 #include "engine/TConvert.h"
+#include "platform/InputLimits.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ namespace {
   std::abort();
 }
 
-constexpr std::int64_t kMaxRecordLength = 1000000;
+constexpr std::int64_t kMaxRecordLength = limits::kLongestFixedWidthRecord;
 const char* const kOldOutput = "old output";
 const char* const kOldReport = "old report";
 

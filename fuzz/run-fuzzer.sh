@@ -30,6 +30,8 @@ fi
 
 options=(-max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/$target-")
 [ -n "$runs" ] && options+=(-runs="$runs")
+# A target's words (fuzz/TARGET.dict), when it has some.
+[ -f "$here/$target.dict" ] && options+=(-dict="$here/$target.dict")
 # Whole runs and the text-mode files gain most from long inputs at once.
 case $target in wrapper) options+=(-len_control=0) ;; esac
 

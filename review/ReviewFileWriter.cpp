@@ -71,6 +71,7 @@ struct ReviewFileWriter::RowTails {
   };
   std::vector<Slot> slots = std::vector<Slot>(kSlots);
   std::string reason;
+  std::string own;  // the last tail made for one record alone
 
   static std::size_t SlotOf(const std::array<char, kKeySize>& key) {
     std::uint64_t words[3] = {};
@@ -79,6 +80,7 @@ struct ReviewFileWriter::RowTails {
     return static_cast<std::size_t>((mixed ^ (mixed >> 29)) % kSlots);
   }
 
+  // The tail of a record shown by its codes' own texts.
   const std::string& Of(const RecordCodes& codes) {
     std::array<char, kKeySize> key;
     char* k = key.data();
@@ -90,17 +92,27 @@ struct ReviewFileWriter::RowTails {
     if (!slot.used || slot.key != key) {
       slot.key = key;
       slot.used = true;
-      Make(codes, slot.tail);
+      Make(codes, nullptr, slot.tail);
     }
     return slot.tail;
   }
 
-  void Make(const RecordCodes& codes, std::string& tail) {
+  // The tail of a record shown by the texts its format gives: made for it
+  // alone when they are not its codes' own.
+  const std::string& Of(const RecordCodes& codes, const RecordCodeTexts& texts) {
+    if (texts.site == codes.site && texts.histology == codes.histology && texts.behavior == codes.behavior &&
+        !texts.behaviorsDiffer)
+      return Of(codes);
+    Make(codes, &texts, own);
+    return own;
+  }
+
+  void Make(const RecordCodes& codes, const RecordCodeTexts* given, std::string& tail) {
     reason.clear();
-    AppendReason(reason, codes);
+    AppendReason(reason, codes, given);
+    const RecordCodeTexts texts = CodeTextsOf(codes, given);
     tail.clear();
-    for (std::string_view value : {std::string_view(codes.site), std::string_view(codes.histology),
-                                   std::string_view(codes.behavior), std::string_view(codes.newHistology),
+    for (std::string_view value : {texts.site, texts.histology, texts.behavior, std::string_view(codes.newHistology),
                                    std::string_view(codes.newBehavior), std::string_view(codes.flags, 1),
                                    std::string_view(codes.flags + 1, 1), std::string_view(codes.flags + 2, 1),
                                    std::string_view(codes.flags + 3, 1), std::string_view(reason)}) {
@@ -114,7 +126,7 @@ struct ReviewFileWriter::RowTails {
 // A row is built straight in the file's buffer; one too long for it (an ID
 // of many thousand characters) is built aside and copied in pieces.
 void ReviewFileWriter::Add(const ReviewRecord& record) {
-  const std::string& tail = tails_->Of(*record.codes);
+  const std::string& tail = record.texts != nullptr ? tails_->Of(*record.codes, *record.texts) : tails_->Of(*record.codes);
   const std::string_view id = record.identity.first, id2 = record.identity.second;
   const std::size_t room = 24 + 2 + CsvFieldRoom(id) + CsvFieldRoom(id2) + tail.size();
   const auto write = [&](char* out) {

@@ -11,10 +11,11 @@ void Separate(std::string& out, std::size_t start) {
   if (out.size() > start) out += kSeparator;
 }
 
-bool IsBlank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
+// Blank: nothing but blanks (spaces, tabs), or nothing at all.
+bool IsBlank(std::string_view value) { return value.find_first_not_of(" \t") == std::string_view::npos; }
 
 // "site D500 is not an ICD-O-2 site code", or "site is blank".
-void AppendInvalidCode(std::string& out, const char* what, const char* value) {
+void AppendInvalidCode(std::string& out, const char* what, std::string_view value) {
   out += what;
   if (IsBlank(value)) {
     out += " is blank";
@@ -25,6 +26,15 @@ void AppendInvalidCode(std::string& out, const char* what, const char* value) {
   out += " is not an ICD-O-2 ";
   out += what;
   out += " code";
+}
+
+// "behavior 2 and histology 8140/3 give different behaviors".
+void AppendDifferentBehaviors(std::string& out, const RecordCodeTexts& texts) {
+  out += "behavior ";
+  out += texts.behavior;
+  out += " and histology ";
+  out += texts.histology;
+  out += " give different behaviors";
 }
 
 }  // namespace
@@ -39,24 +49,32 @@ std::uint8_t ReasonKinds(char handReview, char site, char histology, char behavi
   return kinds;
 }
 
-void AppendReason(std::string& out, const RecordCodes& codes) {
+RecordCodeTexts CodeTextsOf(const RecordCodes& codes, const RecordCodeTexts* texts) {
+  if (texts != nullptr) return *texts;
+  return {codes.site, codes.histology, codes.behavior};
+}
+
+void AppendReason(std::string& out, const RecordCodes& codes, const RecordCodeTexts* given) {
   const std::size_t start = out.size();
   const char* flags = codes.flags;
   if (flags[0] == '1') out += "hand review 1: confirm the proposed ICD-O-3 code";
   if (flags[0] == '2') out += "hand review 2: check this histology with its behavior and site";
-  struct Invalid {
-    char flag;
-    const char* what;
-    const char* value;
-  };
-  const Invalid invalids[] = {
-      {flags[1], "site", codes.site}, {flags[2], "histology", codes.histology}, {flags[3], "behavior", codes.behavior}};
+  const RecordCodeTexts texts = CodeTextsOf(codes, given);
   bool anyInvalid = false;
-  for (const Invalid& invalid : invalids) {
-    if (invalid.flag != '1') continue;
+  const auto invalid = [&](char flag) {
+    if (flag != '1') return false;
     Separate(out, start);
-    AppendInvalidCode(out, invalid.what, invalid.value);
     anyInvalid = true;
+    return true;
+  };
+  if (invalid(flags[1])) AppendInvalidCode(out, "site", texts.site);
+  if (invalid(flags[2])) AppendInvalidCode(out, "histology", texts.histology);
+  if (invalid(flags[3])) {
+    if (texts.behaviorsDiffer) {
+      AppendDifferentBehaviors(out, texts);
+    } else {
+      AppendInvalidCode(out, "behavior", texts.behavior);
+    }
   }
   if (anyInvalid) {
     Separate(out, start);

@@ -4,8 +4,9 @@
 //
 // The words name each flag that is set, in flag order, joined by "; ": the
 // hand-review code, then each invalid ICD-O-2 code with its value as it stands
-// in the record, and for an invalid code also that the record was not
-// converted. The texts hold no comma, so a reason needs no CSV quoting unless
+// in the record ("is blank" only for a value of blanks or none; for a
+// behavior that differs from the one its histology carries, both), and for an
+// invalid code also that the record was not converted. The texts hold no comma, so a reason needs no CSV quoting unless
 // a value in it does.
 #ifndef ICD_REVIEW_REVIEWREASON_H
 #define ICD_REVIEW_REVIEWREASON_H
@@ -42,8 +43,13 @@ inline constexpr ReasonKindName kReasonKinds[] = {
 // The kinds of a record from its flags characters (hand-review code first).
 std::uint8_t ReasonKinds(char handReview, char site, char histology, char behavior);
 
-// Appends the reason in words for a record's codes (flags not "0000").
-void AppendReason(std::string& out, const RecordCodes& codes);
+// The texts of a record's ICD-O-2 codes as a person sees them: those given,
+// else the codes' own.
+RecordCodeTexts CodeTextsOf(const RecordCodes& codes, const RecordCodeTexts* texts);
+
+// Appends the reason in words for a record's codes (flags not "0000"), naming
+// each invalid code by its text (CodeTextsOf).
+void AppendReason(std::string& out, const RecordCodes& codes, const RecordCodeTexts* texts = nullptr);
 
 }  // namespace review
 

@@ -23,11 +23,12 @@
 
 #include <string>
 
+#include "platform/InputLimits.h"
 #include "settings/ConversionSettings.h"
 
 namespace cvt {
 
-inline constexpr long long kMaxSettingsFileBytes = 1 << 20;
+inline constexpr long long kMaxSettingsFileBytes = limits::kLargestSettingsFile;
 
 ConversionSettings ReadSettings(const std::string& path);
 

@@ -34,7 +34,9 @@ bool CarriesBehavior(std::string_view histology) { return histology.size() == 6 
 
 }  // namespace
 
-void ReadCodes(std::string_view site, std::string_view histology, std::string_view behavior, RecordCodes& codes) {
+void ReadCodes(std::string_view site, std::string_view histology, std::string_view behavior, RecordCodes& codes,
+               RecordCodeTexts* texts) {
+  if (texts != nullptr) *texts = {site, histology, behavior};
   site = TrimBlanks(site);
   histology = TrimBlanks(histology);
   behavior = TrimBlanks(behavior);
@@ -55,7 +57,12 @@ void ReadCodes(std::string_view site, std::string_view histology, std::string_vi
 
   // Given in one place, or the same in both; anything else leaves it empty (invalid).
   std::string_view given = behavior.empty() ? carried : behavior;
-  if (given.size() != 1 || (!carried.empty() && !behavior.empty() && carried != behavior)) given = {};
+  const bool differ = !carried.empty() && !behavior.empty() && carried != behavior;
+  if (texts != nullptr) {
+    if (behavior.empty()) texts->behavior = carried;  // the behavior the record gives is the one carried
+    texts->behaviorsDiffer = differ;
+  }
+  if (given.size() != 1 || differ) given = {};
   Put(codes.behavior, given);
 }
 

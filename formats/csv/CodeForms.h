@@ -25,8 +25,12 @@
 
 #include "batch/RecordRun.h"
 
-// Fills codes.site, codes.histology and codes.behavior.
-void ReadCodes(std::string_view site, std::string_view histology, std::string_view behavior, RecordCodes& codes);
+// Fills codes.site, codes.histology and codes.behavior; and texts, when
+// given, with the values as they stand for a person to see (views of the
+// arguments): the behavior is the behavior column's, or the one the
+// histology carries when that column is blank.
+void ReadCodes(std::string_view site, std::string_view histology, std::string_view behavior, RecordCodes& codes,
+               RecordCodeTexts* texts = nullptr);
 
 // Fills codes.newHistology from the record's ICD-O-3 histology value, for the
 // rule that recodes only records whose ICD-O-3 histology is blank: a value

@@ -70,6 +70,16 @@ void CheckDistinct(const std::vector<std::string>& header, const CsvColumnPlan& 
                  ColumnName(header, plan, column));
 }
 
+// A written part must not be a column the run reads: the run would write
+// over the very values it reads (the IDs of every record, say).
+void CheckNotRead(const std::vector<std::string>& header, const CsvColumnPlan& plan, const Part& written,
+                  const Part& read) {
+  const std::size_t column = plan.*written.column;
+  if (column == CsvColumnPlan::kNone || column != plan.*read.column) return;
+  throw CsvError(std::string("the ") + written.label + " would be written over the column " +
+                 ColumnName(header, plan, column) + ", which the run reads as the " + read.label);
+}
+
 }  // namespace
 
 std::string CsvColumnName(const CsvColumnNames& names, std::string CsvColumnNames::*part) {
@@ -107,6 +117,9 @@ CsvColumnPlan PlanCsvColumns(const std::vector<std::string>& header, const CsvCo
   const Part& behavior = kParts[2];
   CheckDistinct(header, plan, site, histology);
   CheckDistinct(header, plan, site, behavior);
+  for (const Part& written : kParts)
+    for (const Part& read : kParts)
+      if (written.written && !read.written) CheckNotRead(header, plan, written, read);
   if (plan.behavior == plan.histology) plan.behavior = CsvColumnPlan::kNone;  // the histology carries it
   const Part* written[] = {&kParts[5], &kParts[6], &kParts[7], &kParts[8]};
   for (std::size_t i = 0; i < std::size(written); ++i)

@@ -19,8 +19,9 @@
 //
 // PlanCsvColumns raises CsvError when a named column (other than a written
 // one) is not in the header, a needed name appears twice in the header, the
-// site and histology or behavior are the same column, or two written parts
-// would share one column.
+// site and histology or behavior are the same column, a written part is a
+// column the run reads (site, histology, behavior, either identification),
+// or two written parts would share one column.
 #ifndef ICD_FORMATS_CSV_CSVCOLUMNS_H
 #define ICD_FORMATS_CSV_CSVCOLUMNS_H
 

@@ -18,8 +18,10 @@ std::string SizeInWords(std::size_t bytes) {
 
 }  // namespace
 
-CsvReader::CsvReader(std::size_t blockSize, std::size_t maxRowSize)
-    : blockSize_(std::max<std::size_t>(blockSize, 16)), maxRowSize_(std::max(maxRowSize, blockSize_)) {}
+CsvReader::CsvReader(std::size_t blockSize, std::size_t maxRowSize, std::size_t maxHeaderSize)
+    : blockSize_(std::max<std::size_t>(blockSize, 16)),
+      maxRowSize_(std::max(maxRowSize, blockSize_)),
+      maxHeaderSize_(maxHeaderSize) {}
 
 CsvReader::~CsvReader() { Close(); }
 
@@ -29,6 +31,7 @@ bool CsvReader::Open(const char* path) {
   next_ = end_ = 0;
   endOfInput_ = started_ = byteOrderMark_ = false;
   line_ = 1;
+  rowsRead_ = 0;
   if (!source_.Open(path)) {
     error_ = source_.Error();
     return false;
@@ -77,35 +80,39 @@ bool CsvReader::HasByteOrderMark() {
 
 bool CsvReader::Next(CsvRow& row) {
   ReadFirstBlock();
+  const std::size_t longest = rowsRead_ == 0 ? maxHeaderSize_ : maxRowSize_;
   for (;;) {
     std::size_t errorOffset = 0;
-    switch (ScanCsvRow(buffer_.get() + next_, buffer_.get() + end_, endOfInput_, separator_, row, errorOffset)) {
+    switch (ScanCsvRow(buffer_.get() + next_, buffer_.get() + end_, endOfInput_, separator_, row, errorOffset,
+                       limits::kMostCsvFields)) {
       case CsvScan::kRow:
+        if (row.size > longest) FailLongRow(longest);
         row.line = line_;
         line_ += row.lineFeeds;
         next_ += row.size;
+        ++rowsRead_;
         return true;
       case CsvScan::kEnd:
         return false;
       case CsvScan::kNeedMore:
-        Refill(line_);
+        Refill(longest);
         break;
       case CsvScan::kUnclosedQuote:
-        FailRow(line_, errorOffset, "a quoted field is not closed before the end of the file");
+        FailRow(errorOffset, "a quoted field is not closed before the end of the file");
       case CsvScan::kTextAfterQuote:
-        FailRow(line_, errorOffset,
-                "a quoted field is followed by other text; inside quotes a double quote is written twice");
+        FailRow(errorOffset, "a quoted field is followed by other text; inside quotes a double quote is written twice");
+      case CsvScan::kTooManyFields:
+        FailRow(errorOffset, (rowsRead_ == 0 ? "the header row has more than " : "the row has more than ") +
+                                 std::to_string(limits::kMostCsvFields) + " fields, the most this program reads");
     }
   }
 }
 
-void CsvReader::Refill(std::int64_t line) {
+void CsvReader::Refill(std::size_t longest) {
   const std::size_t kept = end_ - next_;
+  if (kept > longest) FailLongRow(longest);
   if (kept == capacity_) {
-    if (capacity_ >= maxRowSize_)
-      throw CsvError(line, "a row is longer than " + SizeInWords(maxRowSize_) +
-                               "; a quote that is never closed makes the rest of the file one field");
-    const std::size_t grown = std::min(capacity_ * 2, maxRowSize_);
+    const std::size_t grown = std::min(capacity_ * 2, longest + 1);  // one byte past tells a row too long
     auto bigger = std::make_unique_for_overwrite<char[]>(grown);
     std::memcpy(bigger.get(), buffer_.get() + next_, kept);
     buffer_ = std::move(bigger);
@@ -116,10 +123,18 @@ void CsvReader::Refill(std::int64_t line) {
   next_ = 0;
   end_ = kept;
   Fill();
-  if (source_.Failed()) throw CsvError(line, "the file cannot be read to its end: " + source_.Error());
+  if (source_.Failed()) throw CsvError(line_, "the file cannot be read to its end: " + source_.Error());
 }
 
-void CsvReader::FailRow(std::int64_t line, std::size_t offset, const char* what) const {
+void CsvReader::FailLongRow(std::size_t longest) const {
+  if (rowsRead_ == 0)
+    throw CsvError(line_, "the header row is longer than " + SizeInWords(longest) + ", the longest this program reads");
+  throw CsvError(line_, "a row is longer than " + SizeInWords(longest) +
+                            ", the longest this program reads; a quote that is never closed makes the rest of the "
+                            "file one field");
+}
+
+void CsvReader::FailRow(std::size_t offset, const std::string& what) const {
   const char* row = buffer_.get() + next_;
-  throw CsvError(line + std::count(row, row + offset, '\n'), what);
+  throw CsvError(line_ + std::count(row, row + offset, '\n'), what);
 }

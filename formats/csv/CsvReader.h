@@ -1,7 +1,13 @@
 // CsvReader: reads a file of delimited text row by row, in large blocks, with
 // memory that does not grow with the file: one buffer, which grows only to
-// hold the longest row (up to a limit, beyond which the row is refused). A
-// file of gzip data is unpacked as it is read (formats/common/ByteSource.h).
+// hold the longest row. A file of gzip data is unpacked as it is read
+// (formats/common/ByteSource.h).
+//
+// Rows are held within the limits of platform/InputLimits.h: the first row,
+// the header, at most kLongestCsvHeader bytes, every other row at most
+// kLongestCsvRow (both line end included), and any row at most kMostCsvFields
+// fields. A row beyond a limit is refused, with its line, before more of it
+// than the limit is held.
 //
 // The bytes are read as they are in the file and never changed: a UTF-8
 // byte-order mark at the start is noted and left out of the rows, so the
@@ -21,15 +27,18 @@
 
 #include "formats/common/ByteSource.h"
 #include "formats/csv/CsvRow.h"
+#include "platform/InputLimits.h"
 #include "platform/text/FileIdentity.h"
 #include "platform/text/IoBlockSize.h"
 
 class CsvReader {
  public:
   static constexpr std::size_t kDefaultBlockSize = IoBlockSize(1 << 20);
-  static constexpr std::size_t kDefaultMaxRowSize = 16 << 20;
 
-  explicit CsvReader(std::size_t blockSize = kDefaultBlockSize, std::size_t maxRowSize = kDefaultMaxRowSize);
+  // The limits may be made smaller for tests; a row limit below the block
+  // size counts as the block size.
+  explicit CsvReader(std::size_t blockSize = kDefaultBlockSize, std::size_t maxRowSize = limits::kLongestCsvRow,
+                     std::size_t maxHeaderSize = limits::kLongestCsvHeader);
   ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
@@ -51,7 +60,7 @@ class CsvReader {
   char Separator() const { return separator_; }
 
   // Reads the next row; false when the input has no more. The row's bytes
-  // stay valid until the next call.
+  // stay valid until the next call. The first call reads the header row.
   bool Next(CsvRow& row);
 
   // Set before Open: asked while a read waits on a slow input (ByteSource.h).
@@ -70,12 +79,15 @@ class CsvReader {
   // Reads into the buffer after end_ until it is full or the input ends.
   void Fill();
   // Keeps the bytes not yet taken and reads more after them, growing the
-  // buffer when a row fills it; the line is that of the row being read.
-  void Refill(std::int64_t line);
-  [[noreturn]] void FailRow(std::int64_t line, std::size_t offset, const char* what) const;
+  // buffer when a row fills it, up to one byte past the longest row.
+  void Refill(std::size_t longest);
+  [[noreturn]] void FailRow(std::size_t offset, const std::string& what) const;
+  [[noreturn]] void FailLongRow(std::size_t longest) const;
 
   std::size_t blockSize_;
   std::size_t maxRowSize_;
+  std::size_t maxHeaderSize_;
+  std::int64_t rowsRead_ = 0;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;  // first byte not yet taken into a row

@@ -98,14 +98,14 @@ class RecordConverter {
     if (row.FieldCount() != plan_.headerFields)
       throw CsvError(row.line, "the row has " + std::to_string(row.FieldCount()) + " fields where the header has " +
                                    std::to_string(plan_.headerFields));
+    // The identity and the codes as they stand are read only for the review list, their one reader.
     ReadCodes(ValueAt(row, plan_.site, site_), ValueAt(row, plan_.histology, histology_),
-              ValueAt(row, plan_.behavior, behavior_), codes_);
+              ValueAt(row, plan_.behavior, behavior_), codes_, review_ ? &texts_ : nullptr);
     ReadCurrentHistology(ValueAt(row, plan_.newHistology, current_), codes_, blankTest_);
-    // The identity is read only for the review list, its one reader.
     const RecordIdentity identity = review_ ? RecordIdentity{ValueAt(row, plan_.firstId, firstId_),
                                                              ValueAt(row, plan_.secondId, secondId_)}
                                             : RecordIdentity{};
-    const std::size_t changes = run.Convert(codes_, identity) ? PlaceNewCodes() : 0;
+    const std::size_t changes = run.Convert(codes_, identity, review_ ? &texts_ : nullptr) ? PlaceNewCodes() : 0;
     WriteCsvRow(out, row, changes_, changes, plan_.appended.size(), style_);
   }
 
@@ -142,6 +142,7 @@ class RecordConverter {
   CsvStyle style_;
   bool review_;
   RecordCodes codes_;
+  RecordCodeTexts texts_;
   Placement placements_[kMostPlacements];
   std::size_t placementCount_ = 0;
   std::string site_, histology_, behavior_, current_, firstId_, secondId_;  // values that needed unquoting

@@ -31,7 +31,7 @@ inline const char* ClosingQuote(const char* p, const char* end) {
 }  // namespace
 
 CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char separator, CsvRow& row,
-                   std::size_t& errorOffset) {
+                   std::size_t& errorOffset, std::size_t mostFields) {
   if (begin == end) return endOfInput ? CsvScan::kEnd : CsvScan::kNeedMore;
   row.bytes = begin;
   row.fields.clear();
@@ -40,6 +40,10 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
   for (;;) {
     CsvField field;
     field.begin = static_cast<std::size_t>(p - begin);
+    if (row.fields.size() == mostFields) {
+      errorOffset = field.begin;
+      return CsvScan::kTooManyFields;
+    }
     if (p != end && *p == kQuote) {
       const char* quote = ClosingQuote(p + 1, end);
       if (quote == nullptr || (quote + 1 == end && !endOfInput)) {
@@ -58,7 +62,7 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
           return CsvScan::kTextAfterQuote;
         }
         if (p + 1 == end && !endOfInput) return CsvScan::kNeedMore;
-        if (p + 1 == end || p[1] != kLineFeed) {
+        if (p + 1 != end && p[1] != kLineFeed) {
           errorOffset = static_cast<std::size_t>(p - begin);
           return CsvScan::kTextAfterQuote;
         }
@@ -67,15 +71,17 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
       p = FieldEnd(p, end, separator);
       if (p == end && !endOfInput) return CsvScan::kNeedMore;
       field.end = static_cast<std::size_t>(p - begin);
-      // A carriage return just before the line feed belongs to the line end.
-      if (p != end && *p == kLineFeed && field.end > field.begin && p[-1] == kCarriageReturn) --field.end;
+      // A carriage return just before the line feed, or the input's very
+      // last byte, belongs to the line end.
+      if ((p == end || *p == kLineFeed) && field.end > field.begin && p[-1] == kCarriageReturn) --field.end;
     }
     row.fields.push_back(field);
     if (p != end && *p == separator) {
       ++p;
       continue;
     }
-    // The row ends here: at a line end (CR LF or LF) or at the end of the input.
+    // The row ends here: at a line end (CR LF or LF, or a CR that ends the
+    // input) or at the end of the input.
     row.contentSize = field.end;
     if (p != end && *p == kCarriageReturn) ++p;
     if (p != end) {

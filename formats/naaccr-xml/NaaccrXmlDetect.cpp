@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "formats/common/ByteSource.h"
+#include "formats/naaccr-xml/XmlEncodings.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ bool LooksLikeNaaccrXml(const char* path) {
   if (first.parser == nullptr) return false;
   XML_SetUserData(first.parser, &first);
   XML_SetStartElementHandler(first.parser, &OnStart);
+  std::string refusedEncoding;
+  XML_SetUnknownEncodingHandler(first.parser, &xml_encodings::ReadOtherEncoding, &refusedEncoding);
   XML_Parse(first.parser, head.get(), static_cast<int>(count), XML_FALSE);
   XML_ParserFree(first.parser);
   return first.seen && first.isNaaccrData;

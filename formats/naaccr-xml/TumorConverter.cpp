@@ -74,8 +74,9 @@ void TumorConverter::OnTumor(TumorRecord& tumor) {
   ReadField(items[kBehavior], codes.behavior, 1);
   ReadField(items[kNewHistology], codes.newHistology, 4);
   const RecordIdentity identity{tumor.patientItems[0].Text(), items[kTumorNumber].Text()};
+  const RecordCodeTexts texts{items[kSite].AsWritten(), items[kHistology].AsWritten(), items[kBehavior].AsWritten()};
 
-  if (core_->Convert(codes, identity)) {
+  if (core_->Convert(codes, identity, &texts)) {
     Change(items[kNewHistology], codes.newHistology);
     Change(items[kNewBehavior], codes.newBehavior);
     if (options_.conversionFlag && std::strcmp(codes.newHistology, "9999") != 0) Change(items[kConversionFlag], "1");

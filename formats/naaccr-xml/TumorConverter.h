@@ -4,7 +4,8 @@
 // The Tumor's primarySite, histologyIcdO2 and behaviorIcdO2 go through the
 // shared run core (the only-if-blank rule on histologicTypeIcdO3, the engine,
 // the counts and the review list); an absent or empty item reads as blank, a
-// shorter value as the value followed by blanks, as in a fixed-width field.
+// shorter value as the value followed by blanks, as in a fixed-width field;
+// the review list shows each item's text as it stands.
 // A recoded Tumor gets the new histologicTypeIcdO3 and behaviorCodeIcdO3, an
 // icdO3ConversionFlag of "1" when its new histology is not "9999" (unless
 // that is turned off), and its four conversion flags in the item named for
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "batch/RecordRun.h"
-#include "formats/naaccr-xml/NaaccrXmlRewriter.h"
+#include "formats/naaccr-xml/TumorRecord.h"
 
 struct NaaccrXmlOptions {
   bool onlyIfBlank = false;

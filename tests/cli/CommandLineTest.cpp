@@ -235,7 +235,8 @@ TEST(CommandLine, ConvertsDelimitedTextWithColumnsChosenByName) {
     EXPECT_NE(outcome.out.find("Hand review = 1:                                1\n"), std::string::npos);
     const std::string review = GetFile(folder / "review.csv");
     EXPECT_EQ(review.substr(0, review.find(',', review.find(',') + 1) + 1), "Record,Case,");
-    EXPECT_NE(review.find("\r\n1,P1,,C509,8120,0,"), std::string::npos) << review;
+    // The codes as they stand in the record; the behavior is the one the histology carries.
+    EXPECT_NE(review.find("\r\n1,P1,,C50.9,8120/0,0,"), std::string::npos) << review;
   }
 
   struct Case {

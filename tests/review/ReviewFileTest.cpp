@@ -229,4 +229,29 @@ TEST(ReviewFileWriter, ListsWhatARecordRunHandsIt) {
             "1,000123,02,C421,9960,1,9960,3,1,0,0,0,hand review 1: confirm the proposed ICD-O-3 code\r\n");
 }
 
+// A format that gives its codes' texts gets them in its rows, each record
+// its own: records with the same codes but other texts (two unreadable sites
+// the engine sees alike, say) do not share a row's end.
+TEST(ReviewFileWriter, ShowsEachRecordsOwnCodeTexts) {
+  TempFolder folder;
+  const std::string path = folder / "review.csv";
+  review::ReviewFileWriter writer(path, "Case", "none");
+  writer.Begin(path.c_str());
+  RecordRun run(false, &writer);
+  const RecordCodeTexts texts[] = {{"C50", "8140", "3"}, {"C5", "8140", "3"}, {"", "8140", "3"}, {"C509", "8140", "3"}};
+  for (const RecordCodeTexts& given : texts) {
+    RecordCodes codes;  // every site text but the last reads as no code
+    std::memcpy(codes.site, given.site == "C509" ? "C509" : "\0\0\0\0", 5);
+    std::memcpy(codes.histology, "8140", 4);
+    codes.behavior[0] = '3';
+    run.Convert(codes, {"k", ""}, &given);
+  }
+  writer.End();
+  EXPECT_EQ(writer.Listed(), 3);
+  const std::string rows = GetFile(path);
+  EXPECT_THAT(rows, HasSubstr("\r\n1,k,,C50,8140,3,9999,9,0,1,0,0,site C50 is not an ICD-O-2 site code; not converted\r\n"
+                              "2,k,,C5,8140,3,9999,9,0,1,0,0,site C5 is not an ICD-O-2 site code; not converted\r\n"
+                              "3,k,,,8140,3,9999,9,0,1,0,0,site is blank; not converted\r\n"));
+}
+
 }  // namespace

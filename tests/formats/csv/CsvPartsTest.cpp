@@ -160,13 +160,16 @@ TEST(CsvColumns, RefusesWhatCannotBeMeant) {
     const char* says;
   };
   const auto names = [](std::string site, std::string histology, std::string behavior = "",
-                        std::string newHistology = "", std::string flags = "") {
+                        std::string newHistology = "", std::string flags = "", std::string conversion = "",
+                        std::string secondId = "") {
     CsvColumnNames n;
     n.site = site;
     n.histology = histology;
     n.behavior = behavior;
     n.newHistology = newHistology;
     n.flags = flags;
+    n.conversion = conversion;
+    n.secondId = secondId;
     return n;
   };
   const Case cases[] = {
@@ -176,6 +179,20 @@ TEST(CsvColumns, RefusesWhatCannotBeMeant) {
       {Header({"s", "h"}), names("s", "s"), "ICD-O-2 site and the ICD-O-2 histology would be the same column"},
       {Header({"s", "h", "x"}), names("s", "h", "", "x", "x"), "would be the same column \"x\""},
       {Header({"s", "h"}), names("s", "h", "", "", "behaviorCodeIcdO3"), "would be the same column"},
+      // A written column the run reads would lose what it holds.
+      {Header({"s", "h", "patientIdNumber"}), names("s", "h", "", "", "patientIdNumber"),
+       "the conversion flags would be written over the column \"patientIdNumber\", which the run reads as the "
+       "record identification"},
+      {Header({"s", "h", "b"}), names("s", "h", "b", "h"),
+       "the ICD-O-3 histology would be written over the column \"h\", which the run reads as the ICD-O-2 histology"},
+      {Header({"s", "h", "behaviorCodeIcdO3"}), names("s", "h", "behaviorCodeIcdO3"),
+       "the ICD-O-3 behavior would be written over the column \"behaviorCodeIcdO3\", which the run reads as the "
+       "ICD-O-2 behavior"},
+      {Header({"s", "h"}), names("s", "h", "", "", "", "S"),
+       "the converted mark would be written over the column \"s\", which the run reads as the ICD-O-2 site"},
+      {Header({"s", "h", "t"}), names("s", "h", "", "", "T", "", "t"),
+       "the conversion flags would be written over the column \"t\", which the run reads as the second record "
+       "identification"},
   };
   for (const Case& c : cases) {
     try {

@@ -72,6 +72,10 @@ TEST(CsvReader, SplitsRowsAndFieldsWithTheQuotingRules) {
       {"quoted last field at the end of the input", "a,\"b\"", ',', {{1, {"a", "b"}, ""}}},
       {"quoted field then CR LF", "\"a\"\r\n\"b\"\r\n", ',', {{1, {"a"}, "\r\n"}, {2, {"b"}, "\r\n"}}},
       {"other separators are data", "a;b,c\n", ',', {{1, {"a;b", "c"}, "\n"}}},
+      {"a carriage return that ends the input ends the last row", "a,b\n1,2\r", ',',
+       {{1, {"a", "b"}, "\n"}, {2, {"1", "2"}, "\r"}}},
+      {"the same after a quoted field, and after an empty line", "\"a\",\"b\"\r\n\r", ',',
+       {{1, {"a", "b"}, "\r\n"}, {2, {""}, "\r"}}},
   };
   TempFolder folder;
   for (const SplitCase& c : cases) {

@@ -2,11 +2,15 @@
 // list hold, and what a failed run leaves behind.
 #include "formats/csv/CsvRun.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../support/HeapPeak.h"
 #include "../../support/TempFolder.h"
 #include "../GzipBytes.h"
 #include "batch/ICDException.h"
@@ -14,6 +18,8 @@
 #include "formats/csv/CsvDetect.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvText.h"
+#include "platform/InputLimits.h"
+#include "review/ReviewFileWriter.h"
 
 namespace {
 
@@ -73,6 +79,11 @@ TEST_F(CsvRunTest, ConvertsWithEachSeparator) {
        "1\tC500\t9960\t1\t\t",
        "id\tprimarySite\thistologyIcdO2\tbehaviorIcdO2\thistologicTypeIcdO3\tbehaviorCodeIcdO3\n"
        "1\tC500\t9960\t1\t9960\t3"},
+      {"comma, the last row ended by a carriage return alone (its behavior is 3, not \"3\\r\")",
+       "id,primarySite,histologyIcdO2,behaviorIcdO2\r\n"
+       "1,C500,8000,3\r",
+       "id,primarySite,histologyIcdO2,behaviorIcdO2,histologicTypeIcdO3,behaviorCodeIcdO3\r\n"
+       "1,C500,8000,3,8000,3\r"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Run(c.input, Options()), "") << c.name;
@@ -292,6 +303,10 @@ TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
       {"missing column", "site,histologyIcdO2\n", [](CsvRunOptions&) {}, "no column \"primarySite\""},
       {"lines ending in CR alone", "primarySite,histologyIcdO2\rC500,8000\r", [](CsvRunOptions&) {},
        "line 1: the header row holds a carriage return"},
+      {"flags written over the IDs", "patientIdNumber,primarySite,histologyIcdO2\n1,C500,8000\n",
+       [](CsvRunOptions& o) { o.columns.flags = "patientIdNumber"; },
+       "the conversion flags would be written over the column \"patientIdNumber\", which the run reads as the "
+       "record identification"},
   };
   std::filesystem::create_directory(folder / "sub");
   for (const Case& c : cases) {
@@ -302,6 +317,86 @@ TEST_F(CsvRunTest, RefusesUnsoundRunsBeforeWritingAnything) {
     EXPECT_FALSE(std::filesystem::exists(folder / "out.csv")) << c.name;
     EXPECT_FALSE(std::filesystem::exists(folder / "report.txt")) << c.name;
     EXPECT_EQ(GetFile(folder / "in.csv"), c.input) << c.name;
+  }
+}
+
+// The review list shows each code exactly as it stands in the record, and
+// its reason says what is wrong with that value: never "is blank" for a value
+// that is not, never a code the engine was given in its stead.
+TEST_F(CsvRunTest, ReviewListShowsTheCodesAsTheyStand) {
+  struct Case {
+    const char* site;
+    const char* histology;
+    const char* behavior;
+    const char* row;  // the review row after the record number and IDs, up to the flags
+    const char* reason;
+  } const cases[] = {
+      {"C50", "8140.0", "03", "C50,8140.0,03,9999,9", "site C50 is not an ICD-O-2 site code; histology 8140.0 is not "
+       "an ICD-O-2 histology code; behavior 03 is not an ICD-O-2 behavior code; not converted"},
+      {"C50.9", "8120", "0", "C50.9,8120,0,8120,1", "hand review 1: confirm the proposed ICD-O-3 code"},
+      {" C509 ", "8140", "", " C509 ,8140,,9999,9", "behavior is blank; not converted"},
+      {"C509", "8140/3", "2", "C509,8140/3,2,9999,9",
+       "behavior 2 and histology 8140/3 give different behaviors; not converted"},
+      {"C509", "8140/7", "", "C509,8140/7,7,9999,9", "behavior 7 is not an ICD-O-2 behavior code; not converted"},
+      {"D500", "8140", "3", "D500,8140,3,9999,9", "site D500 is not an ICD-O-2 site code; not converted"},
+  };
+  const std::string header = "Case,primarySite,histologyIcdO2,behaviorIcdO2\n";
+  std::string input = header;
+  for (const Case& c : cases) input += "k," + std::string(c.site) + "," + c.histology + "," + c.behavior + "\n";
+  const std::string list = folder / "review.csv";
+  review::ReviewFileWriter review(list, "Case", "none");
+  CsvRunOptions options = Options();
+  options.columns.firstId = "Case";
+  PutFile(folder / "in.csv", input);
+  ConvertCsv(options, ReviewTarget{&review, list.c_str()});
+  std::istringstream rows(GetFile(folder / "review.csv"));
+  std::string row;
+  std::getline(rows, row);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(std::getline(rows, row)) << c.site;
+    const std::size_t codes = row.find(",k,,") + 4;
+    EXPECT_EQ(row.substr(codes, std::strlen(c.row)), c.row) << row;
+    EXPECT_EQ(row.substr(row.rfind(',') + 1), std::string(c.reason) + "\r") << row;
+  }
+}
+
+// Input beyond a limit of platform/InputLimits.h is refused with the limit
+// named and its line, and memory stays within a small multiple of the limit:
+// every input here holds many times its bound (packed, so the test files
+// stay small).
+TEST_F(CsvRunTest, RefusesInputBeyondEachLimitInBoundedMemory) {
+  constexpr std::size_t kSlack = 3 << 20;  // the run's own blocks (input, output, gzip)
+  const std::string header = "primarySite,histologyIcdO2,behaviorIcdO2\n";
+  struct Case {
+    const char* what;
+    std::vector<Repeated> pieces;
+    const char* message;
+    std::size_t bound;
+  } const cases[] = {
+      {"a long header", {{"primarySite,histologyIcdO2"}, {",a" + std::string(2046, 'n'), 7 << 10}, {"\n"}},
+       "line 1: the header row is longer than 1 MB, the longest this program reads", 2 * limits::kLongestCsvHeader},
+      {"a header of commas", {{"primarySite,histologyIcdO2"}, {",", 15000000}, {"\n"}},
+       "line 1: the header row has more than 10000 fields, the most this program reads",
+       limits::kMostCsvFields * sizeof(CsvField)},
+      {"a row of commas", {{header + "C500,8000,3\nC500,8000"}, {",", 15000000}, {"\n"}},
+       "line 3: the row has more than 10000 fields, the most this program reads",
+       limits::kMostCsvFields * sizeof(CsvField)},
+      {"a quote never closed", {{header + "C500,8000,3\nC500,\""}, {"8000,3\n", 4 << 20}},
+       "line 3: a row is longer than 4 MB, the longest this program reads", 2 * limits::kLongestCsvRow},
+  };
+  for (const Case& c : cases) {
+    PutGzipFile(folder / "in.csv.gz", c.pieces);
+    CsvRunOptions options = Options();
+    options.input = folder / "in.csv.gz";
+    heap_peak::Reset();
+    try {
+      ConvertCsv(options);
+      ADD_FAILURE() << c.what << ": not refused";
+    } catch (ICDException& error) {
+      EXPECT_THAT(error.GetMessage(), ::testing::HasSubstr(c.message)) << c.what;
+    }
+    EXPECT_LT(heap_peak::Peak(), c.bound + kSlack) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.csv")) << c.what;
   }
 }
 

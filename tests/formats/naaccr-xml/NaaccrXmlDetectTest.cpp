@@ -21,6 +21,8 @@ TEST(LooksLikeNaaccrXml, KnowsADocumentByItsFirstElement) {
       {"plain", document, true},
       {"gzip", Gzip(document), true},
       {"prefixed", "<n:NaaccrData xmlns:n=\"http://naaccr.org/naaccrxml\"/>", true},
+      {"windows-1252", "<?xml version=\"1.0\" encoding=\"Cp1252\"?>\n<!-- \x80\x81 -->\n<NaaccrData/>", true},
+      {"an encoding not read", "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<NaaccrData/>", false},
       {"another root", "<?xml version=\"1.0\"?><Data/>", false},
       {"fixed-width records", "0000000001C500      85003                     breast duct   \n", false},
       {"empty", "", false},

@@ -1,5 +1,6 @@
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 
+#include <expat.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "../../support/HeapPeak.h"
 #include "../../support/TempFolder.h"
 #include "../GzipBytes.h"
 #include "NaaccrXmlFixtures.h"
 #include "batch/ICDException.h"
 #include "batch/Wrapper.h"
+#include "platform/InputLimits.h"
 
 namespace {
 
@@ -80,7 +83,7 @@ const std::string kWholeDocument =
     "\t\t\t<Item   naaccrId = 'behaviorCodeIcdO3'  >{|1}</Item>\r\n"
     "\t\t\t<Item naaccrId=\"icdO3ConversionFlag\"{/>|>1</Item>}\r\n"
     "\t\t\t<Item naaccrId=\"myRegistryText\">line one\r\nline two &#13;</Item>\r\n"
-    "\t\t\t<ext:Audit when=\"2001\"><ext:By>me</ext:By></ext:Audit>\r\n"
+    "\t\t\t<ext:Audit when=\"2001\"><ext:By>me</ext:By><ext:Tumor>an extension's own</ext:Tumor></ext:Audit>\r\n"
     "\t\t</Tumor>\r\n"
     "\t</Patient>\r\n"
     "</NaaccrData>\r\n"
@@ -183,6 +186,74 @@ TEST(NaaccrXmlRun, InsertsWithThePrefixAndIndentationOfTheDocument) {
   EXPECT_EQ(outcome.counts.notConverted, 2);
 }
 
+// Whether a document is well-formed XML with namespaces (every prefix bound).
+bool WellFormed(const std::string& document) {
+  const XML_Parser parser = XML_ParserCreateNS(nullptr, '\t');
+  const bool wellFormed =
+      XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return wellFormed;
+}
+
+// Items a run adds are named from their Tumor, never from a declaration that
+// one of the Tumor's Items makes for itself: the output is well-formed, the
+// new Items are NAACCR Items, and converting the output again changes nothing.
+TEST(NaaccrXmlRun, InsertsItemsInTheNamespaceOfTheirTumor) {
+  const std::string naaccr = "\"http://naaccr.org/naaccrxml\"";
+  const std::string added =
+      "{|\n"
+      "   <$Item naaccrId=\"histologicTypeIcdO3\">8140</$Item>\n"
+      "   <$Item naaccrId=\"behaviorCodeIcdO3\">3</$Item>\n"
+      "   <$Item naaccrId=\"icdO3ConversionFlag\">1</$Item>}\n";
+  // The Items a Tumor of the given prefix ("" or "n:") gets.
+  auto addedWith = [&](const std::string& prefix) {
+    std::string items = added;
+    for (std::size_t at; (at = items.find('$')) != std::string::npos;) items.replace(at, 1, prefix);
+    return items;
+  };
+  auto tumorOf = [](const std::string& prefix, const std::string& open, const std::string& items) {
+    return "<" + prefix + "NaaccrData" + open + ">\n <" + prefix + "Patient>\n  <" + prefix + "Tumor>\n" + items +
+           "  </" + prefix + "Tumor>\n </" + prefix + "Patient>\n</" + prefix + "NaaccrData>\n";
+  };
+  struct Case {
+    const char* what;
+    std::string document;
+  } const cases[] = {
+      {"the usual shape: the default namespace declared on the root",
+       tumorOf("", " xmlns=" + naaccr,
+               "   <Item naaccrId=\"primarySite\">C619</Item>\n"
+               "   <Item naaccrId=\"histologyIcdO2\">8140</Item>\n"
+               "   <Item naaccrId=\"behaviorIcdO2\">3</Item>" + addedWith(""))},
+      {"a prefix declared on the last Item",
+       tumorOf("", " xmlns=" + naaccr,
+               "   <Item naaccrId=\"primarySite\">C619</Item>\n"
+               "   <Item naaccrId=\"histologyIcdO2\">8140</Item>\n"
+               "   <x:Item xmlns:x=" + naaccr + " naaccrId=\"behaviorIcdO2\">3</x:Item>" + addedWith(""))},
+      {"the default namespace declared on each Item, the Tumor prefixed",
+       tumorOf("n:", " xmlns:n=" + naaccr,
+               "   <Item xmlns=" + naaccr + " naaccrId=\"primarySite\">C619</Item>\n"
+               "   <Item xmlns=" + naaccr + " naaccrId=\"histologyIcdO2\">8140</Item>\n"
+               "   <Item xmlns=" + naaccr + " naaccrId=\"behaviorIcdO2\">3</Item>" + addedWith("n:"))},
+      {"another prefix declared on the root, the Items unprefixed in the default namespace",
+       tumorOf("n:", " xmlns:n=" + naaccr + " xmlns=" + naaccr,
+               "   <Item naaccrId=\"primarySite\">C619</Item>\n"
+               "   <Item naaccrId=\"histologyIcdO2\">8140</Item>\n"
+               "   <Item naaccrId=\"behaviorIcdO2\">3</Item>" + addedWith("n:"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    EXPECT_TRUE(WellFormed(Before(c.document)));
+    const Outcome first = Convert(folder, Before(c.document));
+    EXPECT_TRUE(first.ok) << first.error;
+    EXPECT_EQ(first.output, After(c.document));
+    EXPECT_TRUE(WellFormed(first.output));
+    const Outcome again = Convert(folder, first.output, OnlyIfBlank());
+    EXPECT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.output, first.output);
+  }
+}
+
 // Several Patients with several Tumors: each Tumor is one record of the
 // report, and the review list names it by patientIdNumber and tumorRecordNumber.
 TEST(NaaccrXmlRun, CountsTumorsAndListsThemForReviewByTheirNumbers) {
@@ -252,7 +323,26 @@ TEST(NaaccrXmlRun, RefusesWhatItCannotConvertSoundlyAndLeavesNoOutput) {
        "namespace at line 2, column 1."},
       {"another namespace", "<NaaccrData xmlns=\"urn:other\"/>", "The Input File is not a NAACCR XML document"},
       {"a Tumor outside a Patient", "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n  <Tumor/></NaaccrData>",
-       "The Input File holds a Tumor that is not a child of a Patient at line 2, column 3."},
+       "The Input File holds a Tumor that is not a child of a NAACCR Patient at line 2, column 3."},
+      {"a Tumor in a misspelled Patient",
+       "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n  <Patien>\n    <Tumor/>\n  </Patien>\n</NaaccrData>",
+       "The Input File holds a Tumor that is not a child of a NAACCR Patient at line 3, column 5."},
+      {"a Tumor in a Patient of no namespace",
+       "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n  <Patient xmlns=\"\">\n    <Tumor/>\n  </Patient>\n"
+       "</NaaccrData>",
+       "The Input File holds a Tumor that is not a child of a NAACCR Patient at line 3, column 5."},
+      {"a Tumor in an extension of a Patient",
+       "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n  <Patient>\n    <x:Old xmlns:x=\"urn:x\"><Tumor/></x:Old>\n"
+       "  </Patient>\n</NaaccrData>",
+       "The Input File holds a Tumor that is not a child of a NAACCR Patient at line 3, column 28 (patient number 1 in "
+       "the file)."},
+      {"a Tumor in an Item", OneTumor("", "    <Item naaccrId=\"x\"><Tumor/></Item>\n"),
+       "The Input File holds a Tumor that is not a child of a NAACCR Patient at line 4, column 24 (patient number 1 "
+       "in the file)."},
+      {"a declaration that gives Items attributes",
+       "<!DOCTYPE NaaccrData [ <!ATTLIST Item naaccrId CDATA \"primarySite\"> ]>\n"
+       "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"/>",
+       "The Input File declares attributes of the element \"Item\"; document type declarations are refused"},
       {"an item too long", OneTumor(Line("tumorRecordNumber", "02") + Line("primarySite", "C5000")),
        "The Input File holds the item \"primarySite\" with 5 characters at line 7, column 7, where it takes at most 4 "
        "(patient \"00000001\", tumor \"02\")."},
@@ -341,17 +431,23 @@ TEST(NaaccrXmlRun, ReadsAndWritesGzip) {
 }
 
 // The input is read only in the encoding it declares when its bytes can be
-// kept: an ISO-8859-1 file comes out byte for byte.
-TEST(NaaccrXmlRun, KeepsAnIsoLatin1FileByteForByte) {
-  const std::string document = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
-                               OneTumor(Line("nameLast", "M\xfcller") + Line("primarySite", "C\xe4" "00") +
-                                        Line("histologicTypeIcdO3", "{|9999}") + Line("behaviorCodeIcdO3", "{|9}"))
-                                   .substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size());
-  TempFolder folder;
-  const Outcome outcome = Convert(folder, Before(document));
-  ASSERT_TRUE(outcome.ok) << outcome.error;
-  EXPECT_EQ(outcome.output, After(document));
-  EXPECT_EQ(outcome.counts.siteOutOfRange, 1);
+// kept: an ISO-8859-1 or windows-1252 file comes out byte for byte, the bytes
+// windows-1252 leaves without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) too.
+TEST(NaaccrXmlRun, KeepsSingleByteEncodingsByteForByte) {
+  std::string high;
+  for (int byte = 0x80; byte <= 0xff; ++byte) high += static_cast<char>(byte);
+  for (const char* encoding : {"ISO-8859-1", "windows-1252", "Cp1252", "cp1252", "WINDOWS-1252"}) {
+    const std::string document = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n<!-- " + high +
+                                 " -->\n" +
+                                 OneTumor(Line("nameLast", high) + Line("primarySite", "C\xe4" "00") +
+                                          Line("histologicTypeIcdO3", "{|9999}") + Line("behaviorCodeIcdO3", "{|9}"))
+                                     .substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size());
+    TempFolder folder;
+    const Outcome outcome = Convert(folder, Before(document));
+    ASSERT_TRUE(outcome.ok) << encoding << ": " << outcome.error;
+    EXPECT_EQ(outcome.output, After(document)) << encoding;
+    EXPECT_EQ(outcome.counts.siteOutOfRange, 1) << encoding;
+  }
 }
 
 TEST(NaaccrXmlRun, RefusesOutputOrReportThatIsTheInputOrEachOther) {
@@ -473,6 +569,93 @@ TEST(NaaccrXmlRun, StoppedRunLeavesOutputAndReportAsTheyWere) {
   EXPECT_EQ(GetFile(folder / "out.xml"), "older output");
   EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+}
+
+// Input beyond a limit of platform/InputLimits.h is refused with the limit
+// named and the place where it was passed, and memory stays within a small
+// multiple of the limit: every input here holds many times its bound (packed,
+// so the test files stay small).
+TEST(NaaccrXmlRun, RefusesInputBeyondEachLimitInBoundedMemory) {
+  constexpr std::size_t kSlack = 2 << 20;  // the run's own blocks (input, output, gzip)
+  const std::string root = "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n";
+  const std::string item = "<Item naaccrId=\"primarySite\">C500</Item>\n";
+  std::string names;  // more distinct element names than the parser may keep
+  for (int i = 0; i < 300000; ++i) names += "<e" + std::to_string(i) + "/>";
+  struct Case {
+    const char* what;
+    std::vector<Repeated> pieces;
+    std::string message;
+    std::size_t bound;
+  } const cases[] = {
+      {"a long comment",
+       {{root + "  <!--"}, {"x", 16 << 20}, {"-->\n</NaaccrData>\n"}},
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) longer than "
+       "1 MB, the longest this program reads at line 2, column 3.",
+       6 * limits::kLongestXmlMarkup},
+      {"a long attribute",
+       {{root + "  <Patient note=\""}, {"x", 16 << 20}, {"\"/>\n</NaaccrData>\n"}},
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) longer than "
+       "1 MB, the longest this program reads at line 2, column 3.",
+       6 * limits::kLongestXmlMarkup},
+      {"a comment never closed, early in a long file",
+       {{root + "<!--\n"}, {"<Patient><Tumor>" + item + "</Tumor></Patient>\n", 400000}, {"</NaaccrData>\n"}},
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) longer than "
+       "1 MB, the longest this program reads at line 2, column 1.",
+       6 * limits::kLongestXmlMarkup},
+      {"a long character reference",
+       {{root + "<Item naaccrId=\"x\">&#"}, {"0", 16 << 20}, {"65;</Item>\n</NaaccrData>\n"}},
+       "The Input File holds a piece of markup (a tag, comment, processing instruction, declaration or reference) "
+       "longer than 1 MB, the longest this program reads at line 2, column 20.",
+       6 * limits::kLongestXmlMarkup},
+      {"deep nesting", {{root}, {"<x>", 8000000}}, "The Input File nests elements more than 1000 deep, the deepest "
+       "this program reads at line 2, column 2998.", 0},
+      {"a long Tumor",
+       {{root + "<Patient>\n<Tumor>\n"}, {"<Item naaccrId=\"textRemarks\">words</Item>\n", 1 << 20},
+        {"</Tumor>\n</Patient>\n</NaaccrData>\n"}},
+       "The Input File holds a Tumor longer than 4 MB, the longest this program reads at line 3, column 1 (patient "
+       "number 1 in the file, tumor number 1 of the patient).",
+       2 * limits::kLongestTumor},
+      {"many distinct names", {{root}, {names, 4}, {"</NaaccrData>\n"}},
+       "The Input File needs more than the 8 MB of memory this program gives the XML parser (which keeps every "
+       "element, attribute and namespace prefix name the document uses) at line 2, column ",
+       limits::kMostXmlParserMemory + limits::kLongestXmlMarkup},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    PutGzipFile(folder / "in.xml.gz", c.pieces);
+    heap_peak::Reset();
+    try {
+      ConvertNaaccrXml((folder / "in.xml.gz").c_str(), (folder / "out.xml").c_str(), (folder / "report.txt").c_str(), {});
+      ADD_FAILURE() << c.what << ": not refused";
+    } catch (ICDException& error) {
+      EXPECT_EQ(std::string(error.GetMessage()).substr(0, c.message.size()), c.message) << c.what;
+    }
+    EXPECT_LT(heap_peak::Peak(), c.bound + kSlack) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.xml")) << c.what;
+  }
+}
+
+// The review list gets each code item's text as it stands, not as the engine
+// reads it (a short value filled with blanks, a character outside ASCII as
+// "?"), so that the value a person is shown is the record's own.
+TEST(NaaccrXmlRun, ReviewListGetsTheItemsAsTheyStand) {
+  class TextSink : public ReviewSink {
+   public:
+    void Add(const ReviewRecord& record) override {
+      ASSERT_NE(record.texts, nullptr);
+      listed.push_back(std::string(record.texts->site) + "|" + std::string(record.texts->histology) + "|" +
+                       std::string(record.texts->behavior));
+    }
+    std::vector<std::string> listed;
+  } sink;
+  const std::string input = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" +
+                            OneTumor(Line("primarySite", "C50") + Line("histologyIcdO2", "8\x80" "00") +
+                                     "      <Item naaccrId=\"behaviorIcdO2\"/>\n")
+                                .substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size());
+  TempFolder folder;
+  const Outcome outcome = Convert(folder, input, {}, &sink);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(sink.listed, std::vector<std::string>{"C50|8\xE2\x82\xAC" "00|"});
 }
 
 }  // namespace
