@@ -11,6 +11,7 @@
 #include "batch/ICDException.h"
 #include "batch/RunFiles.h"
 #include "batch/StagedFile.h"
+#include "OsFile.h"
 #include "OsNullDevice.h"
 #include "platform/text/TextWriter.h"
 
@@ -47,13 +48,17 @@ bool SameFile(const NamedFile& a, const NamedFile& b) {
 
 NamedFile Named(const char* field, const char* name) { return {field, name, IdentityOfPath(name)}; }
 
+bool IsFolder(const char* name) {
+  os::FileStatus status;
+  return os::StatusOfPath(name, status) && status.folder;
+}
+
 // True when the folder a file of that name would be made in exists.
 bool FolderExists(const char* name) {
   std::filesystem::path folder = std::filesystem::path(std::u8string(name, name + std::strlen(name))).parent_path();
   if (folder.empty()) folder = ".";
   const std::u8string utf8 = folder.u8string();
-  const FileIdentity identity = IdentityOfPath(std::string(utf8.begin(), utf8.end()).c_str());
-  return identity.known && !identity.regular;
+  return IsFolder(std::string(utf8.begin(), utf8.end()).c_str());
 }
 
 // Refuses a written file that is the input, or that is another written file.
@@ -89,12 +94,15 @@ void Stage(StagedFile& file, const NamedFile& target, const char* module) {
 }
 
 // What a run that writes nothing can tell of a file it would write without
-// changing any: a staged target that is not a plain file, a missing folder.
+// changing any: a staged target that is not a plain file, a folder, a
+// missing folder.
 void RefuseUnwritable(const NamedFile& target, bool staged, const char* module) {
   if (staged && target.identity.known && !target.identity.regular)
     ThrowICDException("%s \"%s\" is not a plain file: the run writes a new file beside it and renames it into "
                       "its place, which would replace a device, a pipe or a folder.",
                       module, target.field, target.name);
+  if (target.identity.known && IsFolder(target.name))
+    ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, std::strerror(EISDIR));
   if (!target.identity.known && !FolderExists(target.name))
     ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, CreateFailure(ENOENT));
 }

@@ -146,7 +146,7 @@ class RecordRun {
     ++counts_.read;
     const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);
     if (recode) {
-      char before[4];
+      char before[5] = {};  // a text, as IsBlankField reads one
       const bool blankIcdO2 = std::memcmp(codes.histology, "    ", 4) == 0 && codes.behavior[0] == ' ';
       if (blankIcdO2) std::memcpy(before, codes.newHistology, 4);
       engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,

@@ -229,7 +229,8 @@ void ChooseColumns(Preview& preview, bool fixedWidth) {
     if (isId && std::none_of(preview.rows.begin(), preview.rows.end(),
                              [column](const PreviewRow& row) { return !row.cells[column].empty(); }))
       continue;
-    if (column >= kPreviewSiteBytes && !fixedWidth) continue;
+    const bool isStrip = column >= kPreviewSiteBytes && column <= kPreviewIcdO3Bytes;
+    if (isStrip && !fixedWidth) continue;
     preview.columns.push_back(column);
   }
 }

@@ -8,10 +8,10 @@
 // written or checked of the files a run would write. Each record gives one
 // row of texts (valid UTF-8: bytes that are not are taken as Latin-1, as in
 // the review list), in the columns of kPreviewColumns. For fixed-width records
-// a row also holds a strip of the record's bytes around each of the four code
-// columns, the code marked "[...]" and every byte one character (a blank "·",
-// a line feed "¶", any other byte that is not plain ASCII "?"), so a column
-// one off shows at a glance.
+// a row also holds, beside the codes read, a strip of the record's bytes
+// around each of the four code columns, the code marked "[...]" and every
+// byte one character (a blank "·", a line feed "¶", any other byte that is
+// not plain ASCII "?"), so a column one off shows at a glance.
 //
 // Settings that cannot be read (a column outside the record, a header without
 // the column named, an input that cannot be opened) are not raised: the run's
@@ -41,6 +41,10 @@ enum PreviewColumn : int {
   kPreviewHistology,
   kPreviewBehavior,
   kPreviewIcdO3AsRead,
+  kPreviewSiteBytes,  // the byte strips of fixed-width records, beside the codes read
+  kPreviewHistologyBytes,
+  kPreviewBehaviorBytes,
+  kPreviewIcdO3Bytes,
   kPreviewNewHistology,
   kPreviewNewBehavior,
   kPreviewHandReview,
@@ -49,10 +53,6 @@ enum PreviewColumn : int {
   kPreviewInvalidBehavior,
   kPreviewHandling,
   kPreviewReason,
-  kPreviewSiteBytes,
-  kPreviewHistologyBytes,
-  kPreviewBehaviorBytes,
-  kPreviewIcdO3Bytes,
   kPreviewColumnCount
 };
 
@@ -66,6 +66,10 @@ inline constexpr std::array<const char*, kPreviewColumnCount> kPreviewColumns = 
     "ICD-O-2 Histology",
     "ICD-O-2 Behavior",
     "ICD-O-3 Histology in Record",
+    "Site Bytes",
+    "Histology Bytes",
+    "Behavior Bytes",
+    "ICD-O-3 Histology Bytes",
     "Proposed ICD-O-3 Histology",
     "Proposed ICD-O-3 Behavior",
     "Hand Review",
@@ -74,10 +78,6 @@ inline constexpr std::array<const char*, kPreviewColumnCount> kPreviewColumns = 
     "Invalid Behavior",
     "Handling",
     "Reason",
-    "Site Bytes",
-    "Histology Bytes",
-    "Behavior Bytes",
-    "ICD-O-3 Histology Bytes",
 };
 
 // The most records a preview reads: every row is held, so the number asked

@@ -382,13 +382,13 @@ TEST(CommandLine, PreviewPrintsTheFirstRecordsAsCsvWhenNotOnATerminal) {
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.out,
-            "Record,ID,Site,ICD-O-2 Histology,ICD-O-2 Behavior,ICD-O-3 Histology in Record,"
-            "Proposed ICD-O-3 Histology,Proposed ICD-O-3 Behavior,Hand Review,Invalid Site,Invalid Histology,"
-            "Invalid Behavior,Handling,Reason,Site Bytes,Histology Bytes,Behavior Bytes,ICD-O-3 Histology Bytes\n"
-            "1,0000000001,C500,8500,3,    ,8500,3,0,0,0,0,recoded,,000001[C500]······,······[8500]3·····,"
-            "··8500[3]······,3·····[····]······\n"
-            "2,0000000002,C180,8140,3,    ,8140,3,0,0,0,0,recoded,,000002[C180]······,······[8140]3·····,"
-            "··8140[3]······,3·····[····]······\n");
+            "Record,ID,Site,ICD-O-2 Histology,ICD-O-2 Behavior,ICD-O-3 Histology in Record,Site Bytes,"
+            "Histology Bytes,Behavior Bytes,ICD-O-3 Histology Bytes,Proposed ICD-O-3 Histology,"
+            "Proposed ICD-O-3 Behavior,Hand Review,Invalid Site,Invalid Histology,Invalid Behavior,Handling,Reason\n"
+            "1,0000000001,C500,8500,3,    ,000001[C500]······,······[8500]3·····,··8500[3]······,3·····[····]······,"
+            "8500,3,0,0,0,0,recoded,\n"
+            "2,0000000002,C180,8140,3,    ,000002[C180]······,······[8140]3·····,··8140[3]······,3·····[····]······,"
+            "8140,3,0,0,0,0,recoded,\n");
   EXPECT_FALSE(std::filesystem::exists(kExamples + "/sample-converted.txt"));
 }
 

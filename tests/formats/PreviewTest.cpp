@@ -4,6 +4,7 @@
 // and only the first records are read, whatever follows them.
 #include "formats/Preview.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -60,14 +61,14 @@ TEST(Preview, FixedWidthRowsHoldTheCodesTheProposalAndTheMarkedBytes) {
   // ID2 is not set; the byte strips are there for fixed-width records.
   EXPECT_THAT(Titles(preview),
               ElementsAre("Record", "ID", "Site", "ICD-O-2 Histology", "ICD-O-2 Behavior", "ICD-O-3 Histology in Record",
+                          "Site Bytes", "Histology Bytes", "Behavior Bytes", "ICD-O-3 Histology Bytes",
                           "Proposed ICD-O-3 Histology", "Proposed ICD-O-3 Behavior", "Hand Review", "Invalid Site",
-                          "Invalid Histology", "Invalid Behavior", "Handling", "Reason", "Site Bytes",
-                          "Histology Bytes", "Behavior Bytes", "ICD-O-3 Histology Bytes"));
+                          "Invalid Histology", "Invalid Behavior", "Handling", "Reason"));
   const auto& first = preview.rows[0].cells;
   EXPECT_EQ(std::vector<std::string>(first.begin(), first.end()),
-            (std::vector<std::string>{"1", "0000000001", "", "C500", "8500", "3", "    ", "8500", "3", "0", "0", "0",
-                                      "0", "recoded", "", "000001[C500]······", "······[8500]3·····",
-                                      "··8500[3]······", "3·····[····]······"}));
+            (std::vector<std::string>{"1", "0000000001", "", "C500", "8500", "3", "    ", "000001[C500]······",
+                                      "······[8500]3·····", "··8500[3]······", "3·····[····]······", "8500", "3", "0",
+                                      "0", "0", "0", "recoded", ""}));
   // Record 14 of the example needs hand review 1 (as its review list says).
   const auto& fourteenth = preview.rows[13].cells;
   EXPECT_EQ(fourteenth[kPreviewRecord], "14");
@@ -141,7 +142,7 @@ TEST(Preview, OtherFormatsShowTheirRecordsByTheirOwnIds) {
         ids.insert(ids.end(), {preview.titles[column], preview.rows[0].cells[column]});
     EXPECT_EQ(ids, c.ids);
     EXPECT_EQ(preview.rows[0].cells[kPreviewReason], "hand review 1: confirm the proposed ICD-O-3 code");
-    EXPECT_EQ(preview.columns.back(), kPreviewReason);  // no byte strips
+    EXPECT_EQ(std::count(preview.columns.begin(), preview.columns.end(), kPreviewSiteBytes), 0);  // no byte strips
   }
 }
 

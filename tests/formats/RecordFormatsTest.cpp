@@ -218,6 +218,9 @@ TEST_P(RecordFormatsTest, DryRunRefusesWhatARunRefuses) {
       {"report in a missing folder", [this](ConversionRequest& r) { r.report = folder / "missing/report"; }},
       {"review list in a missing folder", [this](ConversionRequest& r) { r.review = folder / "missing/r.csv"; }},
       {"input missing", [this](ConversionRequest& r) { r.input = folder / "missing.txt"; }},
+#ifndef _WIN32  // Windows names another reason for a folder
+      {"report is a folder", [this](ConversionRequest& r) { r.report = folder.Path().string(); }},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
