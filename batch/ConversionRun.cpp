@@ -1,6 +1,8 @@
 #include "batch/ConversionRun.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -10,6 +12,8 @@
 #include "batch/ICDException.h"
 #include "batch/RunFiles.h"
 #include "batch/StagedFile.h"
+#include "OsFile.h"
+#include "OsNullDevice.h"
 #include "platform/text/TextWriter.h"
 
 namespace {
@@ -45,6 +49,19 @@ bool SameFile(const NamedFile& a, const NamedFile& b) {
 
 NamedFile Named(const char* field, const char* name) { return {field, name, IdentityOfPath(name)}; }
 
+bool IsFolder(const char* name) {
+  os::FileStatus status;
+  return os::StatusOfPath(name, status) && status.folder;
+}
+
+// True when the folder a file of that name would be made in exists.
+bool FolderExists(const char* name) {
+  std::filesystem::path folder = std::filesystem::path(std::u8string(name, name + std::strlen(name))).parent_path();
+  if (folder.empty()) folder = ".";
+  const std::u8string utf8 = folder.u8string();
+  return IsFolder(std::string(utf8.begin(), utf8.end()).c_str());
+}
+
 // Refuses a written file that is the input, or that is another written file.
 // `written` in the order output, report, review list (absent ones left out).
 void RefuseClashes(const NamedFile& input, const NamedFile* written, std::size_t count, const char* module) {
@@ -77,20 +94,43 @@ void Stage(StagedFile& file, const NamedFile& target, const char* module) {
   ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, CreateFailure(errno));
 }
 
+// What a run that writes nothing can tell of a file it would write without
+// changing any: a staged target that is not a plain file, a folder, a
+// missing folder.
+void RefuseUnwritable(const NamedFile& target, bool staged, const char* module) {
+  if (staged && target.identity.known && !target.identity.regular)
+    ThrowICDException("%s \"%s\" is not a plain file: the run writes a new file beside it and renames it into "
+                      "its place, which would replace a device, a pipe or a folder.",
+                      module, target.field, target.name);
+  if (target.identity.known && IsFolder(target.name))
+    ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, std::strerror(EISDIR));
+  if (!target.identity.known && !FolderExists(target.name))
+    ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, CreateFailure(ENOENT));
+}
+
 // One run: the skeleton's steps, in order, around one format.
 class ConversionRun {
  public:
   ConversionRun(FormatRun& format, const RunSetup& setup)
       : format_(format), setup_(setup), module_(format.Module()), inPlace_(format.WritesInPlace()),
-        core_(setup.onlyIfBlank, setup.review.sink) {}
+        kind_(setup.purpose.kind), writes_(kind_ == RunKind::kConvert),
+        core_(setup.onlyIfBlank, kind_ == RunKind::kPreview ? nullptr : setup.review.sink) {
+    core_.SetWatcher(setup.purpose.watcher);
+  }
+  ~ConversionRun() {
+    if (nullDevice_ >= 0) os::CloseFile(nullDevice_);
+  }
+  ConversionRun(const ConversionRun&) = delete;
+  ConversionRun& operator=(const ConversionRun&) = delete;
 
   RunResult Run() {
     format_.CheckOptions();
     OpenInput();
-    OpenWrittenFiles();
+    if (kind_ != RunKind::kPreview) OpenWrittenFiles();
     BlamingAChangedInput([&] { format_.ReadPrologue(); });
     StartWriting();
     ConvertRecords();
+    if (kind_ == RunKind::kPreview) return EndPreview();
     EndChecks();
     FinishFiles();
     if (setup_.observer != nullptr) setup_.observer->Finished(result_.counts);
@@ -104,7 +144,7 @@ class ConversionRun {
   void KeepWholeRecords(const RunStopped& stopped) {
     format_.Input().Close();
     if (!inPlace_) return;
-    if (!outputBegun_ || outputFinished_) {
+    if (!outputBegun_ || outputFinished_ || !writes_) {
       files_.CloseAll();
       return;
     }
@@ -170,23 +210,26 @@ class ConversionRun {
 
   bool ListsToFile() const { return setup_.review.sink != nullptr && setup_.review.file != nullptr; }
 
-  // Opens (in place) or stages everything the run writes, after the refusals.
+  // Opens (in place) or stages everything the run writes, after the refusals;
+  // a run that writes nothing only refuses what it can without a change.
   void OpenWrittenFiles() {
-    if (inPlace_) {
-      const std::size_t block = format_.OutputBlockSize();
-      if (block != 0) files_.output.SetBlockSize(block);
-      files_.report.SetBlockSize(kReportBlockSize);
-      if (RunObserver* observer = setup_.observer)  // a pipe's reader is waited for, as long as no stop comes
-        for (TextWriter* file : {&files_.output, &files_.report})
-          file->SetStopCheck([observer] { return observer->StopRequested(); });
+    const bool opensInPlace = inPlace_ && writes_;
+    if (opensInPlace) {
+      PrepareInPlaceFiles();
       files_.Open(setup_.output, setup_.report, module_);
     }
     const NamedFile input{"Input File", setup_.input, inputAtOpen_};
     NamedFile written[3] = {
-        {"Output File", setup_.output, inPlace_ ? files_.output.Identity() : IdentityOfPath(setup_.output)},
-        {"Report File", setup_.report, inPlace_ ? files_.report.Identity() : IdentityOfPath(setup_.report)}};
+        {"Output File", setup_.output, opensInPlace ? files_.output.Identity() : IdentityOfPath(setup_.output)},
+        {"Report File", setup_.report, opensInPlace ? files_.report.Identity() : IdentityOfPath(setup_.report)}};
     std::size_t count = 2;
     if (ListsToFile()) written[count++] = Named("Review File", setup_.review.file);
+    if (!writes_) {
+      RefuseClashes(input, written, count, module_);
+      for (std::size_t i = 0; i < count; ++i)
+        if (i < 2 || !setup_.review.optional) RefuseUnwritable(written[i], !inPlace_ && i < 2, module_);
+      return;
+    }
     try {
       RefuseClashes(input, written, count, module_);
       if (inPlace_) {
@@ -200,6 +243,29 @@ class ConversionRun {
       if (inPlace_) files_.Discard();
       throw;
     }
+  }
+
+  // Before the in-place files are opened: the output's block holds a record,
+  // and a pipe's reader is waited for as long as no stop comes.
+  void PrepareInPlaceFiles() {
+    const std::size_t block = format_.OutputBlockSize();
+    if (block != 0) files_.output.SetBlockSize(block);
+    files_.report.SetBlockSize(kReportBlockSize);
+    if (RunObserver* observer = setup_.observer)
+      for (TextWriter* file : {&files_.output, &files_.report})
+        file->SetStopCheck([observer] { return observer->StopRequested(); });
+  }
+
+  // A run that writes nothing hands a staged format the null device.
+  int NullDevice() {
+    os::OpenMode mode;
+    mode.write = true;
+    mode.writeOnly = true;
+    nullDevice_ = os::OpenFile(os::kNullDevice, mode);
+    if (nullDevice_ < 0)
+      ThrowICDException("The null device \"%s\" cannot be written: %s.", module_, os::kNullDevice,
+                        std::strerror(errno));
+    return nullDevice_;
   }
 
   // The review list is staged, unless it goes to a pipe or a device.
@@ -221,22 +287,29 @@ class ConversionRun {
   }
 
   // From here on, the run changes files: an in-place output and report are
-  // emptied, the review list and the output begin.
+  // emptied, the review list and the output begin. A run that writes nothing
+  // writes to the null device.
   void StartWriting() {
-    if (inPlace_) files_.Empty(setup_.output, setup_.report, module_);
+    if (inPlace_ && writes_) files_.Empty(setup_.output, setup_.report, module_);
+    if (inPlace_ && !writes_) {
+      PrepareInPlaceFiles();
+      if (!files_.output.Open(os::kNullDevice))
+        ThrowICDException("The null device \"%s\" cannot be written: %s.", module_, os::kNullDevice,
+                          files_.output.Error().c_str());
+    }
     BeginReview();
     OutputTarget target;
     target.name = setup_.output;
     if (inPlace_)
       target.inPlace = &files_.output;
     else
-      target.staged = stagedOutput_.Descriptor();
+      target.staged = writes_ ? stagedOutput_.Descriptor() : NullDevice();
     format_.BeginOutput(target);
     outputBegun_ = true;
   }
 
   void BeginReview() {
-    if (setup_.review.sink == nullptr) return;
+    if (setup_.review.sink == nullptr || kind_ == RunKind::kPreview) return;
     if (reviewDropped_) {
       core_.StopListing();
       return;
@@ -246,7 +319,8 @@ class ConversionRun {
       return;
     }
     try {
-      setup_.review.sink->Begin(reviewPath_.c_str(), reviewStaged_ ? stagedReview_.Descriptor() : -1);
+      setup_.review.sink->Begin(writes_ ? reviewPath_.c_str() : os::kNullDevice,
+                                writes_ && reviewStaged_ ? stagedReview_.Descriptor() : -1);
     } catch (ICDException&) {
       if (!setup_.review.optional) throw;
       DropReview();
@@ -258,11 +332,18 @@ class ConversionRun {
     core_.StopListing();
   }
 
+  // A preview reads no record beyond the ones it shows.
   void ConvertRecords() {
     RunInput& input = format_.Input();
     RunObserver* const observer = setup_.observer;
     std::uint64_t nextProgress = kProgressStep;
-    while (BlamingAChangedInput([&] { return format_.ConvertSome(core_, kRecordsBetweenChecks); })) {
+    const std::int64_t last =
+        kind_ == RunKind::kPreview ? std::max<std::int64_t>(setup_.purpose.records, 1) : INT64_MAX;
+    const auto convertSome = [&] {
+      const std::int64_t left = last - core_.Counts().read;
+      return left > 0 && format_.ConvertSome(core_, std::min(left, kRecordsBetweenChecks));
+    };
+    while (BlamingAChangedInput(convertSome)) {
       if (observer == nullptr) continue;
       const std::uint64_t bytes = input.BytesRead();
       if (bytes >= nextProgress) {
@@ -282,7 +363,7 @@ class ConversionRun {
     RunInput& input = format_.Input();
     if (!input.Failed()) BlamingAChangedInput([&] { format_.EndInput(); });
     RefuseAChangedInput();
-    if (input.Failed() && !inPlace_)
+    if (input.Failed() && (!inPlace_ || !writes_))
       ThrowICDException("Input File \"%s\" could not be read to its end: %s.", module_, setup_.input,
                         input.Error().c_str());
     if (setup_.observer != nullptr && setup_.observer->StopRequested())
@@ -291,10 +372,31 @@ class ConversionRun {
 
   void FinishFiles() {
     format_.Input().Close();
-    if (inPlace_)
+    if (!writes_)
+      FinishWritingNothing();
+    else if (inPlace_)
       FinishInPlace();
     else
       FinishStaged();
+  }
+
+  // The output went to the null device, which takes every byte; the review
+  // list too, counting its records.
+  void FinishWritingNothing() {
+    std::string why;
+    if (!format_.FinishOutput(result_.counts, why))
+      ThrowICDException("The null device \"%s\" could not be written: %s.", module_, os::kNullDevice, why.c_str());
+    EndReview();
+  }
+
+  // The records shown; the rest of the input is not read, so it is neither
+  // checked nor waited for.
+  RunResult EndPreview() {
+    format_.Input().Close();
+    result_.counts = core_.Counts();
+    std::string why;
+    format_.FinishOutput(result_.counts, why);  // the null device: nothing to keep
+    return result_;
   }
 
   // The output and report as they stand; a write failure finishes the report
@@ -389,6 +491,8 @@ class ConversionRun {
   const RunSetup& setup_;
   const char* module_;
   const bool inPlace_;
+  const RunKind kind_;
+  const bool writes_;  // a run that writes its files (not a dry run or a preview)
   RecordRun core_;
   FileIdentity inputAtOpen_;
   InPlaceFiles files_;                                   // in place: output and report
@@ -399,6 +503,7 @@ class ConversionRun {
   bool reviewStaged_ = false;
   bool reviewDropped_ = false;
   RunResult result_;
+  int nullDevice_ = -1;  // a dry run's staged output
 };
 
 }  // namespace

@@ -25,6 +25,16 @@
 // to a pipe or a device is written straight to it): a run that does not
 // succeed leaves an older list exactly as it was.
 //
+// A run may also be made to write nothing (RunPurpose): a dry run reads and
+// converts the whole input as a run does, with the same refusals of the
+// options, the input and the files it would write (those that need no file
+// changed), and gives the counts and the records it would list, but creates,
+// empties or replaces no file, not even a temporary one; a preview reads only
+// the first records, shows each to a watcher and stops, without looking at
+// the files a run would write. Their records go through the same core and the
+// same format code as a run's; what a format writes goes to the system's null
+// device.
+//
 // Every ICDException (and RunStopped) that leaves carries the format's
 // call-path entry.
 #ifndef ICD_BATCH_CONVERSIONRUN_H
@@ -44,6 +54,19 @@ struct ReviewTarget {
   bool optional = false;
 };
 
+// What a run is made for.
+enum class RunKind {
+  kConvert,  // writes the output, the report and the review list
+  kDryRun,   // the whole input, nothing written: the counts, and the records it would list
+  kPreview,  // the first records only, each to the watcher; nothing written or checked of the written files
+};
+
+struct RunPurpose {
+  RunKind kind = RunKind::kConvert;
+  std::int64_t records = 0;          // a preview: how many records it reads at most (at least 1)
+  RecordWatcher* watcher = nullptr;  // sees every record read, if any
+};
+
 struct RunSetup {
   const char* input = "";
   const char* output = "";
@@ -51,6 +74,7 @@ struct RunSetup {
   ReviewTarget review;
   bool onlyIfBlank = false;
   RunObserver* observer = nullptr;
+  RunPurpose purpose;
 };
 
 struct RunResult {

@@ -6,6 +6,11 @@
 // The format then places the answer in its own way and counts what it wrote
 // (RunCounts::written).
 //
+// A watcher (a preview) may see every record as well, listed or not: it is
+// told each record's codes as read, the record's own ICD-O-3 histology, the
+// answer and how the record was handled. Without one a record costs one
+// pointer test more.
+//
 // It raises what the engine raises (ICDException, for output buffers that do
 // not hold texts of the required lengths) and adds no call-path entry of its
 // own: the run that calls it adds its own.
@@ -77,6 +82,34 @@ class ReviewSink {
   virtual void End() {}
 };
 
+// How a record went through the core.
+enum class RecordHandling {
+  kRecoded,        // the engine's answer replaced its ICD-O-3 codes
+  kPassedThrough,  // the only-if-blank rule kept its ICD-O-3 histology
+  kWithoutIcdO2,   // no ICD-O-2 code at all: left as it was
+};
+
+// One record as the core saw it, for a watcher. `codes` holds the texts as
+// read and, for a recoded record, the engine's answer; `icdO3AsRead` is the
+// ICD-O-3 histology the record held before (4 characters). `bytes` is the
+// whole record as read when the format holds it as one piece (fixed-width
+// records), else empty. Valid during the call only.
+struct WatchedRecord {
+  std::int64_t number = 0;
+  RecordIdentity identity;
+  const RecordCodes* codes = nullptr;
+  std::string_view icdO3AsRead;
+  std::string_view bytes;
+  RecordHandling handling = RecordHandling::kRecoded;
+};
+
+// Sees every record a run reads, in input order, on the run's thread.
+class RecordWatcher {
+ public:
+  virtual ~RecordWatcher() = default;
+  virtual void Watch(const WatchedRecord& record) = 0;
+};
+
 // The ICD-O-3 histology field is blank when it reads as the number 0 and does
 // not start with the digit "0" (so "    ", "abcd" and " 0  " are blank, "0000" is not).
 bool IsBlankField(const char* field);
@@ -88,18 +121,49 @@ class RecordRun {
   // Counts the record as read and, unless the only-if-blank rule passes it
   // through, recodes it: newHistology, newBehavior and flags then hold the
   // engine's answer. Returns true when the record was recoded; a record passed
-  // through keeps its texts and adds nothing to the flag counts. texts, when
-  // given, go to the review list with the record.
+  // through keeps its texts and adds nothing to the flag counts. `texts`, when
+  // given, go to the review list with the record; `bytes` is the record as
+  // read, for a watcher (fixed-width records).
   //
   // A record recoded although its ICD-O-2 histology and behavior are blank,
   // whose ICD-O-3 histology had a value that the engine's "9999" replaced, is
   // counted (RunCounts::icdO3LostToBlankIcdO2): a format that writes such
   // records as specified warns about them.
-  bool Convert(RecordCodes& codes, const RecordIdentity& identity = {}, const RecordCodeTexts* texts = nullptr) {
+  bool Convert(RecordCodes& codes, const RecordIdentity& identity = {}, const RecordCodeTexts* texts = nullptr,
+               std::string_view bytes = {}) {
+    if (watcher_ != nullptr) [[unlikely]]
+      return ConvertWatched(codes, identity, texts, bytes);
+    return Recode(codes, identity, texts);
+  }
+
+  // A record with no ICD-O-2 code at all (its histology and behavior both
+  // absent or blank) is not an ICD-O-2 record: it is counted as read and left
+  // as it was, as the only-if-blank rule leaves a record (its ICD-O-3
+  // histology counts as it stands), neither recoded nor listed.
+  void PassWithoutIcdO2(const RecordCodes& codes, const RecordIdentity& identity = {}) {
+    ++counts_.read;
+    ++counts_.withoutIcdO2;
+    counts_.AddRecord(codes.newHistology, nullptr);
+    if (watcher_ != nullptr)
+      watcher_->Watch({counts_.read, identity, &codes, std::string_view(codes.newHistology, 4), {},
+                       RecordHandling::kWithoutIcdO2});
+  }
+
+  // Shows every record to `watcher` from now on (null: to none).
+  void SetWatcher(RecordWatcher* watcher) { watcher_ = watcher; }
+
+  // Hands no more records to the review list (a list that could not be written).
+  void StopListing() { review_ = nullptr; }
+
+  RunCounts& Counts() { return counts_; }
+  const RunCounts& Counts() const { return counts_; }
+
+ private:
+  bool Recode(RecordCodes& codes, const RecordIdentity& identity, const RecordCodeTexts* texts) {
     ++counts_.read;
     const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);
     if (recode) {
-      char before[5] = {};
+      char before[5] = {};  // a text, as IsBlankField reads one
       const bool blankIcdO2 = std::memcmp(codes.histology, "    ", 4) == 0 && codes.behavior[0] == ' ';
       if (blankIcdO2) std::memcpy(before, codes.newHistology, 4);
       engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
@@ -111,29 +175,23 @@ class RecordRun {
     return recode;
   }
 
-  // A record with no ICD-O-2 code at all (its histology and behavior both
-  // absent or blank) is not an ICD-O-2 record: it is counted as read and left
-  // as it was, as the only-if-blank rule leaves a record (its ICD-O-3
-  // histology counts as it stands), neither recoded nor listed.
-  void PassWithoutIcdO2(const RecordCodes& codes) {
-    ++counts_.read;
-    ++counts_.withoutIcdO2;
-    counts_.AddRecord(codes.newHistology, nullptr);
+  bool ConvertWatched(RecordCodes& codes, const RecordIdentity& identity, const RecordCodeTexts* texts,
+                      std::string_view bytes) {
+    char asRead[4];
+    std::memcpy(asRead, codes.newHistology, 4);
+    const bool recoded = Recode(codes, identity, texts);
+    watcher_->Watch({counts_.read, identity, &codes, std::string_view(asRead, 4), bytes,
+                     recoded ? RecordHandling::kRecoded : RecordHandling::kPassedThrough});
+    return recoded;
   }
 
-  // Hands no more records to the review list (a list that could not be written).
-  void StopListing() { review_ = nullptr; }
-
-  RunCounts& Counts() { return counts_; }
-  const RunCounts& Counts() const { return counts_; }
-
- private:
   static bool IsAllZero(const char* flags) {
     return flags[0] == '0' && flags[1] == '0' && flags[2] == '0' && flags[3] == '0';
   }
 
   bool onlyIfBlank_;
   ReviewSink* review_;
+  RecordWatcher* watcher_ = nullptr;
   ConversionCache engine_;
   RunCounts counts_;
 };

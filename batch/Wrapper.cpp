@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "batch/FormatRun.h"
 #include "batch/ICDException.h"
@@ -110,7 +111,7 @@ bool FixedWidthRun::ConvertSome(RecordRun& core, std::int64_t most) {
     codes_.behavior[0] = r[layout_.behavior];
     std::memcpy(codes_.newHistology, r + layout_.icd3Histology, 4);
 
-    if (core.Convert(codes_, ids_.Of(r))) PlaceNewFields(r, layout_, codes_);
+    if (core.Convert(codes_, ids_.Of(r), nullptr, std::string_view(r, inLength))) PlaceNewFields(r, layout_, codes_);
     // A record passed through unchanged keeps every byte it had, flags included.
 
     if (!lineFeedInRecord) {  // the fields placed are digits and blanks: no line feed
@@ -136,7 +137,7 @@ RunResult ConvertFixedWidth(const char* inputFile, const char* outputFile, const
                             const char* inLength, const char* outLength, const char* siteCol, const char* histCol,
                             const char* behCol, const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank,
                             const char* conversionCol, const char* flagsCol, RunObserver* observer,
-                            const RunReviewRequest* review) {
+                            const RunReviewRequest* review, const RunPurpose& purpose) {
   const RunReviewRequest noReview;
   const RunReviewRequest& listed = review != nullptr ? *review : noReview;
   RunLayout layout;
@@ -159,6 +160,7 @@ RunResult ConvertFixedWidth(const char* inputFile, const char* outputFile, const
   setup.review = listed;
   setup.onlyIfBlank = onlyIfBlank;
   setup.observer = observer;
+  setup.purpose = purpose;
   return RunConversion(format, setup);
 }
 

@@ -50,11 +50,13 @@ int Wrapper(const char* inputFile, const char* outputFile, const char* reportFil
             const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank, const char* conversionCol,
             const char* flagsCol, RunObserver* observer = nullptr, const RunReviewRequest* review = nullptr);
 
-// Wrapper's run, returning its counts and whether its review file is in place.
+// Wrapper's run, returning its counts and whether its review file is in place;
+// or, as `purpose` asks, a run that writes nothing (ConversionRun.h), whose
+// watcher sees each record's bytes as read.
 RunResult ConvertFixedWidth(const char* inputFile, const char* outputFile, const char* reportFile,
                             const char* inLength, const char* outLength, const char* siteCol, const char* histCol,
                             const char* behCol, const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank,
                             const char* conversionCol, const char* flagsCol, RunObserver* observer,
-                            const RunReviewRequest* review);
+                            const RunReviewRequest* review, const RunPurpose& purpose = {});
 
 #endif  // ICD_BATCH_WRAPPER_H

@@ -13,9 +13,12 @@
 #include "batch/RunReport.h"
 #include "batch/Wrapper.h"
 #include "cli/ConvertOptions.h"
+#include "cli/PreviewOutput.h"
 #include "cli/ProgressLine.h"
 #include "cli/SettingsOptions.h"
 #include "cli/Version.h"
+#include "formats/Preview.h"
+#include "OsConsole.h"
 #include "platform/text/Console.h"
 #include "settings/SettingsReader.h"
 #include "ZdException.h"
@@ -82,13 +85,14 @@ std::FILE* ReportStream(const ConvertOptions& o) {
   return nullptr;
 }
 
-// The ID options are used only for a review file, and a column needs its length.
+// The ID options are used only for a review file or a preview, and a column
+// needs its length.
 std::string ReviewOptionsProblem(const ConvertOptionsResult& parsed) {
   const ConvertOptions& o = parsed.options;
-  if (o.review.empty()) {
+  if (o.review.empty() && o.preview.empty()) {
     for (const char* option : {"--id-col", "--id-length", "--id2-col", "--id2-length"})
       if (std::find(parsed.given.begin(), parsed.given.end(), option) != parsed.given.end())
-        return std::string(option) + " is used only with --review";
+        return std::string(option) + " is used only with --review or --preview";
     return "";
   }
   if (o.idCol != "0" && o.idLength == "0") return "--id-col needs --id-length";
@@ -100,7 +104,10 @@ int Stopped(const RunStopped& stop, const RecordFormat& format, const ConvertOpt
   const int signal = StopSignal();
   const char* by = signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
   const char* review = o.review.empty() ? "" : "; the Review File was left as it was";
-  if (format.stagesFiles)
+  if (o.dryRun)
+    std::fprintf(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by,
+                 static_cast<long long>(stop.RecordsHandled()));
+  else if (format.stagesFiles)
     std::fprintf(stderr,
                  "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
                  "as they were%s (the run did not finish)\n",
@@ -114,16 +121,18 @@ int Stopped(const RunStopped& stop, const RecordFormat& format, const ConvertOpt
 }
 
 // The report, then with a review file one line: "412 records listed for review
-// in FILE"; then on standard error what the run left unconverted, if anything.
+// in FILE" ("would be listed" after a dry run, which prints on standard output:
+// it writes no file that could be mixed into it); then on standard error what
+// the run left unconverted, if anything.
 int PrintReport(const ConvertOptions& o, const RunOutcome& outcome) {
   const RunCounts& counts = outcome.counts;
   int status = kSuccess;
-  if (std::FILE* stream = ReportStream(o)) {
+  if (std::FILE* stream = o.dryRun ? stdout : ReportStream(o)) {
     const std::string report = FormatReport(counts);
     std::fwrite(report.data(), 1, report.size(), stream);
     if (!o.review.empty())
-      std::fprintf(stream, "%lld record%s listed for review in %s\n", static_cast<long long>(outcome.listed),
-                   outcome.listed == 1 ? "" : "s", o.review.c_str());
+      std::fprintf(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(outcome.listed),
+                   outcome.listed == 1 ? "" : "s", o.dryRun ? "would be " : "", o.review.c_str());
     if (std::fflush(stream) != 0 || std::ferror(stream)) {
       std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
                    std::strerror(errno));
@@ -135,14 +144,25 @@ int PrintReport(const ConvertOptions& o, const RunOutcome& outcome) {
   return status;
 }
 
+void PrintWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) std::fprintf(stderr, "%s: warning: %s\n", ICD_PROGRAM_NAME, warning.c_str());
+}
+
+// A run, or with --dry-run one that writes nothing after the warnings of a
+// preview of its first records.
 int Convert(const ConvertOptions& o) {
   ReportBrokenPipesAsWriteErrors();
   InstallStopSignals();
   CommandLineWatch watch(stderr, StandardErrorIsTerminal());
   const RecordFormat& format = ChooseRecordFormat(o.format, o.input);
+  ConversionRequest request = o;
+  if (o.dryRun) {
+    PrintWarnings(WarningsBeforeRun(request, format));
+    request.purpose.kind = RunKind::kDryRun;
+  }
   RunOutcome outcome;
   try {
-    outcome = format.run(o, &watch);
+    outcome = format.run(request, &watch);
   } catch (RunStopped& stop) {
     watch.Clear();
     return Stopped(stop, format, o);
@@ -152,7 +172,27 @@ int Convert(const ConvertOptions& o) {
                  OneLine(error.GetCallPath()).c_str());
     return kRunFailed;
   }
-  return PrintReport(o, outcome);
+  const int status = PrintReport(o, outcome);
+  if (o.dryRun) std::fprintf(stderr, "%s: a dry run: no file was created, emptied or replaced\n", ICD_PROGRAM_NAME);
+  return status;
+}
+
+// The first records as a table on a terminal, else as CSV; then the warnings
+// and what keeps the settings from being read, if anything (exit 1).
+int PrintPreview(const ConvertOptions& o) {
+  ReportBrokenPipesAsWriteErrors();
+  const RecordFormat& format = ChooseRecordFormat(o.format, o.input);
+  const Preview preview = PreviewRecords(o, format, std::stoll(o.preview));
+  const std::string text = os::IsTerminal(1) ? PreviewTable(preview) : PreviewCsv(preview);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: the preview could not be printed: %s\n", ICD_PROGRAM_NAME, std::strerror(errno));
+    return kRunFailed;
+  }
+  PrintWarnings(preview.warnings);
+  if (preview.problem.empty()) return kSuccess;
+  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, preview.problem.c_str());
+  return kRunFailed;
 }
 
 }  // namespace
@@ -210,6 +250,17 @@ std::string CommandLineUsage() {
          "8140/3 (which carries the behavior); other forms count as invalid codes.\n"
          "Every other byte is kept; gzip is read and written as for NAACCR XML.\n"
          "\n"
+         "--dry-run reads and converts the whole input and prints the report (and how\n"
+         "many records --review would list), but creates, empties or replaces no file.\n"
+         "--preview N prints the first N records as they are read and converted: the\n"
+         "codes, the proposal, the flags and the reason, for fixed-width records the\n"
+         "bytes around each code column with the code in [ ]; a table on a terminal,\n"
+         "else CSV. It reads no further and writes nothing (--output, --report and\n"
+         "--review are refused with it). Both warn on standard error when the input\n"
+         "looks like another record format, when most codes read are invalid, when the\n"
+         "lines are not one record long, and when a NAACCR record version does not\n"
+         "match the record length.\n"
+         "\n"
          "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n"
          "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
          "records converted so far, each whole, the report stays empty, and the exit\n"
@@ -247,5 +298,7 @@ int RunCommandLine(int argc, char** argv) {
   if (!parsed.options.settings.empty())
     if (const std::optional<int> ended = TakeSettingsFile(parsed)) return *ended;
   if (const std::string problem = ReviewOptionsProblem(parsed); !problem.empty()) return BadUsage(problem);
+  if (const std::string problem = CheckRunMode(parsed); !problem.empty()) return BadUsage(problem);
+  if (!parsed.options.preview.empty()) return PrintPreview(parsed.options);
   return Convert(parsed.options);
 }

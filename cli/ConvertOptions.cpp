@@ -1,9 +1,12 @@
 #include "cli/ConvertOptions.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "formats/Preview.h"
 #include "formats/csv/CsvSeparator.h"
 #include "formats/csv/CsvText.h"
 #include "formats/naaccr-xml/NaaccrItems.h"
@@ -89,8 +92,22 @@ const OptionSpec kOptions[] = {
      kNaaccrXmlOrCsv, &ConvertOptions::noConversionFlag},
     {"--flags-item", Kind::kItemName, false, &ConvertOptions::flagsItem,
      "naaccr-xml: your own 4-character item that gets the conversion flags", kNaaccrXml},
+    {"--dry-run", Kind::kSwitch, false, nullptr,
+     "read and convert the whole input and print the report, but create, empty or replace no file", nullptr,
+     &ConvertOptions::dryRun},
+    {"--preview", Kind::kNumber, false, &ConvertOptions::preview,
+     "print the first N records as they are read and converted (a table, or CSV when not on a terminal); "
+     "writes nothing"},
     {"--help", Kind::kSwitch, false, nullptr, "show this help", nullptr, &ConvertOptions::help},
 };
+
+// The files a run writes: not needed by a preview, and refused with it.
+constexpr const char* kWrittenFileOptions[] = {"--output", "--report", "--review"};
+
+bool NamesAWrittenFile(const char* option) {
+  return std::any_of(std::begin(kWrittenFileOptions), std::end(kWrittenFileOptions),
+                     [option](const char* written) { return std::strcmp(option, written) == 0; });
+}
 
 const OptionSpec* FindOption(const std::string& name) {
   for (const OptionSpec& spec : kOptions)
@@ -223,9 +240,26 @@ std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
     if (!named) why += " (chosen for this input; give --format " + FirstFormat(*spec) + " to read it so)";
     return why;
   }
-  for (const OptionSpec& spec : kOptions)
+  for (const OptionSpec& spec : kOptions) {
+    if (!options.preview.empty() && NamesAWrittenFile(spec.name)) continue;
     if (spec.required && Belongs(spec, options.format) && (options.*(spec.text)).empty())
       return std::string(spec.name) + " is required";
+  }
+  return "";
+}
+
+std::string CheckRunMode(const ConvertOptionsResult& parsed) {
+  const ConvertOptions& options = parsed.options;
+  if (options.preview.empty()) return "";
+  const std::string& count = options.preview;
+  std::int64_t records = 0;
+  const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), records);
+  if (error != std::errc() || records < 1 || records > kMaxPreviewRecords)
+    return "--preview needs a number of records from 1 to " + std::to_string(kMaxPreviewRecords) + ", not '" + count +
+           "'";
+  if (options.dryRun) return "--preview and --dry-run do not go together: a preview reads the first records only";
+  for (const std::string& given : parsed.given)
+    if (NamesAWrittenFile(given.c_str())) return given + " does not go with --preview, which writes no file";
   return "";
 }
 

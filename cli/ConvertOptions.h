@@ -7,7 +7,9 @@
 // digits, an unknown --format, an unusable --flags-item, an unknown
 // --separator, an empty column name, and (through
 // CheckOptionsForFormat) an option that does not belong to the record format
-// or a missing one that the format requires. An optional column left out is
+// or a missing one that the format requires. A preview (--preview N) needs no
+// file to write; CheckRunMode refuses what cannot go with a dry run or a
+// preview. An optional column left out is
 // passed to the run as "0", as the window passes an empty optional field.
 // With --settings FILE the required options may be left out: they are taken
 // from the settings file afterwards (cli/SettingsOptions.h), and the format
@@ -24,6 +26,8 @@
 struct ConvertOptions : ConversionRequest {
   std::string settings;  // --settings: a conversion settings file, empty when none
   std::string format;    // --format: a record format's name; empty until chosen
+  bool dryRun = false;   // --dry-run: the whole input converted, no file written
+  std::string preview;   // --preview N: the first N records shown, no file written; empty when not asked
   bool help = false;
 };
 
@@ -41,6 +45,13 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
 // belongs to that format and that the format's required values are there.
 // Returns the reason for refusing, else the empty text.
 std::string CheckOptionsForFormat(ConvertOptionsResult& parsed);
+
+// Refuses --preview with --dry-run (one reads the first records, the other
+// all of them) and with a file to write named on the command line (--output,
+// --report, --review: a preview writes none; a settings file's names are
+// ignored), and a number of records outside 1 to kMaxPreviewRecords. Returns
+// the reason, else the empty text.
+std::string CheckRunMode(const ConvertOptionsResult& parsed);
 
 // One line per option: "  --name VALUE   what it is".
 std::string ConvertOptionsHelp();

@@ -62,6 +62,8 @@ std::string TakeSettings(const cvt::ConversionSettings& file, ConvertOptionsResu
   for (const FieldOption& f : kFieldOptions) {
     if (Given(parsed, f.option)) continue;
     const std::string& value = file[f.field];
+    const bool previewNeedsIt = f.text == &ConvertOptions::input;  // a preview writes no file
+    if (value.empty() && !parsed.options.preview.empty() && !previewNeedsIt) continue;
     if (value.empty())  // only a file name can be empty: numbers come back as "0"
       return std::string(f.option) + " is required: the settings file has no \"" + KeyOf(f.field) + "\"";
     parsed.options.*(f.text) = value;

@@ -15,8 +15,8 @@ namespace {
 // its records; inactive without a review file.
 class ReviewList {
  public:
-  ReviewList(const ConversionRequest& request, std::string idTitle, std::string id2Title)
-      : writer_(request.review, std::move(idTitle), std::move(id2Title)) {
+  ReviewList(const ConversionRequest& request, RecordIdTitles titles)
+      : writer_(request.review, std::move(titles.first), std::move(titles.second)) {
     if (request.review.empty()) return;
     target_.sink = &writer_;
     target_.file = request.review.c_str();
@@ -34,8 +34,10 @@ class ReviewList {
   ReviewTarget target_;
 };
 
+RecordIdTitles FixedWidthIdTitles(const ConversionRequest&) { return {"ID", "ID2"}; }
+
 RunOutcome RunFixedWidth(const ConversionRequest& r, RunObserver* observer) {
-  ReviewList list(r, "ID", "ID2");
+  ReviewList list(r, FixedWidthIdTitles(r));
   RunReviewRequest review;
   static_cast<ReviewTarget&>(review) = list.Target();
   review.idCol = r.idCol.c_str();
@@ -45,20 +47,24 @@ RunOutcome RunFixedWidth(const ConversionRequest& r, RunObserver* observer) {
   return list.Outcome(ConvertFixedWidth(r.input.c_str(), r.output.c_str(), r.report.c_str(), r.inLength.c_str(),
                                         r.outLength.c_str(), r.siteCol.c_str(), r.histCol.c_str(), r.behCol.c_str(),
                                         r.icd3HistCol.c_str(), r.icd3BehCol.c_str(), r.onlyIfBlank,
-                                        r.conversionCol.c_str(), r.flagsCol.c_str(), observer, &review));
+                                        r.conversionCol.c_str(), r.flagsCol.c_str(), observer, &review, r.purpose));
 }
 
 bool IsNaaccrXml(const std::string& input) { return LooksLikeNaaccrXml(input.c_str()); }
 
 // The review list names each Tumor by its patientIdNumber and tumorRecordNumber.
+RecordIdTitles NaaccrXmlIdTitles(const ConversionRequest&) {
+  return {naaccr::kPatientIdNumber.id, naaccr::kTumorRecordNumber.id};
+}
+
 RunOutcome RunNaaccrXml(const ConversionRequest& r, RunObserver* observer) {
   NaaccrXmlOptions options;
   options.onlyIfBlank = r.onlyIfBlank;
   options.conversionFlag = !r.noConversionFlag;
   options.flagsItem = r.flagsItem;
-  ReviewList list(r, naaccr::kPatientIdNumber.id, naaccr::kTumorRecordNumber.id);
-  return list.Outcome(
-      ConvertNaaccrXml(r.input.c_str(), r.output.c_str(), r.report.c_str(), options, list.Target(), observer));
+  ReviewList list(r, NaaccrXmlIdTitles(r));
+  return list.Outcome(ConvertNaaccrXml(r.input.c_str(), r.output.c_str(), r.report.c_str(), options, list.Target(),
+                                       observer, r.purpose));
 }
 
 bool IsCsv(const std::string& input) { return LooksLikeCsvHeader(input.c_str()); }
@@ -77,20 +83,24 @@ CsvRunOptions CsvOptionsOf(const ConversionRequest& r) {
 }
 
 // The review list names each record by its ID columns, titled with their names.
-RunOutcome RunCsv(const ConversionRequest& r, RunObserver* observer) {
+RecordIdTitles CsvIdTitles(const ConversionRequest& r) {
   const CsvRunOptions options = CsvOptionsOf(r);
-  ReviewList list(r, CsvColumnName(options.columns, &CsvColumnNames::firstId),
-                  CsvColumnName(options.columns, &CsvColumnNames::secondId));
-  return list.Outcome(ConvertCsv(options, list.Target(), observer));
+  return {CsvColumnName(options.columns, &CsvColumnNames::firstId),
+          CsvColumnName(options.columns, &CsvColumnNames::secondId)};
+}
+
+RunOutcome RunCsv(const ConversionRequest& r, RunObserver* observer) {
+  ReviewList list(r, CsvIdTitles(r));
+  return list.Outcome(ConvertCsv(CsvOptionsOf(r), list.Target(), observer, r.purpose));
 }
 
 const RecordFormat kFormats[] = {
-    {"fixed-width", "records of a fixed length, codes at the columns given (the default)", nullptr, false,
-     &RunFixedWidth},
-    {"naaccr-xml", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &IsNaaccrXml, true,
-     &RunNaaccrXml},
-    {"csv", "delimited text, a header row of column names (chosen by itself for such an input)", &IsCsv, true,
-     &RunCsv},
+    {"fixed-width", "fixed-width records", "records of a fixed length, codes at the columns given (the default)",
+     nullptr, false, &RunFixedWidth, &FixedWidthIdTitles},
+    {"naaccr-xml", "NAACCR XML", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &IsNaaccrXml,
+     true, &RunNaaccrXml, &NaaccrXmlIdTitles},
+    {"csv", "delimited text", "delimited text, a header row of column names (chosen by itself for such an input)",
+     &IsCsv, true, &RunCsv, &CsvIdTitles},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/ConversionRun.h"
 #include "batch/RunObserver.h"
 #include "batch/RunReport.h"
 
@@ -42,6 +43,14 @@ struct ConversionRequest {
   std::string idField, id2Field;
   bool onlyIfBlank = false;
   bool noConversionFlag = false;  // NAACCR XML, delimited text: leave the converted mark alone
+  // A run, or one that writes nothing: a dry run, a preview (batch/ConversionRun.h).
+  RunPurpose purpose;
+};
+
+// The titles of the two columns that name a record (the review list's, a
+// preview's): as the format names its records.
+struct RecordIdTitles {
+  std::string first, second;
 };
 
 // What a completed run gives back.
@@ -53,6 +62,7 @@ struct RunOutcome {
 
 struct RecordFormat {
   const char* name;         // the value of --format
+  const char* title;        // as a sentence names it: "fixed-width records"
   const char* description;  // one line for --help
   // True when the input file is recognisably of this format; null for a
   // format chosen only by name (or as the default).
@@ -63,6 +73,7 @@ struct RecordFormat {
   // Runs the conversion. Raises ICDException when the run fails, RunStopped
   // when the observer stopped it.
   RunOutcome (*run)(const ConversionRequest& request, RunObserver* observer);
+  RecordIdTitles (*idTitles)(const ConversionRequest& request);
 };
 
 std::span<const RecordFormat> RecordFormats();

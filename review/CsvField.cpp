@@ -68,6 +68,12 @@ char* WriteCsvField(char* out, std::string_view value) {
   return out;
 }
 
+void AppendAsUtf8(std::string& out, std::string_view value) {
+  const std::size_t start = out.size();
+  out.resize(start + 2 * value.size());
+  out.resize(static_cast<std::size_t>(WriteAsUtf8(out.data() + start, value, false) - out.data()));
+}
+
 void AppendCsvField(std::string& row, std::string_view value) {
   if (IsPlainCsvField(value)) {
     row.append(value);

@@ -20,6 +20,10 @@
 
 void AppendCsvField(std::string& row, std::string_view value);
 
+// Appends the value as UTF-8 by the same rule, without quotes (for a cell
+// shown on the screen).
+void AppendAsUtf8(std::string& out, std::string_view value);
+
 // The same field written at `out`, which has room for CsvFieldRoom(value)
 // bytes; returns the end of what was written.
 char* WriteCsvField(char* out, std::string_view value);

@@ -24,6 +24,7 @@
 #include "vcl/Vcl.h"
 
 class ICDException;
+class TfrmPreview;
 class TfrmReview;
 
 class TfrmConvert : public vcl::TForm {
@@ -87,6 +88,7 @@ class TfrmConvert : public vcl::TForm {
   vcl::TMenuItem* SaveAs;
   vcl::TMenuItem* Exit;
   vcl::TMenuItem* Review1;
+  vcl::TMenuItem* Preview1;
   vcl::TMenuItem* RecordsForReview;
 
   vcl::TOpenDialog* OpenDialog;
@@ -94,6 +96,8 @@ class TfrmConvert : public vcl::TForm {
 
   // The review list window and the review settings of a run.
   TfrmReview* frmReview;
+  // The preview of the first records (Review > Preview..., Ctrl+P).
+  TfrmPreview* frmPreview;
 
   // Key filter of the nine numeric fields: digits and backspace only. With
   // delimited text the seven column fields hold column names and take any key.
@@ -113,6 +117,7 @@ class TfrmConvert : public vcl::TForm {
   void SaveAsClick(vcl::TObject* Sender);
   void ExitClick(vcl::TObject* Sender);
   void RecordsForReviewClick(vcl::TObject* Sender);
+  void PreviewClick(vcl::TObject* Sender);
   // Shuts the foundation library down; Cancel and Exit call it before closing.
   void FormDestroy(vcl::TObject* Sender);
 
@@ -155,9 +160,16 @@ class TfrmConvert : public vcl::TForm {
   // The request of a run from the fields, for the chosen record format.
   ConversionRequest RunRequest() const;
 
+  // The request and record format a run would be made with from the fields
+  // as they stand (trimmed as Run trims them), for the preview.
+  ConversionRequest PreviewRequest() const;
+  const RecordFormat& ChosenRecordFormat(const std::string& input) const;
+
   // The review list of a run: the Review File Name, or a temporary list of
   // the window's own when none is given; then what the run listed.
   void ChooseReviewList(ConversionRequest& request);
+  // The ID columns of the review settings, "0" for an empty one.
+  void TakeIdColumns(ConversionRequest& request) const;
   void KeepReviewList(const RunOutcome& outcome);
   void OfferReviewList();
   void DropTemporaryList();

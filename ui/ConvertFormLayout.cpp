@@ -2,6 +2,7 @@
 // position (left, top, width, height; inside a group box relative to it), tab
 // order within its parent, and handler.
 #include "ConvertForm.h"
+#include "PreviewForm.h"
 #include "ReviewForm.h"
 
 using namespace vcl;
@@ -145,6 +146,8 @@ void TfrmConvert::CreateControls() {
   SaveAs = MenuItem(this, File1, "Save As...", &TfrmConvert::SaveAsClick);
   Exit = MenuItem(this, File1, "Exit", &TfrmConvert::ExitClick);
   Review1 = MenuItem(this, MainMenu->Items, "Review", nullptr);
+  Preview1 = MenuItem(this, Review1, "Preview...", &TfrmConvert::PreviewClick);
+  Preview1->ShortCut = "Ctrl+P";
   RecordsForReview = MenuItem(this, Review1, "Records for Review...", &TfrmConvert::RecordsForReviewClick);
 
   OpenDialog = new TOpenDialog(this);
@@ -154,4 +157,8 @@ void TfrmConvert::CreateControls() {
   RecordFormatClick(nullptr);  // the boxes as fixed-width records have them
 
   frmReview = new TfrmReview(this, Method(this, &TfrmConvert::ValidInt));
+  frmPreview = new TfrmPreview(this, [this] {
+    const ConversionRequest request = PreviewRequest();
+    return TfrmPreview::Settings{request, &ChosenRecordFormat(request.input)};
+  });
 }

@@ -37,16 +37,20 @@ void TfrmConvert::ChooseReviewList(ConversionRequest& request) {
   listedFile_.clear();
   listedCount_ = 0;
   frmReview->ebReviewFile->Text = Trim(frmReview->ebReviewFile->Text);
-  request.idCol = NumberOrZero(frmReview->ebIdCol);
-  request.idLength = NumberOrZero(frmReview->ebIdLength);
-  request.id2Col = NumberOrZero(frmReview->ebId2Col);
-  request.id2Length = NumberOrZero(frmReview->ebId2Length);
+  TakeIdColumns(request);
   request.review = frmReview->ebReviewFile->Text;
   listedInNamedFile_ = !request.review.empty();
   if (listedInNamedFile_) return;
   temporaryList_ = MakeTemporaryFile();
   request.review = temporaryList_;
   request.reviewOptional = true;
+}
+
+void TfrmConvert::TakeIdColumns(ConversionRequest& request) const {
+  request.idCol = NumberOrZero(frmReview->ebIdCol);
+  request.idLength = NumberOrZero(frmReview->ebIdLength);
+  request.id2Col = NumberOrZero(frmReview->ebId2Col);
+  request.id2Length = NumberOrZero(frmReview->ebId2Length);
 }
 
 void TfrmConvert::KeepReviewList(const RunOutcome& outcome) {

@@ -213,8 +213,7 @@ RunCounts TfrmConvert::RunConversion() {
   HourGlass busy;
   ConversionRequest request = RunRequest();
   ChooseReviewList(request);
-  const std::string name = RecordFormatName();
-  const RecordFormat& format = ::ChooseRecordFormat(name.empty() ? "fixed-width" : name, request.input);
+  const RecordFormat& format = ChosenRecordFormat(request.input);
   RunOutcome outcome;
   BackgroundRun run([&](RunObserver& observer) { outcome = format.run(request, &observer); });
   if (!run.WaitFor(kQuietTime)) WatchLongRun(run);

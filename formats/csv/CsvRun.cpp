@@ -81,8 +81,8 @@ class RecordConverter {
  public:
   static constexpr std::size_t kMostPlacements = 4;
 
-  RecordConverter(const CsvColumnPlan& plan, const CsvStyle& style, bool listsForReview)
-      : plan_(plan), style_(style), review_(listsForReview) {
+  RecordConverter(const CsvColumnPlan& plan, const CsvStyle& style, bool namesRecords)
+      : plan_(plan), style_(style), namesRecords_(namesRecords) {
     const std::vector<Placement> placements = PlacementsOf(plan);
     placementCount_ = std::min(placements.size(), kMostPlacements);
     std::copy_n(placements.begin(), placementCount_, placements_);
@@ -98,14 +98,14 @@ class RecordConverter {
     if (row.FieldCount() != plan_.headerFields)
       throw CsvError(row.line, "the row has " + std::to_string(row.FieldCount()) + " fields where the header has " +
                                    std::to_string(plan_.headerFields));
-    // The identity and the codes as they stand are read only for the review list, their one reader.
     ReadCodes(ValueAt(row, plan_.site, site_), ValueAt(row, plan_.histology, histology_),
-              ValueAt(row, plan_.behavior, behavior_), codes_, review_ ? &texts_ : nullptr);
+              ValueAt(row, plan_.behavior, behavior_), codes_, namesRecords_ ? &texts_ : nullptr);
     ReadCurrentHistology(ValueAt(row, plan_.newHistology, current_), codes_, blankTest_);
-    const RecordIdentity identity = review_ ? RecordIdentity{ValueAt(row, plan_.firstId, firstId_),
+    // The identity and the codes as they stand are read only for their readers: the review list, a watcher.
+    const RecordIdentity identity = namesRecords_ ? RecordIdentity{ValueAt(row, plan_.firstId, firstId_),
                                                              ValueAt(row, plan_.secondId, secondId_)}
                                             : RecordIdentity{};
-    const std::size_t changes = run.Convert(codes_, identity, review_ ? &texts_ : nullptr) ? PlaceNewCodes() : 0;
+    const std::size_t changes = run.Convert(codes_, identity, namesRecords_ ? &texts_ : nullptr) ? PlaceNewCodes() : 0;
     WriteCsvRow(out, row, changes_, changes, plan_.appended.size(), style_);
   }
 
@@ -140,7 +140,7 @@ class RecordConverter {
 
   const CsvColumnPlan& plan_;
   CsvStyle style_;
-  bool review_;
+  bool namesRecords_;
   RecordCodes codes_;
   RecordCodeTexts texts_;
   Placement placements_[kMostPlacements];
@@ -176,8 +176,7 @@ void ReadHeader(CsvReader& reader, const CsvRunOptions& options, CsvRow& header,
 // Delimited text for the run skeleton: a header row, then one record per row.
 class CsvFormatRun final : public FormatRun {
  public:
-  CsvFormatRun(const CsvRunOptions& options, bool listsForReview)
-      : options_(options), listsForReview_(listsForReview) {}
+  CsvFormatRun(const CsvRunOptions& options, bool namesRecords) : options_(options), namesRecords_(namesRecords) {}
 
   const char* Function() const override { return "ConvertCsv()"; }
   const char* Module() const override { return kModule; }
@@ -196,7 +195,7 @@ class CsvFormatRun final : public FormatRun {
 
   void ReadPrologue() override {
     Guarded([&] { ReadHeader(reader_, options_, header_, plan_, style_); });
-    converter_.emplace(plan_, style_, listsForReview_);
+    converter_.emplace(plan_, style_, namesRecords_);
   }
 
   void BeginOutput(const OutputTarget& target) override {
@@ -228,7 +227,7 @@ class CsvFormatRun final : public FormatRun {
 
  private:
   const CsvRunOptions& options_;
-  bool listsForReview_;
+  bool namesRecords_;
   CsvReader reader_;
   ReaderInput<CsvReader> input_{reader_};
   CsvRow header_, row_;
@@ -240,8 +239,9 @@ class CsvFormatRun final : public FormatRun {
 
 }  // namespace
 
-RunResult ConvertCsv(const CsvRunOptions& options, const ReviewTarget& review, RunObserver* observer) {
-  CsvFormatRun format(options, review.sink != nullptr);
+RunResult ConvertCsv(const CsvRunOptions& options, const ReviewTarget& review, RunObserver* observer,
+                     const RunPurpose& purpose) {
+  CsvFormatRun format(options, review.sink != nullptr || purpose.watcher != nullptr);
   RunSetup setup;
   setup.input = options.input.c_str();
   setup.output = options.output.c_str();
@@ -249,5 +249,6 @@ RunResult ConvertCsv(const CsvRunOptions& options, const ReviewTarget& review, R
   setup.review = review;
   setup.onlyIfBlank = options.onlyIfBlank;
   setup.observer = observer;
+  setup.purpose = purpose;
   return RunConversion(format, setup);
 }

@@ -50,6 +50,8 @@ struct CsvRunOptions {
   bool conversionMark = true;  // false: no converted mark, even when one is named
 };
 
-RunResult ConvertCsv(const CsvRunOptions& options, const ReviewTarget& review = {}, RunObserver* observer = nullptr);
+// `purpose` may ask for a run that writes nothing (batch/ConversionRun.h).
+RunResult ConvertCsv(const CsvRunOptions& options, const ReviewTarget& review = {}, RunObserver* observer = nullptr,
+                     const RunPurpose& purpose = {});
 
 #endif  // ICD_FORMATS_CSV_CSVRUN_H

@@ -67,7 +67,8 @@ class NaaccrXmlFormatRun final : public FormatRun {
 }  // namespace
 
 RunResult ConvertNaaccrXml(const char* inputFile, const char* outputFile, const char* reportFile,
-                           const NaaccrXmlOptions& options, const ReviewTarget& review, RunObserver* observer) {
+                           const NaaccrXmlOptions& options, const ReviewTarget& review, RunObserver* observer,
+                           const RunPurpose& purpose) {
   NaaccrXmlFormatRun format(options);
   RunSetup setup;
   setup.input = inputFile;
@@ -76,5 +77,6 @@ RunResult ConvertNaaccrXml(const char* inputFile, const char* outputFile, const 
   setup.review = review;
   setup.onlyIfBlank = options.onlyIfBlank;
   setup.observer = observer;
+  setup.purpose = purpose;
   return RunConversion(format, setup);
 }

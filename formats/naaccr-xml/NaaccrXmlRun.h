@@ -23,8 +23,9 @@
 #include "batch/ConversionRun.h"
 #include "formats/naaccr-xml/TumorConverter.h"
 
+// `purpose` may ask for a run that writes nothing (batch/ConversionRun.h).
 RunResult ConvertNaaccrXml(const char* inputFile, const char* outputFile, const char* reportFile,
                            const NaaccrXmlOptions& options, const ReviewTarget& review = {},
-                           RunObserver* observer = nullptr);
+                           RunObserver* observer = nullptr, const RunPurpose& purpose = {});
 
 #endif  // ICD_FORMATS_NAACCRXML_NAACCRXMLRUN_H

@@ -57,6 +57,20 @@ void TMenuItem::SetCaption(const std::string& caption) {
   native::RefreshMenu(parent_ != nullptr ? *parent_ : *this);
 }
 
+void TMenuItem::SetShortCut(const std::string& shortCut) {
+  shortCut_ = shortCut;
+  native::RefreshMenu(parent_ != nullptr ? *parent_ : *this);
+}
+
+TMenuItem* ItemWithShortCut(const TMenuItem& root, char letter) {
+  const std::string wanted = std::string("Ctrl+") + KeyOf(letter);
+  for (TMenuItem* item : root.Items()) {
+    if (item->GetShortCut() == wanted) return item;
+    if (TMenuItem* found = ItemWithShortCut(*item, letter)) return found;
+  }
+  return nullptr;
+}
+
 void TMenuItem::Add(TMenuItem* item) {
   if (item->parent_ != nullptr) item->Unlink();
   item->parent_ = this;

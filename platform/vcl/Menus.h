@@ -2,7 +2,9 @@
 // items of its own opens a drop-down menu; a leaf runs its OnClick. As the
 // VCL's automatic hotkeys do, the menu shows each caption with an Alt
 // accelerator of its own among its neighbours ("&File", "Save &As..."),
-// while Caption keeps the text it was given.
+// while Caption keeps the text it was given. An item may have a shortcut,
+// Ctrl with a letter, which chooses it while its form is active (the menu
+// shows it beside the caption).
 #pragma once
 
 #include <memory>
@@ -27,6 +29,11 @@ class TMenuItem : public TComponent {
   std::string GetCaption() const { return caption_; }
   void SetCaption(const std::string& caption);
   TProperty<TMenuItem, std::string, &TMenuItem::GetCaption, &TMenuItem::SetCaption> Caption{this};
+
+  // "Ctrl+" and a letter ("Ctrl+P"), or empty for none.
+  std::string GetShortCut() const { return shortCut_; }
+  void SetShortCut(const std::string& shortCut);
+  TProperty<TMenuItem, std::string, &TMenuItem::GetShortCut, &TMenuItem::SetShortCut> ShortCut{this};
 
   TNotifyEvent OnClick;
 
@@ -53,6 +60,7 @@ class TMenuItem : public TComponent {
   void Unlink();
 
   std::string caption_;
+  std::string shortCut_;
   TMenuItem* parent_ = nullptr;
   std::vector<TMenuItem*> items_;
   std::unique_ptr<TMenuPeer> peer_;
@@ -66,6 +74,10 @@ class TMainMenu : public TComponent {
 
   TMenuItem* const Items;
 };
+
+// The item under `root` (itself included) whose shortcut is Ctrl with
+// `letter` (either case), or null.
+TMenuItem* ItemWithShortCut(const TMenuItem& root, char letter);
 
 // The captions of one menu level with an accelerator each: the first letter
 // or digit of a word not yet taken by a neighbour, else any letter or digit

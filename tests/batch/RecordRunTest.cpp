@@ -60,6 +60,45 @@ TEST(RecordRun, HandsFlaggedRecodedRecordsToTheReviewList) {
   EXPECT_EQ(run.Counts().invalidBehavior, 1);
 }
 
+// A watcher sees every record, listed or not, in input order: its number and
+// identity, its codes as read and the ICD-O-3 histology it held, the answer
+// when recoded, and how it was handled; the review list is not changed by it.
+TEST(RecordRun, WatcherSeesEveryRecordAsItWasHandled) {
+  struct Seen {
+    std::int64_t number;
+    std::string id, site, icdO3AsRead, newHistology, flags, bytes;
+    RecordHandling handling;
+    bool operator==(const Seen&) const = default;
+  };
+  class Watcher : public RecordWatcher {
+   public:
+    void Watch(const WatchedRecord& r) override {
+      seen.push_back({r.number, std::string(r.identity.first), r.codes->site, std::string(r.icdO3AsRead),
+                      r.codes->newHistology, r.codes->flags, std::string(r.bytes), r.handling});
+    }
+    std::vector<Seen> seen;
+  } watcher;
+  ListingSink sink;
+  RecordRun run(/*onlyIfBlank=*/true, &sink);
+  run.SetWatcher(&watcher);
+  RecordCodes valid = CodesOf("C509", "8140", "3");
+  RecordCodes badSite = CodesOf("X999", "8140", "3");
+  RecordCodes kept = CodesOf("X999", "8140", "3", "8000");
+  const RecordCodes withoutIcdO2 = CodesOf("C509", "    ", " ", "9999");
+  run.Convert(valid, {"P1", ""}, nullptr, "the bytes");
+  run.Convert(badSite, {"P2", ""});
+  run.Convert(kept, {"P3", ""});
+  run.PassWithoutIcdO2(withoutIcdO2, {"P4", ""});
+  EXPECT_EQ(watcher.seen, (std::vector<Seen>{
+                              {1, "P1", "C509", "    ", "8140", "0000", "the bytes", RecordHandling::kRecoded},
+                              {2, "P2", "X999", "    ", "9999", "0100", "", RecordHandling::kRecoded},
+                              {3, "P3", "X999", "8000", "8000", "0000", "", RecordHandling::kPassedThrough},
+                              {4, "P4", "C509", "9999", "9999", "0000", "", RecordHandling::kWithoutIcdO2},
+                          }));
+  ASSERT_EQ(sink.listed.size(), 1u);
+  EXPECT_EQ(sink.listed[0].number, 2);
+}
+
 class StoppingObserver : public RunObserver {
  public:
   void Progress(std::uint64_t, std::uint64_t) override {}

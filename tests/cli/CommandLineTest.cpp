@@ -1,8 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -324,8 +326,8 @@ TEST(CommandLine, IdOptionsNeedAReviewFileAndALength) {
     std::vector<std::string> added;
     const char* reason;
   } const cases[] = {
-      {{"--id-col", "1", "--id-length", "10"}, "--id-col is used only with --review"},
-      {{"--id2-length", "2"}, "--id2-length is used only with --review"},
+      {{"--id-col", "1", "--id-length", "10"}, "--id-col is used only with --review or --preview"},
+      {{"--id2-length", "2"}, "--id2-length is used only with --review or --preview"},
       {{"--review", folder / "r.csv", "--id-col", "1"}, "--id-col needs --id-length"},
       {{"--review", folder / "r.csv", "--id-length", "3", "--id2-col", "5"}, "--id2-col needs --id2-length"},
   };
@@ -337,6 +339,101 @@ TEST(CommandLine, IdOptionsNeedAReviewFileAndALength) {
     EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), std::string("icdconvert: ") + c.reason);
     EXPECT_FALSE(std::filesystem::exists(folder / "out.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder / "r.csv"));
+  }
+}
+
+std::vector<std::string> FolderListing(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    names.push_back(entry.path().filename().string() + " " + GetFile(entry.path().string()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A dry run prints what the run prints (saying the list "would be" written)
+// and leaves the folder as it was, empty or holding older files.
+TEST(CommandLine, DryRunPrintsTheReportOfARunAndChangesNoFile) {
+  TempFolder folder;
+  std::vector<std::string> arguments = ExampleConvert(folder);
+  arguments.insert(arguments.end(), {"--review", folder / "review.csv", "--id-col", "1", "--id-length", "10"});
+  const Outcome run = Invoke(arguments);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* name : {"out.txt", "report.txt", "review.csv"}) PutFile(folder / name, "older");
+  const std::vector<std::string> before = FolderListing(folder);
+  arguments.push_back("--dry-run");
+  const Outcome dry = Invoke(arguments);
+  EXPECT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(FolderListing(folder), before);
+  std::string expected = run.out;
+  expected.insert(expected.find(" listed for review"), " would be");
+  EXPECT_EQ(dry.out, expected);
+  EXPECT_EQ(dry.err, "icdconvert: a dry run: no file was created, emptied or replaced\n");
+}
+
+// On a pipe (not a terminal) the preview is CSV: the columns shown, the
+// record's codes and proposal, its bytes with the codes marked; it needs no
+// file to write, and a settings file's are left alone.
+TEST(CommandLine, PreviewPrintsTheFirstRecordsAsCsvWhenNotOnATerminal) {
+  TempFolder folder;
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(kExamples);
+  const Outcome outcome = Invoke({"convert", "--settings", "sample.cvt", "--preview", "2", "--id-col", "1",
+                                  "--id-length", "10"});
+  std::filesystem::current_path(home);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out,
+            "Record,ID,Site,ICD-O-2 Histology,ICD-O-2 Behavior,ICD-O-3 Histology in Record,Site Bytes,"
+            "Histology Bytes,Behavior Bytes,ICD-O-3 Histology Bytes,Proposed ICD-O-3 Histology,"
+            "Proposed ICD-O-3 Behavior,Hand Review,Invalid Site,Invalid Histology,Invalid Behavior,Handling,Reason\n"
+            "1,0000000001,C500,8500,3,    ,000001[C500]······,······[8500]3·····,··8500[3]······,3·····[····]······,"
+            "8500,3,0,0,0,0,recoded,\n"
+            "2,0000000002,C180,8140,3,    ,000002[C180]······,······[8140]3·····,··8140[3]······,3·····[····]······,"
+            "8140,3,0,0,0,0,recoded,\n");
+  EXPECT_FALSE(std::filesystem::exists(kExamples + "/sample-converted.txt"));
+}
+
+// A preview whose settings cannot be read says why and fails; its warnings
+// go to standard error, the data stay alone on standard output.
+TEST(CommandLine, PreviewWarnsAndFailsOnStandardError) {
+  TempFolder folder;
+  std::vector<std::string> arguments = {"convert", "--input", kExamples + "/sample.txt", "--in-length", "60",
+                                        "--out-length", "60", "--site-col", "12", "--hist-col", "21", "--beh-col",
+                                        "25", "--icdo3-hist-col", "31", "--icdo3-beh-col", "35", "--preview", "40"};
+  const Outcome warned = Invoke(arguments);
+  EXPECT_EQ(warned.exitCode, 0);
+  EXPECT_EQ(warned.err, "icdconvert: warning: 36 of the first 36 records have an invalid ICD-O-2 site or histology "
+                        "code: the columns of the codes may be wrong.\n");
+  arguments[16] = "61";  // the ICD-O-3 behavior column beyond the output record
+  const Outcome failed = Invoke(arguments);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.out.substr(0, 7), "Record,");
+  EXPECT_THAT(failed.err, ::testing::HasSubstr("icdconvert: ICD-O-3 Behavior Column"));
+}
+
+TEST(CommandLine, PreviewAndDryRunRefuseWhatMakesNoSenseWithThem) {
+  TempFolder folder;
+  struct Case {
+    std::vector<std::string> added;
+    const char* reason;
+  } const cases[] = {
+      {{"--preview", "5", "--dry-run"}, "--preview and --dry-run do not go together: a preview reads the first records only"},
+      {{"--preview", "5"}, "--output does not go with --preview, which writes no file"},
+      {{"--preview", "0"}, "--preview needs a number of records from 1 to 10000, not '0'"},
+      {{"--preview", "10001"}, "--preview needs a number of records from 1 to 10000, not '10001'"},
+      {{"--preview", "99999999999999999999"},
+       "--preview needs a number of records from 1 to 10000, not '99999999999999999999'"},
+      {{"--preview", "ten"}, "--preview needs a whole number written in digits, not 'ten'"},
+      {{"--dry-run=yes"}, "--dry-run takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = ExampleConvert(folder);
+    arguments.insert(arguments.end(), c.added.begin(), c.added.end());
+    const Outcome outcome = Invoke(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << c.reason;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), std::string("icdconvert: ") + c.reason);
+    EXPECT_EQ(outcome.out, "") << c.reason;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.txt"));
   }
 }
 

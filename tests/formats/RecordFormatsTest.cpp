@@ -3,7 +3,9 @@
 // that is stopped or whose input changes under it leaves the older review
 // list byte for byte (and, for the formats that stage their files, the older
 // output and report too) and no temporary file; progress reports the share of
-// the input read; the review list's columns are the format's own.
+// the input read; the review list's columns are the format's own. A dry run
+// and a preview go through the same skeleton and write nothing.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -166,6 +168,108 @@ TEST_P(RecordFormatsTest, ProgressReportsTheShareOfTheInputRead) {
   EXPECT_TRUE(observer.finished);
   EXPECT_GT(observer.lastBytes, 0u);
   EXPECT_EQ(observer.total, c_.input.size());
+}
+
+std::vector<std::string> FolderListing(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    names.push_back(entry.path().filename().string() + " " + GetFile(entry.path().string()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A dry run reads and converts the whole input as a run does (the same
+// counts, records written and listed), with or without older files there,
+// and leaves the folder as it was: no file created, emptied, replaced or
+// left beside.
+TEST_P(RecordFormatsTest, DryRunCountsAsARunAndChangesNoFile) {
+  request.purpose.kind = RunKind::kDryRun;
+  for (const bool olderFiles : {false, true}) {
+    SCOPED_TRACE(olderFiles ? "older files there" : "no older files");
+    if (olderFiles)
+      for (const char* name : {"out", "report", "review.csv"}) PutFile(folder / name, std::string("older ") + name);
+    const std::vector<std::string> before = FolderListing(folder);
+    Meddler observer([] { return false; });
+    const RunOutcome dry = Run(&observer);
+    EXPECT_TRUE(observer.finished);
+    EXPECT_EQ(FolderListing(folder), before);
+    EXPECT_EQ(dry.listed, kRecords);
+    EXPECT_FALSE(dry.reviewWritten);
+    ConversionRequest real = request;
+    real.purpose = {};
+    const RunOutcome run = FindRecordFormat(c_.format)->run(real, nullptr);
+    EXPECT_EQ(FormatReport(dry.counts), FormatReport(run.counts));
+    EXPECT_EQ(dry.listed, run.listed);
+    std::filesystem::remove(folder / "out");
+    std::filesystem::remove(folder / "report");
+    std::filesystem::remove(folder / "review.csv");
+  }
+}
+
+// What a run refuses before it changes a file, a dry run refuses alike, with
+// the same message; and it changes no file either.
+TEST_P(RecordFormatsTest, DryRunRefusesWhatARunRefuses) {
+  const struct {
+    const char* what;
+    std::function<void(ConversionRequest&)> spoil;
+  } cases[] = {
+      {"output is the input", [](ConversionRequest& r) { r.output = r.input; }},
+      {"review list is the report", [](ConversionRequest& r) { r.review = r.report; }},
+      {"report in a missing folder", [this](ConversionRequest& r) { r.report = folder / "missing/report"; }},
+      {"review list in a missing folder", [this](ConversionRequest& r) { r.review = folder / "missing/r.csv"; }},
+      {"input missing", [this](ConversionRequest& r) { r.input = folder / "missing.txt"; }},
+#ifndef _WIN32  // Windows names another reason for a folder
+      {"report is a folder", [this](ConversionRequest& r) { r.report = folder.Path().string(); }},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConversionRequest spoiled = request;
+    c.spoil(spoiled);
+    std::string refusals[2];
+    for (const RunKind kind : {RunKind::kDryRun, RunKind::kConvert}) {
+      spoiled.purpose.kind = kind;
+      const std::vector<std::string> before = FolderListing(folder);
+      try {
+        FindRecordFormat(c_.format)->run(spoiled, nullptr);
+        ADD_FAILURE() << "not refused";
+      } catch (ICDException& error) {
+        refusals[kind == RunKind::kDryRun] = error.GetMessage();
+      }
+      EXPECT_EQ(FolderListing(folder), before);
+    }
+    EXPECT_EQ(refusals[1], refusals[0]);
+  }
+}
+
+// Sees every record it reads, each numbered, whether listed or not.
+class Watcher : public RecordWatcher {
+ public:
+  void Watch(const WatchedRecord& record) override {
+    numbers.push_back(record.number);
+    sites.emplace_back(record.codes->site);
+    handlings.push_back(record.handling);
+  }
+  std::vector<std::int64_t> numbers;
+  std::vector<std::string> sites;
+  std::vector<RecordHandling> handlings;
+};
+
+// A preview shows its watcher the first records and ends: no file a run
+// would write is named, looked at or made; only-if-blank is as a run has it.
+TEST_P(RecordFormatsTest, PreviewShowsTheFirstRecordsAndWritesNothing) {
+  Watcher watcher;
+  request.output = request.report = request.review = "";
+  request.onlyIfBlank = true;
+  request.purpose = {RunKind::kPreview, 5, &watcher};
+  const std::vector<std::string> before = FolderListing(folder);
+  Run();
+  EXPECT_EQ(FolderListing(folder), before);
+  ASSERT_GE(watcher.numbers.size(), 5u);  // a format that reads in blocks may go on to the block's end
+  EXPECT_EQ(std::vector<std::int64_t>(watcher.numbers.begin(), watcher.numbers.begin() + 5),
+            (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(watcher.sites[0], "C500");
+  EXPECT_EQ(watcher.handlings[0], RecordHandling::kRecoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, RecordFormatsTest, ::testing::Range(0, 3), [](const auto& info) {

@@ -162,13 +162,16 @@ TEST_F(FormTest, WindowStartsEmptyFixedAndCentred) {
   EXPECT_EQ(desktop::Focused(form.get()), "ebInputFile");
 }
 
-// The File menu comes first with its five commands; the Review menu is added after it.
+// The File menu comes first with its five commands; the Review menu is added
+// after it, with the preview (and its shortcut) and the review list.
 TEST_F(FormTest, FileMenuHoldsItsFiveCommandsInOrderEachWithItsAccelerator) {
   EXPECT_EQ(desktop::MenuBar(form.get()), (std::vector<std::string>{"&File", "&Review"}));
   EXPECT_EQ(desktop::MenuCaptions(form->File1),
             (std::vector<std::string>{"&Clear", "&Open...", "&Save", "Save &As...", "&Exit"}));
   EXPECT_EQ(form->SaveAs->Caption(), "Save As...");  // the caption itself is as given
-  EXPECT_EQ(desktop::MenuCaptions(form->Review1), std::vector<std::string>{"&Records for Review..."});
+  EXPECT_EQ(desktop::MenuCaptions(form->Review1),
+            (std::vector<std::string>{"&Preview...", "&Records for Review..."}));
+  EXPECT_EQ(desktop::ShortCutShown(form->Preview1), "Ctrl+P");
 }
 
 // The menu works from the keyboard: Alt and the underlined letter open the

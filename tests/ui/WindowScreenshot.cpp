@@ -1,7 +1,9 @@
 // Saves a picture of the conversion window, filled in as for the bundled
-// example, to the PNG file named by the first argument, and with a second
-// argument a picture of the review list of the example's run. Run by
-// docs/screenshot.sh on Qt's offscreen platform, from the top of the tree.
+// example, to the PNG file named by the first argument, with a second
+// argument a picture of the review list of the example's run, and with a
+// third a picture of the preview of the example with its site column one
+// off. Run by docs/screenshot.sh on Qt's offscreen platform, from the top of
+// the tree.
 #include <cstdio>
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include <QPixmap>
 
 #include "ConvertForm.h"
+#include "PreviewForm.h"
 #include "ReviewForm.h"
 #include "formats/RecordFormats.h"
 #include "vcl/qt/QtHandles.h"
@@ -45,11 +48,21 @@ bool SaveReviewPicture(const char* picture) {
   return saved;
 }
 
+// The preview as Review > Preview... shows it, with the site column one off:
+// the strips show the code read one byte late, and the warning says so.
+bool SavePreviewPicture(const char* picture) {
+  frmConvert->ebSiteCol->Text = "12";
+  frmConvert->frmReview->ebIdCol->Text = "1";
+  frmConvert->frmReview->ebIdLength->Text = "10";
+  frmConvert->PreviewClick(nullptr);
+  return QtWidget(frmConvert->frmPreview)->grab().save(QString::fromLocal8Bit(picture), "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [REVIEW.png]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [REVIEW.png [PREVIEW.png]]\n");
     return 2;
   }
   Application->Initialize(argc, argv);
@@ -68,7 +81,8 @@ int main(int argc, char** argv) {
   frmConvert->ebReportFile->Text = "sample.rpt";
   frmConvert->Show();
   bool saved = QtWidget(frmConvert)->grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
-  if (saved && argc == 3) saved = SaveReviewPicture(argv[2]);
+  if (saved && argc >= 3) saved = SaveReviewPicture(argv[2]);
+  if (saved && argc == 4) saved = SavePreviewPicture(argv[3]);
   Application->Finalize();
   return saved ? 0 : 1;
 }

@@ -142,6 +142,30 @@ TEST(Menu, ItemsFormTheMenuBarAndRunTheirHandlers) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Ctrl with an item's letter chooses it from the focused control of its
+// active form; the menu shows the shortcut; a letter of no item does nothing.
+TEST(Menu, ShortCutChoosesItsItem) {
+  SampleForm form;
+  auto* menu = new TMainMenu(&form);
+  auto* tools = new TMenuItem(&form);
+  tools->Caption = "Tools";
+  menu->Items->Add(tools);
+  auto* look = new TMenuItem(&form);
+  look->Caption = "Look...";
+  tools->Add(look);
+  look->ShortCut = "Ctrl+K";
+  int clicks = 0;
+  look->OnClick = [&](TObject*) { ++clicks; };
+  form.Show();
+  EXPECT_EQ(desktop::ShortCutShown(look), "Ctrl+K");
+  EXPECT_EQ(desktop::MenuCaptions(tools), std::vector<std::string>{"&Look..."});
+  desktop::PressShortCut(form.first, 'J');
+  EXPECT_EQ(clicks, 0);
+  desktop::PressShortCut(form.first, 'K');
+  EXPECT_EQ(clicks, 1);
+  form.Close();
+}
+
 // Unicode text goes in and comes out of every kind of control unchanged.
 TEST(Controls, NonAsciiTextsSurviveTheRoundTrip) {
   SampleForm form;

@@ -28,6 +28,9 @@ void PressCtrl(const vcl::TControl* control, char letter);  // Ctrl with a lette
 // focus, which opens the menu of the menu bar that has it as its accelerator,
 // then each further letter, which chooses by accelerator in the open menu.
 void PressMenuKeys(const vcl::TControl* focused, const std::string& letters);
+// Ctrl with a letter while `focused` has the focus in its active window, as a
+// menu item's shortcut is pressed.
+void PressShortCut(const vcl::TControl* focused, char letter);
 
 // --- Seeing
 // Where the control's native window is inside its native parent, in pixels at
@@ -63,6 +66,8 @@ std::string Focused(const vcl::TForm* form);
 // The captions shown on the menu bar, or in an item's drop-down menu ("&" marks accelerators).
 std::vector<std::string> MenuBar(const vcl::TForm* form);
 std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item);
+// The shortcut the menu shows for an item ("Ctrl+P"), or empty.
+std::string ShortCutShown(const vcl::TMenuItem* item);
 
 bool BusyCursorShown();
 

@@ -2,6 +2,7 @@
 // carries a QMenu; the root item of a main menu stands for the window's
 // QMenuBar.
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,7 @@ void native::RefreshMenu(TMenuItem& item) {
   for (TMenuItem* child : item.Items()) {
     QAction* action = child->Peer().action.get();
     action->setText(FromUtf8(child->ShownCaption()));
+    action->setShortcut(QKeySequence(FromUtf8(child->GetShortCut())));
     if (child->Peer().menu) child->Peer().menu->setTitle(action->text());
     container->addAction(action);
   }

@@ -8,6 +8,7 @@
 #include "vcl/Forms.h"
 
 namespace vcl {
+class TMenuItem;
 class TVirtualGrid;
 }
 
@@ -39,6 +40,13 @@ bool IsBusy();
 // button, arrow keys among radio buttons); true when `message` was taken and
 // must not be dispatched.
 bool TakeDialogKey(const MSG& message);
+
+// The item of the form's menu whose shortcut is Ctrl with `letter`, or null.
+TMenuItem* ItemWithShortCut(const TForm& form, char letter);
+
+// Chooses the menu item whose shortcut a key press is (Ctrl with a letter,
+// in the form's active window); true when `message` was taken.
+bool TakeShortCutKey(const MSG& message);
 
 // Translates and dispatches one message, after TakeDialogKey.
 void DispatchOne(MSG& message);

@@ -37,7 +37,8 @@ void Rebuild(TMenuItem& item) {
   if (peer.menu == nullptr) peer.menu = CreatePopupMenu();
   while (GetMenuItemCount(peer.menu) > 0) RemoveMenu(peer.menu, 0, MF_BYPOSITION);
   for (TMenuItem* child : item.Items()) {
-    std::wstring caption = Wide(child->ShownCaption());
+    const std::string shortCut = child->GetShortCut();
+    std::wstring caption = Wide(child->ShownCaption() + (shortCut.empty() ? "" : "\t" + shortCut));
     TMenuPeer& entry = child->Peer();
     if (entry.menu != nullptr || !child->Items().empty()) {
       if (entry.menu == nullptr) entry.menu = CreatePopupMenu();
@@ -85,6 +86,12 @@ TMenuItem* MenuItemOfCommand(UINT id) {
 }
 
 HMENU MenuHandle(const TMenuItem& item) { return item.Peer().menu; }
+
+TMenuItem* win32::ItemWithShortCut(const TForm& form, char letter) {
+  for (const auto& [id, item] : Commands())
+    if (item->Peer().barOf == &form) return vcl::ItemWithShortCut(*item, letter);
+  return nullptr;
+}
 
 void native::RefreshMenu(TMenuItem& item) {
   Rebuild(item);

@@ -8,6 +8,7 @@
 #include "Win32DialogHost.h"
 #include "Win32Internal.h"
 #include "Win32ProgressWindow.h"
+#include "vcl/Menus.h"
 #include "vcl/Native.h"
 #include "vcl/StdCtrls.h"
 
@@ -166,8 +167,19 @@ bool TakeDialogKey(const MSG& message) {
   return true;
 }
 
+bool TakeShortCutKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || !Pressed(VK_CONTROL) || Pressed(VK_MENU)) return false;
+  if (message.wParam < 'A' || message.wParam > 'Z') return false;
+  TForm* form = FormOf(message.hwnd);
+  if (form == nullptr) return false;
+  TMenuItem* item = ItemWithShortCut(*form, char(message.wParam));
+  if (item == nullptr) return false;
+  item->Click();
+  return true;
+}
+
 void DispatchOne(MSG& message) {
-  if (TakeProgressWindowKey(message) || TakeDialogKey(message)) return;
+  if (TakeProgressWindowKey(message) || TakeDialogKey(message) || TakeShortCutKey(message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }

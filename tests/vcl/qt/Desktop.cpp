@@ -97,6 +97,14 @@ void PressMenuKeys(const vcl::TControl* focused, const std::string& letters) {
   }
 }
 
+void PressShortCut(const vcl::TControl* focused, char letter) {
+  QWidget* widget = QtWidget(focused);
+  widget->window()->activateWindow();  // shortcuts work in the active window only
+  if (!QTest::qWaitForWindowActive(widget->window())) ADD_FAILURE() << "the window did not become active";
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key(Qt::Key_A + (letter - 'A')), Qt::ControlModifier);
+}
+
 vcl::TRect Bounds(const vcl::TControl* control) {
   QRect r = QtWidget(control)->geometry();
   return {r.x(), r.y(), r.width(), r.height()};
@@ -171,6 +179,10 @@ std::vector<std::string> MenuBar(const vcl::TForm* form) { return Captions(Windo
 std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item) {
   QMenu* menu = vcl::QtAction(*item)->menu();
   return menu == nullptr ? std::vector<std::string>() : Captions(menu->actions());
+}
+
+std::string ShortCutShown(const vcl::TMenuItem* item) {
+  return Text(vcl::QtAction(*item)->shortcut().toString(QKeySequence::PortableText));
 }
 
 namespace {

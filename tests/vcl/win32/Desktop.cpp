@@ -81,12 +81,18 @@ std::string NameOf(HWND window) {
   return control == nullptr ? std::string() : control->Name();
 }
 
+// An entry's text: its caption, then after a tab the shortcut shown.
+std::string EntryText(HMENU menu, UINT entry, UINT by) {
+  wchar_t text[256] = L"";
+  int length = GetMenuStringW(menu, entry, text, 256, by);
+  return vcl::Utf8(text, std::size_t(length));
+}
+
 std::vector<std::string> Captions(HMENU menu) {
   std::vector<std::string> captions;
   for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
-    wchar_t text[256] = L"";
-    int length = GetMenuStringW(menu, UINT(i), text, 256, MF_BYPOSITION);
-    captions.push_back(vcl::Utf8(text, std::size_t(length)));
+    const std::string text = EntryText(menu, UINT(i), MF_BYPOSITION);
+    captions.push_back(text.substr(0, text.find('\t')));
   }
   return captions;
 }
@@ -131,6 +137,8 @@ void PressCtrl(const vcl::TControl* control, char letter) {
   keys[VK_CONTROL] = wasDown;
   SetKeyboardState(keys);
 }
+
+void PressShortCut(const vcl::TControl* focused, char letter) { PressCtrl(focused, letter); }
 
 namespace {
 
@@ -252,6 +260,12 @@ std::string Focused(const vcl::TForm*) { return NameOf(GetFocus()); }
 std::vector<std::string> MenuBar(const vcl::TForm* form) { return Captions(GetMenu(Hwnd(form))); }
 
 std::vector<std::string> MenuCaptions(const vcl::TMenuItem* item) { return Captions(vcl::MenuHandle(*item)); }
+
+std::string ShortCutShown(const vcl::TMenuItem* item) {
+  const std::string text = EntryText(vcl::MenuHandle(*item->GetParent()), vcl::CommandId(*item), MF_BYCOMMAND);
+  const std::size_t tab = text.find('\t');
+  return tab == std::string::npos ? "" : text.substr(tab + 1);
+}
 
 bool BusyCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
 
