@@ -70,7 +70,8 @@ TEST_F(DelimitedTextTest, RunsACsvFileWithTheColumnsNamed) {
   desktop::Pick(form->cbSeparator, 2);  // semicolon
   desktop::Click(form->pbRun);
   ASSERT_FALSE(host.Boxes().empty());
-  EXPECT_EQ(host.Boxes()[0], (std::pair<std::string, std::string>{"Finished", "Convert"}));
+  EXPECT_EQ(host.Boxes()[0], (std::pair<std::string, std::string>{
+                                 "Finished\n1 record needs review: see Review > Records for Review...", "Convert"}));
   EXPECT_EQ(GetFile(folder / "out.csv"), "Case;Site;Morph;ICD-O-3;Flags\r\nP1;C50.9;8120/0;8120/1;1000\r\n");
   EXPECT_THAT(GetFile(folder / "report.txt"), HasSubstr("Hand review = 1:                                1\r\n"));
 

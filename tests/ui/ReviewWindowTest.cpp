@@ -71,7 +71,7 @@ TEST_F(ReviewWindowTest, RunIntoANamedReviewFileOffersToShowTheList) {
   host.yesNoAnswers = {vcl::IDYES};
   Run();
   ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0].text, "Finished");
+  EXPECT_EQ(host.messages[0].text, "Finished\n2 records need review: see Review > Records for Review...");
   EXPECT_EQ(host.messages[1].text,
             "2 records need a person's review. They are listed in " + file + ".\r\n\r\nShow the list now?");
   EXPECT_EQ(host.messages[1].caption, "Records for Review");
@@ -134,7 +134,7 @@ TEST_F(ReviewWindowTest, AnsweringNoShowsNothingAndNothingListedAsksNothing) {
 // the window removes when it goes.
 TEST_F(ReviewWindowTest, WithoutANameTheMenuShowsTheLastRunsList) {
   Run();
-  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished", "Convert"}}));
+  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished\n2 records need review: see Review > Records for Review...", "Convert"}}));
   EXPECT_FALSE(review()->GetVisible());
   desktop::Choose(form->RecordsForReview);
   ASSERT_TRUE(review()->GetVisible());

@@ -105,7 +105,8 @@ TEST_F(RunTest, WholeRunFromTheWindow) {
   PutFile(input, kValid + "\r\n" + kReview1 + "\n" + kBadBeh);
   FillFields();
   Run();
-  EXPECT_EQ(host.Boxes(), kFinished);
+  // "Finished", and a line on the records that need review and where they are shown.
+  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished\n2 records need review: see Review > Records for Review...", "Convert"}}));
   EXPECT_EQ(GetFile(output), kValidOut + "\r\n" + kReview1Out + "\r\n" + kBadBehOut);
   EXPECT_EQ(GetFile(report),
             "             Conversion Program Results\r\n"

@@ -249,7 +249,8 @@ TEST_F(SettingsTest, CommandLineWithSettingsMatchesTheWindow) {
   form->ebFlagsCol->Text = "0";
   form->ebConversion->Text = "46";
   desktop::Click(form->pbRun);
-  ASSERT_EQ(host.Boxes(), (std::vector<std::pair<std::string, std::string>>{{"Finished", "Convert"}}));
+  ASSERT_EQ(host.Boxes(), (std::vector<std::pair<std::string, std::string>>{
+                             {"Finished\n26 records need review: see Review > Records for Review...", "Convert"}}));
 
   std::vector<std::string> arguments = {"icdconvert", "convert", "--settings", settings, "--output",
                                         folder / "cli.txt", "--report", folder / "cli-report.txt",

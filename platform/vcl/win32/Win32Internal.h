@@ -36,8 +36,8 @@ void FitToText(HWND label);
 bool IsBusy();
 
 // Handles the keys a dialog handles itself (Tab, Shift+Tab, Enter on a
-// button, arrow keys among radio buttons); true when `message` was taken and
-// must not be dispatched.
+// button, Escape for the form's Cancel button, arrow keys among radio
+// buttons); true when `message` was taken and must not be dispatched.
 bool TakeDialogKey(const MSG& message);
 
 // Translates and dispatches one message, after TakeDialogKey.
