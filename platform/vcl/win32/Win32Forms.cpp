@@ -80,7 +80,7 @@ bool RestoreFocus(HWND window) {
   HWND last = form != nullptr ? form->Peer().lastFocus : nullptr;
   if (last == nullptr || !IsWindow(last) || !IsChild(window, last) || !IsWindowEnabled(last) || !IsWindowVisible(last))
     return false;
-  SetFocus(last);
+  ::SetFocus(last);
   return true;
 }
 
@@ -352,7 +352,7 @@ void TForm::Show() {
   std::vector<TWinControl*> stops = TabChain();
   HWND focus = GetFocus();
   bool focusOnForm = focus != nullptr && (focus == peer_->window || IsChild(peer_->window, focus));
-  if ((!focusOnForm || focus == peer_->window) && !stops.empty()) SetFocus(Hwnd(stops.front()));
+  if ((!focusOnForm || focus == peer_->window) && !stops.empty()) ::SetFocus(Hwnd(stops.front()));
 }
 
 void TForm::Close() { SendMessageW(peer_->window, WM_CLOSE, 0, 0); }

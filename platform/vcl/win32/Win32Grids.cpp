@@ -30,7 +30,7 @@ namespace {
 constexpr DWORD kListStyle = WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 constexpr DWORD kListExStyle = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER;
 constexpr int kCellMargin = 12;  // around a cell's text, at 96 per inch
-constexpr int kSortMarkRoom = 20;  // beside a title's text, for the sort arrow
+constexpr int kSortMarkRoom = 24;  // beside a title's text, for the sort arrow and its margin
 
 std::wstring OneLine(const std::string& title) {
   std::wstring line = Wide(title);
