@@ -25,32 +25,35 @@ namespace {
 constexpr char kNaaccrXmlName[] = "naaccr-xml";
 constexpr char kDelimitedTextName[] = "csv";
 
-// A box that holds a column: its width for a number (as laid out) and for a
-// name, the part of a delimited-text run it names (whose NAACCR name an empty
+// A box that holds a column: its left edge and width for a number (as laid
+// out) and for a name (the input boxes start further left, where their
+// shorter labels leave room, as the record format choice stands to their
+// right), the part of a delimited-text run it names (whose NAACCR name an empty
 // box takes), and its label with the caption delimited text gives it (the
 // fixed-width caption is the layout's, ConvertFormLayout.cpp).
 struct ColumnBox {
   TEdit* TfrmConvert::*box;
-  int numberWidth;
-  int nameWidth;
+  int numberLeft, numberWidth;
+  int nameLeft, nameWidth;
   std::string CsvColumnNames::*part;
   TLabel* TfrmConvert::*label;
   const char* nameCaption;
 };
 
 constexpr ColumnBox kColumnBoxes[] = {
-    {&TfrmConvert::ebSiteCol, 50, 65, &CsvColumnNames::site, &TfrmConvert::Label2, "ICD-O-2 Site Column Name:"},
-    {&TfrmConvert::ebHistCol, 50, 65, &CsvColumnNames::histology, &TfrmConvert::Label3,
+    {&TfrmConvert::ebSiteCol, 260, 50, 205, 120, &CsvColumnNames::site, &TfrmConvert::Label2,
+     "ICD-O-2 Site Column Name:"},
+    {&TfrmConvert::ebHistCol, 260, 50, 205, 120, &CsvColumnNames::histology, &TfrmConvert::Label3,
      "ICD-O-2 Histology Column Name:"},
-    {&TfrmConvert::ebBehCol, 50, 65, &CsvColumnNames::behavior, &TfrmConvert::Label4,
+    {&TfrmConvert::ebBehCol, 260, 50, 205, 120, &CsvColumnNames::behavior, &TfrmConvert::Label4,
      "ICD-O-2 Behavior Column Name:"},
-    {&TfrmConvert::ebICD3HistCol, 50, 150, &CsvColumnNames::newHistology, &TfrmConvert::Label7,
+    {&TfrmConvert::ebICD3HistCol, 260, 50, 260, 150, &CsvColumnNames::newHistology, &TfrmConvert::Label7,
      "ICD-O-3 Histology Column Name:"},
-    {&TfrmConvert::ebICD3BehCol, 50, 150, &CsvColumnNames::newBehavior, &TfrmConvert::Label8,
+    {&TfrmConvert::ebICD3BehCol, 260, 50, 260, 150, &CsvColumnNames::newBehavior, &TfrmConvert::Label8,
      "ICD-O-3 Behavior Column Name:"},
-    {&TfrmConvert::ebFlagsCol, 50, 150, &CsvColumnNames::flags, &TfrmConvert::Label9,
+    {&TfrmConvert::ebFlagsCol, 260, 50, 260, 150, &CsvColumnNames::flags, &TfrmConvert::Label9,
      "Conversion Flags Column Name:"},
-    {&TfrmConvert::ebConversion, 50, 150, &CsvColumnNames::conversion, &TfrmConvert::Label13,
+    {&TfrmConvert::ebConversion, 260, 50, 260, 150, &CsvColumnNames::conversion, &TfrmConvert::Label13,
      "ICD-O-3 Conversion Flag Column Name:"},
 };
 
@@ -98,9 +101,9 @@ bool SameLetters(const std::string& a, const std::string& b) {
          });
 }
 
-void SetWidth(TEdit* box, int width) {
+void Place(TEdit* box, int left, int width) {
   const TRect at = box->BoundsRect();
-  box->SetBounds(at.Left, at.Top, width, at.Height);
+  box->SetBounds(left, at.Top, width, at.Height);
 }
 
 }  // namespace
@@ -146,7 +149,10 @@ void TfrmConvert::ShowColumnNames(bool names) {
     std::string shown = box->Text();
     box->Text = keptColumnTexts_[i];
     keptColumnTexts_[i] = std::move(shown);
-    SetWidth(box, names ? column.nameWidth : column.numberWidth);
+    if (names)
+      Place(box, column.nameLeft, column.nameWidth);
+    else
+      Place(box, column.numberLeft, column.numberWidth);
     box->TextHint = names ? CsvColumnName(CsvColumnNames{}, column.part) : std::string();
   }
   for (std::size_t i = 0; i < kColumnBoxCount; ++i)

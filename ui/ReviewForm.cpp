@@ -3,6 +3,7 @@
 
 #include "BusyWork.h"
 #include "FieldFolder.h"
+#include "RunMessages.h"
 
 #include "review/ReviewColumns.h"
 #include "review/ReviewReason.h"
@@ -79,13 +80,13 @@ TfrmReview::~TfrmReview() = default;
 
 // Laid out for a client area of 940 x 520 at 96 dpi, which a 1366 x 768
 // screen at 125 % (1092 x 614 at 96 dpi, less the task bar and the title
-// bar) shows whole; it can be made larger, or smaller down to 640 x 400. The
+// bar) shows whole; it can be made larger, or smaller down to 720 x 400. The
 // table takes what the window gains, the buttons keep to the bottom right.
 void TfrmReview::CreateControls(TKeyPressEvent numberKeys) {
   constexpr int kAcross = akLeft | akTop | akRight, kCorner = akRight | akBottom;
   Caption = "Records for Review";
   SetClientSize(940, 520);
-  SetSizeable(640, 400);
+  SetSizeable(720, 400);
   SetFont("MS Sans Serif", 11);
 
   GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", {10, 3, 920, 110}, 0, kAcross);
@@ -150,14 +151,14 @@ void TfrmReview::CloseList() {
   ShowCount();
 }
 
-// "412 records for review in FILE", or "3 of 412 ..." when filtered.
+// "1,412 records for review in FILE", or "3 of 1,412 ..." when filtered.
 void TfrmReview::ShowCount() {
   if (!list_.IsOpen()) {
     lbListed->Caption = "No list shown.";
     return;
   }
-  const std::size_t total = list_.RowCount(), shown = view_.RowCount();
-  std::string text = shown == total ? std::to_string(total) : std::to_string(shown) + " of " + std::to_string(total);
+  const auto total = static_cast<std::int64_t>(list_.RowCount()), shown = static_cast<std::int64_t>(view_.RowCount());
+  std::string text = shown == total ? GroupedNumber(total) : GroupedNumber(shown) + " of " + GroupedNumber(total);
   text += total == 1 ? " record for review in " : " records for review in ";
   lbListed->Caption = text + list_.Path();
 }

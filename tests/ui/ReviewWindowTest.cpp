@@ -11,10 +11,6 @@
 #include "FormFixture.h"
 #include "ReviewForm.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
 
 // Makes `folder` the system's temporary folder for its lifetime.
@@ -25,10 +21,12 @@ class TemporaryFolderIs {
 
  private:
 #ifdef _WIN32
+  // The C run-time passes the change on to the system's environment, where
+  // the temporary folder is looked up.
   static void Set(const std::string& folder) {
     const std::wstring wide = Utf8Path(folder).wstring();
-    SetEnvironmentVariableW(L"TMP", folder.empty() ? nullptr : wide.c_str());
-    SetEnvironmentVariableW(L"TEMP", folder.empty() ? nullptr : wide.c_str());
+    _wputenv_s(L"TMP", wide.c_str());
+    _wputenv_s(L"TEMP", wide.c_str());
   }
   std::string before_;  // Windows finds its own again
 #else
