@@ -153,10 +153,10 @@ bool TakeDialogKey(const MSG& message) {
     return false;
   TForm* form = FormOf(message.hwnd);
   if (form == nullptr) return false;
-  if (message.wParam == VK_ESCAPE) {
+  if (message.wParam == VK_ESCAPE) {  // as a dialog's IDCANCEL: the focus stays where it is
     TButton* cancel = CancelButton(*form);
     if (cancel == nullptr) return false;
-    SendMessageW(Hwnd(cancel), BM_CLICK, 0, 0);
+    cancel->Click();
     return true;
   }
   // The system posts a key press to the window that has the focus.

@@ -156,6 +156,7 @@ TEST(Win32DialogHost, MessageBoxFitsItsCaptionAndItsWordsAndCopiesItsText) {
       copied = Utf8(static_cast<const wchar_t*>(GlobalLock(data)));
       GlobalUnlock(data);
     }
+    EmptyClipboard();  // as the other tests found it
     CloseClipboard();
   }
   EXPECT_EQ(copied, caption + "\r\n\r\n" + text);
