@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,14 +95,14 @@ bool SaveReviewPicture(const std::string& folder, const std::string& suffix) {
     writer.Begin();
     RecordRun run(false, &writer);
     char id[16], tumor[4];
-    for (long i = 0; i < 1000000; ++i) {
+    for (std::int64_t i = 0; i < 1000000; ++i) {
       RecordCodes record;
       const char* code = codes[i % 6];
       std::memcpy(record.site, code, 4);
       std::memcpy(record.histology, code + 4, 4);
       record.behavior[0] = code[8];
-      std::snprintf(id, sizeof id, "%08ld", (i * 7919) % 100000000);
-      std::snprintf(tumor, sizeof tumor, "%02ld", i % 5 + 1);
+      std::snprintf(id, sizeof id, "%08lld", static_cast<long long>((i * 7919) % 100000000));
+      std::snprintf(tumor, sizeof tumor, "%02d", static_cast<int>(i % 5 + 1));
       run.Convert(record, {id, tumor});
     }
     writer.Finish();
