@@ -1,9 +1,9 @@
 #include "review/ReviewList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
-#include "OsError.h"
 #include "OsFile.h"
 #include "review/CsvField.h"
 #include "review/ReviewReason.h"
@@ -182,7 +182,7 @@ bool ReviewList::Open(const std::string& path, std::string& error) {
   path_ = path;
   file_ = os::OpenFile(path.c_str(), os::OpenMode{});
   if (file_ < 0) {
-    error = "Review File \"" + path + "\" cannot be opened: " + os::ErrorText(os::LastErrorCode()) + ".";
+    error = "Review File \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".";
     return false;
   }
   if (!Index(error)) {
@@ -211,7 +211,7 @@ bool ReviewList::Index(std::string& error) {
   for (;;) {
     const std::int64_t count = os::ReadFile(file_, block.data(), static_cast<std::int64_t>(block.size()));
     if (count < 0) {
-      error = "Review File \"" + path_ + "\" cannot be read to its end: " + os::ErrorText(os::LastErrorCode()) + ".";
+      error = "Review File \"" + path_ + "\" cannot be read to its end: " + std::strerror(errno) + ".";
       return false;
     }
     if (count == 0) break;

@@ -16,7 +16,8 @@
 // value, so a table can be made wide enough for every value without reading
 // the rows again. The file is read through the operating-system layer
 // (os::ReadFile, os::ReadFileAt), so a name in any script opens on every
-// system; it is only read, never changed; the list assumes nobody changes it
+// system, and a failure is told in the C library's words for errno, as the
+// runs' own messages are; it is only read, never changed; the list assumes nobody changes it
 // while it is open. Cell and HeaderBytes are for one thread; the readers of
 // whole columns and rows (ForEachValue, ForEachRow) may run on another thread
 // while Cell is used, as they share no state but the open file.

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
-#include "OsError.h"
 #include "OsFile.h"
 #include "OsPath.h"
 #include "OsReplace.h"
@@ -36,9 +37,9 @@ bool EmptyFile(const std::string& name) {
   const int fd = os::OpenFile(name.c_str(), os::OpenMode{.write = true});
   if (fd < 0) return false;
   const bool emptied = os::SetFileLength(fd, 0);
-  const int error = os::LastErrorCode();
+  const int error = errno;
   os::CloseFile(fd);
-  if (!emptied) os::SetLastErrorCode(error);
+  errno = error;
   return emptied;
 }
 
@@ -48,5 +49,5 @@ std::string RemovePartialFile(const std::string& name) {
   os::FileStatus status;
   if (!os::StatusOfPath(name.c_str(), status) || !status.regular) return "";  // gone, a device, a pipe: left alone
   const bool done = IsLink(name) ? EmptyFile(name) : os::RemoveFile(name.c_str());
-  return done ? std::string() : os::ErrorText(os::LastErrorCode());
+  return done ? std::string() : std::strerror(errno);
 }

@@ -100,7 +100,9 @@ class TWinControl : public TControl {
   // Whether the Tab key stops on this control itself (containers do not).
   virtual bool IsTabStop() const { return true; }
 
-  // Gives this control the keyboard focus (its form becomes the active window).
+  // Gives this control the keyboard focus within its form: at once when the
+  // form is the active window, else when the form is next activated (another
+  // window of the program keeps the activation it has).
   void SetFocus();
 
   // The children, in the order they were given this parent.

@@ -268,6 +268,8 @@ namespace win32 {
 
 void KeepClientSize(TForm& form) { FitClientArea(form.Peer()); }
 
+void RememberFocus(TForm& form, HWND control) { form.Peer().lastFocus = control; }
+
 HFONT FontOf(HWND window) {
   TForm* form = FormOf(window);
   return form != nullptr ? form->Peer().font : nullptr;

@@ -29,6 +29,9 @@ HFONT FontOf(HWND window);
 // given, after something (a menu bar) took room from it.
 void KeepClientSize(TForm& form);
 
+// Makes `control` the one the form gives the focus to when it is activated.
+void RememberFocus(TForm& form, HWND control);
+
 // Sizes a static control to its text in its font.
 void FitToText(HWND label);
 

@@ -234,9 +234,17 @@ bool IsEnabled(TWindowHandle window) { return IsWindowEnabled(Hwnd(window)) != F
 
 void SetEnabled(TWindowHandle window, bool enabled) { EnableWindow(Hwnd(window), enabled ? TRUE : FALSE); }
 
-// As Tab does: an edit box gets its text selected.
+// As Tab does: an edit box gets its text selected. A form that is not the
+// active window (another of the program's windows is) is not activated: the
+// control gets the focus when the form is activated next.
 void SetFocus(TWindowHandle window) {
-  if (auto* control = dynamic_cast<TWinControl*>(ControlOf(Hwnd(window)))) Focus(control);
+  auto* control = dynamic_cast<TWinControl*>(ControlOf(Hwnd(window)));
+  if (control == nullptr) return;
+  HWND active = GetActiveWindow();
+  if (active == nullptr || active == GetAncestor(Hwnd(window), GA_ROOT))
+    Focus(control);
+  else if (TForm* form = win32::FormOf(Hwnd(window)))
+    win32::RememberFocus(*form, Hwnd(window));
 }
 
 void SetName(TWindowHandle, const std::string&) {}
