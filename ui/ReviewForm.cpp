@@ -132,10 +132,12 @@ bool TfrmReview::ShowList(const std::string& file) {
   CloseList();
   std::string error;
   bool opened = false;
-  WorkWhileBusy([&] { opened = list_.Open(file, error); });
-  view_.Reset();
   cbReason->ItemIndex = 0;
-  view_.SetFilter(0);
+  WorkWhileBusy([&] {
+    opened = list_.Open(file, error);
+    view_.SetFilter(0);
+    view_.Reset();
+  });
   grRecords->Refresh();
   grRecords->SetSortMark(-1, false);
   if (opened) grRecords->FitColumns();
