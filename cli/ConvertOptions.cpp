@@ -160,6 +160,8 @@ std::string RefuseValue(const OptionSpec& spec, const std::string& value) {
       break;
     case Kind::kColumnName:
       if (TrimBlanks(value).empty()) return name + " needs the name of a column of the header";
+      // 0 stood for "none" with the fixed-width columns; no header names a column so.
+      if (TrimBlanks(value) == "0") return name + " needs the name of a column of the header, not 0 (leave the option out instead)";
       break;
     case Kind::kSwitch:
       break;

@@ -21,12 +21,14 @@ class ReviewList {
     target_.sink = &writer_;
     target_.file = request.review.c_str();
     target_.optional = request.reviewOptional;
+    writer_.LimitRows(request.reviewRowLimit);
   }
 
   const ReviewTarget& Target() const { return target_; }
 
   RunOutcome Outcome(const RunResult& result) const {
-    return {result.counts, target_.sink != nullptr ? writer_.Listed() : 0, result.reviewWritten};
+    const bool lists = target_.sink != nullptr;
+    return {result.counts, lists ? writer_.Listed() : 0, lists ? writer_.Needed() : 0, result.reviewWritten};
   }
 
  private:

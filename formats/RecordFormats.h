@@ -37,6 +37,9 @@ struct ConversionRequest {
   // A review list nobody asked for by name (the window's own): when it cannot
   // be written, the run goes on without it.
   bool reviewOptional = false;
+  // The most records the review list holds; the rest are counted only
+  // (negative: no limit).
+  std::int64_t reviewRowLimit = -1;
   // Delimited text: the separator's name and the columns' header names.
   std::string separator;
   std::string siteField, histField, behField, icd3HistField, icd3BehField, flagsField, conversionField;
@@ -57,6 +60,7 @@ struct RecordIdTitles {
 struct RunOutcome {
   RunCounts counts;
   std::int64_t listed = 0;     // records listed for review
+  std::int64_t needed = 0;     // records that need review (more than listed when the list's rows were limited)
   bool reviewWritten = false;  // the review file is in place, whole
 };
 

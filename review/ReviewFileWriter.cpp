@@ -41,7 +41,7 @@ ReviewFileWriter::~ReviewFileWriter() = default;
 
 void ReviewFileWriter::Begin(const char* path, int descriptor) {
   WithCallPath("Begin()", [&] {
-    listed_ = 0;
+    listed_ = needed_ = 0;
     if (descriptor >= 0)
       file_.OpenDescriptor(descriptor);
     else if (!file_.Open(path) || !file_.Empty())
@@ -126,6 +126,8 @@ struct ReviewFileWriter::RowTails {
 // A row is built straight in the file's buffer; one too long for it (an ID
 // of many thousand characters) is built aside and copied in pieces.
 void ReviewFileWriter::Add(const ReviewRecord& record) {
+  ++needed_;
+  if (rowLimit_ >= 0 && listed_ >= rowLimit_) return;
   const std::string& tail = record.texts != nullptr ? tails_->Of(*record.codes, *record.texts) : tails_->Of(*record.codes);
   const std::string_view id = record.identity.first, id2 = record.identity.second;
   const std::size_t room = 24 + 2 + CsvFieldRoom(id) + CsvFieldRoom(id2) + tail.size();

@@ -45,7 +45,14 @@ class ReviewFileWriter : public ReviewSink {
   // Writes what is left and closes.
   void End() override;
 
+  // Lists the first `rows` records handed to Add and only counts the rest
+  // (negative: every record is listed).
+  void LimitRows(std::int64_t rows) { rowLimit_ = rows; }
+
+  // Records listed in the file, and records handed to Add (more than listed
+  // when the rows were limited).
   std::int64_t Listed() const { return listed_; }
+  std::int64_t Needed() const { return needed_; }
   const std::string& Name() const { return name_; }
 
  private:
@@ -59,6 +66,8 @@ class ReviewFileWriter : public ReviewSink {
   std::string row_;  // a row too long for the file's buffer, built aside
   std::unique_ptr<RowTails> tails_;
   std::int64_t listed_ = 0;
+  std::int64_t needed_ = 0;
+  std::int64_t rowLimit_ = -1;
 };
 
 }  // namespace review

@@ -1,8 +1,10 @@
 #include "review/ReviewList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "OsFile.h"
 #include "review/CsvField.h"
 #include "review/ReviewReason.h"
 
@@ -18,15 +20,20 @@ std::string_view WithoutLineEnd(std::string_view row) {
 }
 
 // Follows the structure of CSV rows over the bytes of a file, block by block:
-// where each row starts and the first character of its four flags columns.
+// where each row starts, the first character of its four flags columns, and
+// the length of each of its values (the row with the longest value of each
+// column is noted; the first row, the header, is passed over there).
 // A row that ends in the same block and holds no quote (almost every row) is
 // read in one pass to its line end; any other row goes byte by byte through
 // the quotes, and across blocks. The reason, the last column, is passed over
 // to the line end in one search when it is not quoted.
 class RowScanner {
  public:
-  explicit RowScanner(std::vector<std::uint64_t>& starts, std::vector<std::uint8_t>& kinds)
-      : starts_(starts), kinds_(kinds) {}
+  explicit RowScanner(std::vector<std::uint64_t>& starts, std::vector<std::uint8_t>& kinds,
+                      std::array<std::size_t, kColumnCount>& longestRow)
+      : starts_(starts), kinds_(kinds), longestRow_(longestRow) {}
+
+  std::size_t Rows() const { return starts_.size(); }
 
   void Scan(const char* bytes, std::size_t count, std::uint64_t offset) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -42,8 +49,10 @@ class RowScanner {
       }
       if (!fieldQuoted_ && !atFieldStart_ && field_ >= kReason) {
         const void* lineEnd = std::memchr(bytes + i, '\n', count - i);
+        const std::size_t to = lineEnd == nullptr ? count : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes);
+        Lengthen(to - i);
         if (lineEnd == nullptr) return;
-        i = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes);
+        i = to;
       }
       Take(bytes[i], offset + i);
     }
@@ -56,12 +65,19 @@ class RowScanner {
 
   // A row without quotes, from its start to its line end.
   void PlainRow(const char* row, const char* lineEnd) {
-    for (const char* p = row; p < lineEnd && field_ <= kInvalidBehavior; ++p) {
-      if (*p == ',')
+    const char* fieldStart = row;
+    const char* p = row;
+    for (; p < lineEnd && field_ <= kInvalidBehavior; ++p) {
+      if (*p == ',') {
+        lengths_[field_] = static_cast<std::size_t>(p - fieldStart);
+        fieldStart = p + 1;
         ++field_;
-      else if (*p != '\r')
+      } else if (*p != '\r') {
         Note(*p);
+      }
     }
+    const char* end = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+    if (field_ < kColumnCount) lengths_[field_] = static_cast<std::size_t>(std::max(end, fieldStart) - fieldStart);
   }
 
   // One byte of a row that may hold quotes.
@@ -98,15 +114,23 @@ class RowScanner {
   void Note(char c) {
     if (field_ >= kHandReview && field_ <= kInvalidBehavior && flags_[field_ - kHandReview] == 0)
       flags_[field_ - kHandReview] = c;
+    Lengthen(1);
     nonEmpty_ = true;
     atFieldStart_ = false;
+  }
+
+  // The value of the field read grew by `bytes`.
+  void Lengthen(std::size_t bytes) {
+    if (field_ < kColumnCount) lengths_[field_] += bytes;
   }
 
   void EndRow(std::uint64_t next) {
     if (nonEmpty_ || field_ > 0) {  // an empty line is no row
       starts_.push_back(start_);
       kinds_.push_back(ReasonKinds(flags_[0], flags_[1], flags_[2], flags_[3]));
+      NoteLengths();
     }
+    lengths_.fill(0);
     start_ = next;
     field_ = 0;
     nonEmpty_ = false;
@@ -115,8 +139,23 @@ class RowScanner {
     std::memset(flags_, 0, sizeof flags_);
   }
 
+  // The row just ended (its index in starts_) holds a longer value of a column
+  // than the rows before it.
+  void NoteLengths() {
+    const std::size_t row = starts_.size() - 1;
+    if (row == 0) return;  // the header
+    for (std::size_t column = 0; column < longest_.size(); ++column)
+      if (row == 1 || lengths_[column] > longest_[column]) {
+        longest_[column] = lengths_[column];
+        longestRow_[column] = row;
+      }
+  }
+
   std::vector<std::uint64_t>& starts_;
   std::vector<std::uint8_t>& kinds_;
+  std::array<std::size_t, kColumnCount>& longestRow_;  // index in starts_
+  std::array<std::size_t, kColumnCount> longest_{};
+  std::array<std::size_t, kColumnCount> lengths_{};    // of the row being read
   std::uint64_t start_ = 0;
   int field_ = 0;
   bool quoted_ = false;
@@ -126,13 +165,23 @@ class RowScanner {
   char flags_[4] = {};
 };
 
+// Whether the rows found (the header among them) are more than a list may have.
+bool TooLong(std::size_t rows, std::size_t maxRows, const std::string& path, std::string& error) {
+  if (rows <= maxRows + 1) return false;
+  error = "Review File \"" + path + "\" has more than " + std::to_string(maxRows) +
+          " rows, more than the window shows; list fewer records in it.";
+  return true;
+}
+
 }  // namespace
+
+ReviewList::~ReviewList() { Close(); }
 
 bool ReviewList::Open(const std::string& path, std::string& error) {
   Close();
   path_ = path;
-  file_.open(path, std::ios::binary);
-  if (!file_.is_open()) {
+  file_ = os::OpenFile(path.c_str(), os::OpenMode{});
+  if (file_ < 0) {
     error = "Review File \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".";
     return false;
   }
@@ -144,8 +193,8 @@ bool ReviewList::Open(const std::string& path, std::string& error) {
 }
 
 void ReviewList::Close() {
-  if (file_.is_open()) file_.close();
-  file_.clear();
+  if (file_ >= 0) os::CloseFile(file_);
+  file_ = -1;
   starts_.clear();
   kinds_.clear();
   headerEnd_ = 0;
@@ -155,19 +204,23 @@ void ReviewList::Close() {
 bool ReviewList::Index(std::string& error) {
   std::vector<std::uint64_t> starts;  // the header is the first row found
   std::vector<std::uint8_t> kinds;
-  RowScanner scanner(starts, kinds);
+  std::array<std::size_t, kColumnCount> longestRow{};
+  RowScanner scanner(starts, kinds, longestRow);
   std::vector<char> block(blockSize_);
   std::uint64_t offset = 0;
-  while (file_.read(block.data(), static_cast<std::streamsize>(block.size())) || file_.gcount() > 0) {
-    const auto count = static_cast<std::size_t>(file_.gcount());
-    scanner.Scan(block.data(), count, offset);
-    offset += count;
-  }
-  if (file_.bad()) {
-    error = "Review File \"" + path_ + "\" cannot be read to its end.";
-    return false;
+  for (;;) {
+    const std::int64_t count = os::ReadFile(file_, block.data(), static_cast<std::int64_t>(block.size()));
+    if (count < 0) {
+      error = "Review File \"" + path_ + "\" cannot be read to its end: " + std::strerror(errno) + ".";
+      return false;
+    }
+    if (count == 0) break;
+    scanner.Scan(block.data(), static_cast<std::size_t>(count), offset);
+    offset += static_cast<std::uint64_t>(count);
+    if (TooLong(scanner.Rows(), maxRows_, path_, error)) return false;
   }
   scanner.End(offset);
+  if (TooLong(scanner.Rows(), maxRows_, path_, error)) return false;
 
   std::vector<std::string> titles;
   if (!starts.empty()) {
@@ -186,6 +239,8 @@ bool ReviewList::Index(std::string& error) {
   starts.erase(starts.begin());
   starts.push_back(offset);
   kinds.erase(kinds.begin());
+  for (std::size_t& row : longestRow) row = row > 0 ? row - 1 : 0;
+  longestRow_ = longestRow;
   starts.shrink_to_fit();  // the index is kept for as long as the list is shown
   kinds.shrink_to_fit();
   starts_ = std::move(starts);
@@ -193,12 +248,14 @@ bool ReviewList::Index(std::string& error) {
   return true;
 }
 
-std::string ReviewList::ReadBytes(std::uint64_t from, std::uint64_t to) {
+// A read that fails gives what was read before it (no bytes at worst): the
+// list shows an empty value rather than stop; a copy of it asks `complete`.
+std::string ReviewList::ReadBytes(std::uint64_t from, std::uint64_t to, bool* complete) const {
   std::string bytes(static_cast<std::size_t>(to - from), '\0');
-  file_.clear();
-  file_.seekg(static_cast<std::streamoff>(from));
-  file_.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0)));
+  const std::int64_t got =
+      os::ReadFileAt(file_, static_cast<std::int64_t>(from), bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  if (got != static_cast<std::int64_t>(bytes.size()) && complete != nullptr) *complete = false;
+  bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
   return bytes;
 }
 
@@ -212,16 +269,21 @@ std::string ReviewList::Cell(std::size_t row, int column) {
   return index < cached.fields.size() ? cached.fields[index] : std::string();
 }
 
-std::string ReviewList::HeaderBytes() {
-  std::string bytes(WithoutLineEnd(ReadBytes(0, headerEnd_)));
+std::string ReviewList::LongestValue(int column) {
+  if (RowCount() == 0) return "";
+  return Cell(longestRow_[static_cast<std::size_t>(column)], column);
+}
+
+std::string ReviewList::HeaderBytes(bool* complete) {
+  std::string bytes(WithoutLineEnd(ReadBytes(0, headerEnd_, complete)));
   return bytes.append(kLineEnd);
 }
 
-std::size_t ReviewList::ReadPiece(std::size_t first,
-                                  const std::function<void(std::size_t, std::string_view)>& visit) {
+std::size_t ReviewList::ReadPiece(std::size_t first, const std::function<void(std::size_t, std::string_view)>& visit,
+                                  bool* complete) const {
   std::size_t last = first + 1;
   while (last < RowCount() && starts_[last + 1] - starts_[first] <= kPieceSize) ++last;
-  const std::string piece = ReadBytes(starts_[first], starts_[last]);
+  const std::string piece = ReadBytes(starts_[first], starts_[last], complete);
   for (std::size_t row = first; row < last; ++row) {
     const std::size_t from = static_cast<std::size_t>(starts_[row] - starts_[first]);
     const std::size_t to = std::min(piece.size(), static_cast<std::size_t>(starts_[row + 1] - starts_[first]));
@@ -230,7 +292,7 @@ std::size_t ReviewList::ReadPiece(std::size_t first,
   return last;
 }
 
-void ReviewList::ForEachValue(int column, const std::function<void(std::size_t, std::string_view)>& visit) {
+void ReviewList::ForEachValue(int column, const std::function<void(std::size_t, std::string_view)>& visit) const {
   std::string scratch;
   for (std::size_t first = 0; first < RowCount();)
     first = ReadPiece(first, [&](std::size_t row, std::string_view bytes) {
@@ -238,19 +300,25 @@ void ReviewList::ForEachValue(int column, const std::function<void(std::size_t, 
     });
 }
 
-void ReviewList::ForEachRow(const std::vector<std::uint32_t>& rows, const std::function<void(std::string_view)>& visit) {
+bool ReviewList::ForEachRow(const std::vector<std::uint32_t>& rows,
+                            const std::function<void(std::string_view)>& visit) const {
+  bool complete = true;
   if (!std::is_sorted(rows.begin(), rows.end())) {
-    for (std::uint32_t row : rows) visit(WithoutLineEnd(ReadBytes(starts_[row], starts_[row + 1])));
-    return;
+    for (std::uint32_t row : rows) visit(WithoutLineEnd(ReadBytes(starts_[row], starts_[row + 1], &complete)));
+    return complete;
   }
   auto next = rows.begin();
   while (next != rows.end())
-    ReadPiece(*next, [&](std::size_t row, std::string_view bytes) {
-      if (next != rows.end() && *next == row) {
-        visit(bytes);
-        ++next;
-      }
-    });
+    ReadPiece(
+        *next,
+        [&](std::size_t row, std::string_view bytes) {
+          if (next != rows.end() && *next == row) {
+            visit(bytes);
+            ++next;
+          }
+        },
+        &complete);
+  return complete;
 }
 
 }  // namespace review

@@ -1,7 +1,9 @@
 #include "review/ReviewListView.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <string_view>
 
@@ -160,35 +162,50 @@ void ReviewListView::ApplyFilter() {
   shown_.shrink_to_fit();
 }
 
+void ReviewListView::SortBy(int column, bool descending) {
+  ShowOrder(SortedOrder(column, descending), column, descending);
+}
+
 // Rows are placed by the rank of their value: a counting sort, stable, so rows
 // with equal values stay in file order.
-void ReviewListView::SortBy(int column, bool descending) {
+std::vector<std::uint32_t> ReviewListView::SortedOrder(int column, bool descending) const {
+  std::vector<std::uint32_t> order(list_.RowCount());
+  std::iota(order.begin(), order.end(), 0u);
+  if (column < 0) return order;
+  ColumnValues values(list_.RowCount());
+  list_.ForEachValue(column, [&](std::size_t, std::string_view value) { values.Add(value); });
+  std::vector<std::uint32_t> rank = values.Ranks();
+  if (descending)
+    for (std::uint32_t& r : rank) r = static_cast<std::uint32_t>(rank.size() - 1) - r;
+  std::vector<std::uint32_t> firstOfRank(rank.size() + 1, 0);
+  for (std::size_t row = 0; row < order.size(); ++row) ++firstOfRank[rank[values.ValueOf(row)] + 1];
+  std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
+  for (std::size_t row = 0; row < order.size(); ++row)
+    order[firstOfRank[rank[values.ValueOf(row)]]++] = static_cast<std::uint32_t>(row);
+  return order;
+}
+
+void ReviewListView::ShowOrder(std::vector<std::uint32_t> order, int column, bool descending) {
   sortColumn_ = column;
   descending_ = descending;
-  std::iota(order_.begin(), order_.end(), 0u);
-  if (column >= 0) {
-    ColumnValues values(list_.RowCount());
-    list_.ForEachValue(column, [&](std::size_t, std::string_view value) { values.Add(value); });
-    std::vector<std::uint32_t> rank = values.Ranks();
-    if (descending)
-      for (std::uint32_t& r : rank) r = static_cast<std::uint32_t>(rank.size() - 1) - r;
-    std::vector<std::uint32_t> firstOfRank(rank.size() + 1, 0);
-    for (std::size_t row = 0; row < order_.size(); ++row) ++firstOfRank[rank[values.ValueOf(row)] + 1];
-    std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
-    for (std::size_t row = 0; row < order_.size(); ++row)
-      order_[firstOfRank[rank[values.ValueOf(row)]]++] = static_cast<std::uint32_t>(row);
-  }
+  order_ = std::move(order);
   ApplyFilter();
 }
 
 bool ReviewListView::SaveAs(const std::string& path, std::string& error) {
   ReplacingFile file;
   if (file.Open(path)) {
-    file.Write(list_.HeaderBytes());
-    list_.ForEachRow(shown_, [&](std::string_view row) {
+    bool read = true;
+    file.Write(list_.HeaderBytes(&read));
+    read = list_.ForEachRow(shown_, [&](std::string_view row) {
       file.Write(row);
       file.Write("\r\n");
-    });
+    }) && read;
+    if (!read) {  // the copy would lack rows: the target stays as it was
+      error = "\"" + path + "\" was not written: the list \"" + list_.Path() + "\" could not be read: " +
+              std::strerror(errno) + ".";
+      return false;
+    }
     if (file.Commit()) return true;
   }
   error = "\"" + path + "\" cannot be written: " + file.Error() + ".";

@@ -7,7 +7,9 @@
 // while it sorts. Values that are whole numbers (blanks around them allowed)
 // sort by their value, before all other text, which sorts byte by byte; rows
 // with equal values keep their file order, in either direction. Changing the
-// filter keeps the order, and sorting keeps the filter.
+// filter keeps the order, and sorting keeps the filter. An order can be worked
+// out on another thread (SortedOrder reads only the list's file) while the
+// view shows the old one, and put in place afterwards (ShowOrder).
 #ifndef ICD_REVIEW_REVIEWLISTVIEW_H
 #define ICD_REVIEW_REVIEWLISTVIEW_H
 
@@ -29,6 +31,10 @@ class ReviewListView {
   void SetFilter(std::uint8_t kinds);
   // Orders the rows by a column's values; a column below 0 means file order.
   void SortBy(int column, bool descending);
+  // SortBy in two steps: every row of the list in the order asked for, and
+  // that order put in place.
+  std::vector<std::uint32_t> SortedOrder(int column, bool descending) const;
+  void ShowOrder(std::vector<std::uint32_t> order, int column, bool descending);
 
   std::size_t RowCount() const { return shown_.size(); }
   std::size_t FileRow(std::size_t shown) const { return shown_[shown]; }

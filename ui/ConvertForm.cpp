@@ -4,6 +4,7 @@
 
 #include "EscapedErrors.h"
 #include "ReviewForm.h"
+#include "TemporaryReviewLists.h"
 #include "ZdStartup.h"
 #include "batch/ICDException.h"
 
@@ -13,6 +14,7 @@ TfrmConvert* frmConvert = nullptr;
 
 TfrmConvert::TfrmConvert(TComponent* Owner) : TForm(Owner) {
   CreateControls();
+  RemoveStaleTemporaryLists();
   Application->OnException = ShowEscapedException;
   ZdStartup();
   SettingsFileName = "";

@@ -9,7 +9,13 @@
 // Review menu shows them (ReviewForm.h): in the Review File Name when one is
 // given (then the end of the run offers to show them), else in a temporary
 // file that the window removes when the next run replaces it or the window
-// goes. A temporary list never makes a run fail.
+// goes (the lists of windows that were killed go when a window next starts).
+// A temporary list never makes a run fail and holds at most
+// review::ReviewList::kMaxRows records, so that it can always be shown.
+//
+// A run's boxes ("Error!", "Finished", ...) leave the keyboard focus on the
+// field they are about (the Input File Name when none), never on Run, so that
+// one more Enter does not run the whole conversion again.
 #pragma once
 
 #include <array>
@@ -106,7 +112,8 @@ class TfrmConvert : public vcl::TForm {
   void pbCancelClick(vcl::TObject* Sender);
   // A record format was chosen: the column and length boxes are enabled for
   // fixed-width records; for delimited text the column boxes hold column
-  // names (each format keeps its own texts) and the lengths do not apply.
+  // names (each format keeps its own texts), their labels call them so, an
+  // empty box shows the NAACCR name it takes, and the lengths do not apply.
   void RecordFormatClick(vcl::TObject* Sender);
   void pbInputBrowseClick(vcl::TObject* Sender);
   void pbOutputBrowseClick(vcl::TObject* Sender);
@@ -125,7 +132,10 @@ class TfrmConvert : public vcl::TForm {
   // current settings file, as File > Open... does with the name it is given.
   // A file that cannot be read is shown in a message box (its message, which
   // names the file, as the caption; the message and the call path as the
-  // text) and changes nothing; returns false.
+  // text) and changes nothing; returns false. A file that another program
+  // holds locked is waited for with the windows painting; after a moment a
+  // window says what is waited for, and its Cancel gives up (false, nothing
+  // changed).
   bool LoadSettingsFile(const std::string& FileName);
 
  private:
@@ -153,10 +163,14 @@ class TfrmConvert : public vcl::TForm {
 
   // Run command.
   void TidyFields();
+  // Shows the first failed check; the focus then goes to its field.
   bool FieldsAreValid();
-  // Runs the conversion of the chosen record format with the field texts; the
-  // counts of the completed run.
-  RunCounts RunConversion();
+  // A column name of delimited text that cannot be one ("0"): its message.
+  bool ColumnNamesAreValid();
+  // Runs the conversion of the chosen record format with the field texts and
+  // tells how it ended (RunCommand.cpp).
+  struct RunEnd;
+  RunEnd RunConversion();
   // The request of a run from the fields, for the chosen record format.
   ConversionRequest RunRequest() const;
 
@@ -166,7 +180,8 @@ class TfrmConvert : public vcl::TForm {
   const RecordFormat& ChosenRecordFormat(const std::string& input) const;
 
   // The review list of a run: the Review File Name, or a temporary list of
-  // the window's own when none is given; then what the run listed.
+  // the window's own when none is given (its rows limited to what the review
+  // window shows); then what the run listed.
   void ChooseReviewList(ConversionRequest& request);
   // The ID columns of the review settings, "0" for an empty one.
   void TakeIdColumns(ConversionRequest& request) const;
@@ -174,7 +189,7 @@ class TfrmConvert : public vcl::TForm {
   void OfferReviewList();
   void DropTemporaryList();
 
-  // File choosers.
+  // File choosers: the dialog starts in the folder of the name in the field.
   void Browse(vcl::TOpenDialog* dialog, vcl::TOpenOption option, const char* title,
               vcl::TEdit* field);
 
@@ -191,16 +206,21 @@ class TfrmConvert : public vcl::TForm {
 
   ZdString SettingsFileName;
 
+  vcl::TWinControl* focusAfterRun_ = nullptr;  // where a run's boxes leave the focus
+
   std::string listedFile_;      // the review list of the last run; empty: none
-  std::int64_t listedCount_ = 0;
+  std::int64_t listedCount_ = 0;   // records listed in it
+  std::int64_t neededCount_ = 0;   // records that needed review (more when a temporary list was full)
   bool listedInNamedFile_ = false;
   std::string temporaryList_;   // a temporary list this window made; empty: none
 
   // The seven boxes that hold a column number for fixed-width records and a
   // column name for delimited text (RecordFormatChoice.cpp lists them).
   static constexpr std::size_t kColumnBoxCount = 7;
+  static constexpr std::size_t kSwappedCaptionCount = 9;  // their labels and the two notes "Optional - ..."
   bool namesShown_ = false;  // the column boxes show column names
   std::array<std::string, kColumnBoxCount> keptColumnTexts_;  // the set not shown
+  std::array<std::string, kSwappedCaptionCount> keptCaptions_;  // likewise; empty: the names' captions
 };
 
 extern TfrmConvert* frmConvert;

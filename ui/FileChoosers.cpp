@@ -1,7 +1,10 @@
 // The three Browse buttons: each fills its file-name field from a file
-// dialog. A cancelled dialog leaves the field as it was.
+// dialog. A cancelled dialog leaves the field as it was. The dialog starts in
+// the folder of the name in the field, when that folder exists (its name box
+// stays empty).
 #include "ConvertForm.h"
 
+#include "FieldFolder.h"
 #include "ZdFileName.h"
 #include "batch/ICDException.h"
 
@@ -55,6 +58,7 @@ void TfrmConvert::Browse(TOpenDialog* dialog, TOpenOption option, const char* ti
   dialog->FileName = "";
   dialog->DefaultExt = "";
   ZdFileName current(field->Text().c_str());
+  dialog->InitialDir = FolderOfName(field->Text());
   if (!dialog->Execute()) return;
   field->Text = dialog->FileName;
   field->Text = Trim(field->Text);

@@ -1,18 +1,53 @@
+// Through the operating-system layer, so that a name in any script is found
+// on every system. A name is a symbolic link when resolving it leads
+// elsewhere than resolving its folder and adding its last part does (letter
+// case aside, which Windows does not tell apart).
 #include "PartialFiles.h"
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
-namespace fs = std::filesystem;
+#include "OsFile.h"
+#include "OsPath.h"
+#include "OsReplace.h"
+
+namespace {
+
+bool SameLetters(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsLink(const std::string& name) {
+  std::string full;
+  if (!os::FullPathName(name.c_str(), full)) return false;
+  const std::string folder = os::FolderOf(full);
+  const std::size_t last = full.find_last_of("/\\");
+  const std::string resolvedFolder = os::ReplaceTarget(folder.c_str());
+  const char separator = full[last];
+  const bool endsInSeparator = !resolvedFolder.empty() && (resolvedFolder.back() == '/' || resolvedFolder.back() == '\\');
+  const std::string expected = resolvedFolder + (endsInSeparator ? "" : std::string(1, separator)) + full.substr(last + 1);
+  return !SameLetters(os::ReplaceTarget(full.c_str()), expected);
+}
+
+bool EmptyFile(const std::string& name) {
+  const int fd = os::OpenFile(name.c_str(), os::OpenMode{.write = true});
+  if (fd < 0) return false;
+  const bool emptied = os::SetFileLength(fd, 0);
+  const int error = errno;
+  os::CloseFile(fd);
+  errno = error;
+  return emptied;
+}
+
+}  // namespace
 
 std::string RemovePartialFile(const std::string& name) {
-  std::error_code ignored;  // a name that is gone, or unreadable, is left alone
-  const fs::file_status own = fs::symlink_status(name, ignored);
-  const bool leadsToPlainFile = fs::is_symlink(own) && fs::is_regular_file(fs::status(name, ignored));
-  std::error_code error;
-  if (fs::is_regular_file(own))
-    fs::remove(name, error);
-  else if (leadsToPlainFile)
-    fs::resize_file(name, 0, error);
-  return error ? error.message() : std::string();
+  os::FileStatus status;
+  if (!os::StatusOfPath(name.c_str(), status) || !status.regular) return "";  // gone, a device, a pipe: left alone
+  const bool done = IsLink(name) ? EmptyFile(name) : os::RemoveFile(name.c_str());
+  return done ? std::string() : std::strerror(errno);
 }

@@ -3,7 +3,9 @@
 // length boxes do not apply and are disabled (their texts are kept for a
 // return to fixed width). With delimited text the seven column boxes hold
 // column names instead of numbers, each format keeping its own texts (they
-// are swapped as the choice changes), the boxes widen into the room the
+// are swapped as the choice changes), their labels name them as column names
+// (the fixed-width captions come back with fixed width), an empty box shows
+// the NAACCR item name it takes, the boxes widen into the room the
 // fixed-width layout leaves beside them, the two lengths are disabled and the
 // separator choice applies. The choice is kept in settings files under its
 // own key, which a file saved for fixed-width records does not hold.
@@ -14,6 +16,7 @@
 #include <iterator>
 
 #include "batch/ICDException.h"
+#include "formats/csv/CsvColumns.h"
 
 using namespace vcl;
 
@@ -22,19 +25,56 @@ namespace {
 constexpr char kNaaccrXmlName[] = "naaccr-xml";
 constexpr char kDelimitedTextName[] = "csv";
 
-// A box that holds a column: its width for a number (as laid out) and for a name.
+// A box that holds a column: its left edge and width for a number (as laid
+// out) and for a name (the input boxes start further left, where their
+// shorter labels leave room, as the record format choice stands to their
+// right), the part of a delimited-text run it names (whose NAACCR name an empty
+// box takes), and its label with the caption delimited text gives it (the
+// fixed-width caption is the layout's, ConvertFormLayout.cpp).
 struct ColumnBox {
   TEdit* TfrmConvert::*box;
-  int numberWidth;
-  int nameWidth;
+  int numberLeft, numberWidth;
+  int nameLeft, nameWidth;
+  std::string CsvColumnNames::*part;
+  TLabel* TfrmConvert::*label;
+  const char* nameCaption;
 };
 
 constexpr ColumnBox kColumnBoxes[] = {
-    {&TfrmConvert::ebSiteCol, 50, 65},      {&TfrmConvert::ebHistCol, 50, 65},
-    {&TfrmConvert::ebBehCol, 50, 65},       {&TfrmConvert::ebICD3HistCol, 50, 150},
-    {&TfrmConvert::ebICD3BehCol, 50, 150},  {&TfrmConvert::ebFlagsCol, 50, 150},
-    {&TfrmConvert::ebConversion, 50, 150},
+    {&TfrmConvert::ebSiteCol, 260, 50, 205, 120, &CsvColumnNames::site, &TfrmConvert::Label2,
+     "ICD-O-2 Site Column Name:"},
+    {&TfrmConvert::ebHistCol, 260, 50, 205, 120, &CsvColumnNames::histology, &TfrmConvert::Label3,
+     "ICD-O-2 Histology Column Name:"},
+    {&TfrmConvert::ebBehCol, 260, 50, 205, 120, &CsvColumnNames::behavior, &TfrmConvert::Label4,
+     "ICD-O-2 Behavior Column Name:"},
+    {&TfrmConvert::ebICD3HistCol, 260, 50, 260, 150, &CsvColumnNames::newHistology, &TfrmConvert::Label7,
+     "ICD-O-3 Histology Column Name:"},
+    {&TfrmConvert::ebICD3BehCol, 260, 50, 260, 150, &CsvColumnNames::newBehavior, &TfrmConvert::Label8,
+     "ICD-O-3 Behavior Column Name:"},
+    {&TfrmConvert::ebFlagsCol, 260, 50, 260, 150, &CsvColumnNames::flags, &TfrmConvert::Label9,
+     "Conversion Flags Column Name:"},
+    {&TfrmConvert::ebConversion, 260, 50, 260, 150, &CsvColumnNames::conversion, &TfrmConvert::Label13,
+     "ICD-O-3 Conversion Flag Column Name:"},
 };
+
+// The notes under the two optional boxes, as delimited text has them.
+struct OptionalNote {
+  TLabel* TfrmConvert::*label;
+  const char* nameCaption;
+};
+
+constexpr OptionalNote kOptionalNotes[] = {
+    {&TfrmConvert::Label14, "Optional - leave empty if not wanted."},
+    {&TfrmConvert::Label12, "Optional - leave empty if not wanted."},
+};
+
+// Shows one caption set's text and keeps the other's for a return; `kept`
+// starts empty, standing for the name caption.
+void SwapCaption(TLabel* label, std::string& kept, const char* nameCaption) {
+  std::string shown = label->Caption();
+  label->Caption = kept.empty() ? std::string(nameCaption) : kept;
+  kept = std::move(shown);
+}
 
 // The boxes that only fixed-width records have.
 constexpr TEdit* TfrmConvert::*kLengthBoxes[] = {&TfrmConvert::ebInLength, &TfrmConvert::ebOutLength};
@@ -61,15 +101,16 @@ bool SameLetters(const std::string& a, const std::string& b) {
          });
 }
 
-void SetWidth(TEdit* box, int width) {
+void Place(TEdit* box, int left, int width) {
   const TRect at = box->BoundsRect();
-  box->SetBounds(at.Left, at.Top, width, at.Height);
+  box->SetBounds(left, at.Top, width, at.Height);
 }
 
 }  // namespace
 
 void TfrmConvert::RecordFormatClick(TObject*) {
   static_assert(std::size(kColumnBoxes) == kColumnBoxCount);
+  static_assert(std::size(kColumnBoxes) + std::size(kOptionalNotes) == kSwappedCaptionCount);
   try {
     ShowColumnNames(DelimitedTextChosen());
     const bool columns = !NaaccrXmlChosen();
@@ -103,13 +144,41 @@ void TfrmConvert::ChooseRecordFormat(const std::string& name) {
 void TfrmConvert::ShowColumnNames(bool names) {
   if (names == namesShown_) return;
   for (std::size_t i = 0; i < kColumnBoxCount; ++i) {
-    TEdit* box = this->*kColumnBoxes[i].box;
+    const ColumnBox& column = kColumnBoxes[i];
+    TEdit* box = this->*column.box;
     std::string shown = box->Text();
     box->Text = keptColumnTexts_[i];
     keptColumnTexts_[i] = std::move(shown);
-    SetWidth(box, names ? kColumnBoxes[i].nameWidth : kColumnBoxes[i].numberWidth);
+    if (names)
+      Place(box, column.nameLeft, column.nameWidth);
+    else
+      Place(box, column.numberLeft, column.numberWidth);
+    box->TextHint = names ? CsvColumnName(CsvColumnNames{}, column.part) : std::string();
   }
+  for (std::size_t i = 0; i < kColumnBoxCount; ++i)
+    SwapCaption(this->*kColumnBoxes[i].label, keptCaptions_[i], kColumnBoxes[i].nameCaption);
+  for (std::size_t i = 0; i < std::size(kOptionalNotes); ++i)
+    SwapCaption(this->*kOptionalNotes[i].label, keptCaptions_[kColumnBoxCount + i], kOptionalNotes[i].nameCaption);
   namesShown_ = names;
+}
+
+// The name box holding "0", which the fixed-width boxes took for "none", is
+// refused: 0 is no column name.
+bool TfrmConvert::ColumnNamesAreValid() {
+  if (!namesShown_) return true;
+  for (std::size_t i = 0; i < kColumnBoxCount; ++i) {
+    TEdit* box = this->*kColumnBoxes[i].box;
+    if (Trim(box->Text) != "0") continue;
+    const std::string naaccr = CsvColumnName(CsvColumnNames{}, kColumnBoxes[i].part);
+    std::string name = kColumnBoxes[i].nameCaption;
+    name.pop_back();  // the colon
+    Application->MessageBox(name + " cannot be 0: leave it empty " +
+                                (naaccr.empty() ? std::string("if not wanted.") : "to take " + naaccr + "."),
+                            "Error!", MB_OK);
+    focusAfterRun_ = box;
+    return false;
+  }
+  return true;
 }
 
 std::string TfrmConvert::ColumnText(TEdit* TfrmConvert::*box, bool names) const {

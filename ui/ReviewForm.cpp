@@ -1,6 +1,10 @@
 // The review-list window: its layout, the list it shows and its commands.
 #include "ReviewForm.h"
 
+#include "BusyWork.h"
+#include "FieldFolder.h"
+#include "RunMessages.h"
+
 #include "review/ReviewColumns.h"
 #include "review/ReviewReason.h"
 
@@ -13,10 +17,12 @@ struct Bounds {
 };
 
 template <class C>
-C* Place(TfrmReview* form, TWinControl* parent, const char* name, Bounds at, int tab = -1) {
+C* Place(TfrmReview* form, TWinControl* parent, const char* name, Bounds at, int tab = -1,
+         int anchors = akLeft | akTop) {
   C* control = new C(form);
   control->Parent = parent;
   control->Name = name;
+  control->Anchors = anchors;
   control->SetBounds(at.left, at.top, at.width, at.height);
   if constexpr (std::is_base_of_v<TWinControl, C>)
     if (tab >= 0) control->TabOrder = tab;
@@ -30,8 +36,8 @@ TLabel* Label(TfrmReview* form, TWinControl* parent, const char* name, const cha
 }
 
 TButton* Button(TfrmReview* form, TWinControl* parent, const char* name, const char* caption, Bounds at, int tab,
-                void (TfrmReview::*onClick)(TObject*)) {
-  TButton* button = Place<TButton>(form, parent, name, at, tab);
+                void (TfrmReview::*onClick)(TObject*), int anchors = akLeft | akTop) {
+  TButton* button = Place<TButton>(form, parent, name, at, tab, anchors);
   button->Caption = caption;
   button->OnClick = Method(form, onClick);
   return button;
@@ -39,16 +45,6 @@ TButton* Button(TfrmReview* form, TWinControl* parent, const char* name, const c
 
 constexpr const char* kListFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
 constexpr const char* kAllReasons = "All reasons";
-
-
-// Shows the hourglass for its lifetime.
-class HourGlass {
- public:
-  HourGlass() { Screen->Cursor = crHourGlass; }
-  ~HourGlass() { Screen->Cursor = crDefault; }
-  HourGlass(const HourGlass&) = delete;
-  HourGlass& operator=(const HourGlass&) = delete;
-};
 
 }  // namespace
 
@@ -66,6 +62,8 @@ class TfrmReview::GridSource : public TGridSource {
   }
   std::int64_t RowCount() override { return list_.IsOpen() ? static_cast<std::int64_t>(view_.RowCount()) : 0; }
   std::string Cell(std::int64_t row, int column) override { return view_.Cell(static_cast<std::size_t>(row), column); }
+  // Record numbers up to the last one, and every other value, fit whole.
+  std::string WidestCell(int column) override { return list_.IsOpen() ? list_.LongestValue(column) : ""; }
 
  private:
   review::ReviewList& list_;
@@ -80,17 +78,23 @@ TfrmReview::TfrmReview(TComponent* Owner, TKeyPressEvent numberKeys)
 
 TfrmReview::~TfrmReview() = default;
 
+// Laid out for a client area of 940 x 520 at 96 dpi, which a 1366 x 768
+// screen at 125 % (1092 x 614 at 96 dpi, less the task bar and the title
+// bar) shows whole; it can be made larger, or smaller down to 720 x 400. The
+// table takes what the window gains, the buttons keep to the bottom right.
 void TfrmReview::CreateControls(TKeyPressEvent numberKeys) {
+  constexpr int kAcross = akLeft | akTop | akRight, kCorner = akRight | akBottom;
   Caption = "Records for Review";
-  SetClientSize(940, 600);
+  SetClientSize(940, 520);
+  SetSizeable(720, 400);
   SetFont("MS Sans Serif", 11);
 
-  GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", {10, 3, 920, 110}, 0);
+  GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", {10, 3, 920, 110}, 0, kAcross);
   GroupBox1->Caption = "Review File Information";
   Label1 = Label(this, GroupBox1, "Label1", "Review File Name:", 10, 25);
-  ebReviewFile = Place<TEdit>(this, GroupBox1, "ebReviewFile", {130, 20, 680, 21}, 0);
+  ebReviewFile = Place<TEdit>(this, GroupBox1, "ebReviewFile", {130, 20, 680, 21}, 0, kAcross);
   pbReviewBrowse = Button(this, GroupBox1, "pbReviewBrowse", "Browse...", {820, 18, 75, 25}, 1,
-                          &TfrmReview::pbReviewBrowseClick);
+                          &TfrmReview::pbReviewBrowseClick, akTop | akRight);
   Label2 = Label(this, GroupBox1, "Label2", "ID Start Column:", 10, 57);
   ebIdCol = Place<TEdit>(this, GroupBox1, "ebIdCol", {130, 50, 50, 21}, 2);
   Label3 = Label(this, GroupBox1, "Label3", "Length:", 200, 57);
@@ -111,22 +115,29 @@ void TfrmReview::CreateControls(TKeyPressEvent numberKeys) {
   cbReason->OnChange = Method(this, &TfrmReview::cbReasonChange);
   lbListed = Label(this, this, "lbListed", "No list shown.", 300, 127);
 
-  grRecords = Place<TVirtualGrid>(this, this, "grRecords", {10, 150, 920, 402}, 2);
+  grRecords = Place<TVirtualGrid>(this, this, "grRecords", {10, 150, 920, 325}, 2, akLeft | akTop | akRight | akBottom);
   grRecords->OnColumnClick = Method(this, &TfrmReview::grRecordsColumnClick);
-  pbSaveList = Button(this, this, "pbSaveList", "Save List As...", {730, 565, 100, 25}, 3, &TfrmReview::pbSaveListClick);
-  pbClose = Button(this, this, "pbClose", "Close", {840, 565, 90, 25}, 4, &TfrmReview::pbCloseClick);
+  pbSaveList = Button(this, this, "pbSaveList", "Save List As...", {730, 485, 100, 25}, 3, &TfrmReview::pbSaveListClick,
+                      kCorner);
+  pbClose = Button(this, this, "pbClose", "Close", {840, 485, 90, 25}, 4, &TfrmReview::pbCloseClick, kCorner);
+  pbClose->Cancel = true;  // Escape closes the window
 
   SaveDialog = new TSaveDialog(this);
   FitFontToCaptions(8);
 }
 
+// The table is emptied first: nothing reads the list while it is opened
+// beside the window's thread.
 bool TfrmReview::ShowList(const std::string& file) {
-  HourGlass busy;
+  CloseList();
   std::string error;
-  const bool opened = list_.Open(file, error);
-  view_.Reset();
+  bool opened = false;
   cbReason->ItemIndex = 0;
-  view_.SetFilter(0);
+  WorkWhileBusy([&] {
+    opened = list_.Open(file, error);
+    view_.SetFilter(0);
+    view_.Reset();
+  });
   grRecords->Refresh();
   grRecords->SetSortMark(-1, false);
   if (opened) grRecords->FitColumns();
@@ -142,14 +153,14 @@ void TfrmReview::CloseList() {
   ShowCount();
 }
 
-// "412 records for review in FILE", or "3 of 412 ..." when filtered.
+// "1,412 records for review in FILE", or "3 of 1,412 ..." when filtered.
 void TfrmReview::ShowCount() {
   if (!list_.IsOpen()) {
     lbListed->Caption = "No list shown.";
     return;
   }
-  const std::size_t total = list_.RowCount(), shown = view_.RowCount();
-  std::string text = shown == total ? std::to_string(total) : std::to_string(shown) + " of " + std::to_string(total);
+  const auto total = static_cast<std::int64_t>(list_.RowCount()), shown = static_cast<std::int64_t>(view_.RowCount());
+  std::string text = shown == total ? GroupedNumber(total) : GroupedNumber(shown) + " of " + GroupedNumber(total);
   text += total == 1 ? " record for review in " : " records for review in ";
   lbListed->Caption = text + list_.Path();
 }
@@ -160,6 +171,7 @@ void TfrmReview::pbReviewBrowseClick(TObject*) {
   SaveDialog->Options << ofOverwritePrompt;
   SaveDialog->Title = "Save Review File As";
   SaveDialog->FileName = "";
+  SaveDialog->InitialDir = FolderOfName(ebReviewFile->Text);
   if (!SaveDialog->Execute()) return;
   ebReviewFile->Text = Trim(SaveDialog->FileName);
 }
@@ -171,12 +183,14 @@ void TfrmReview::cbReasonChange(TObject*) {
   ShowCount();
 }
 
-// A second click on the column sorted by turns the order round.
+// A second click on the column sorted by turns the order round. The order is
+// worked out beside the window's thread, while the table shows the old one.
 void TfrmReview::grRecordsColumnClick(TObject*, int Column) {
   if (!list_.IsOpen()) return;
-  HourGlass busy;
   const bool descending = view_.SortColumn() == Column && !view_.Descending();
-  view_.SortBy(Column, descending);
+  std::vector<std::uint32_t> order;
+  WorkWhileBusy([&] { order = view_.SortedOrder(Column, descending); });
+  view_.ShowOrder(std::move(order), Column, descending);
   grRecords->Refresh();
   grRecords->SetSortMark(Column, descending);
 }
@@ -188,10 +202,12 @@ void TfrmReview::pbSaveListClick(TObject*) {
   SaveDialog->Options << ofOverwritePrompt;
   SaveDialog->Title = "Save Review List As";
   SaveDialog->FileName = "";
+  SaveDialog->InitialDir = FolderOfName(list_.Path());
   if (!SaveDialog->Execute()) return;
-  HourGlass busy;
   std::string error;
-  if (!view_.SaveAs(SaveDialog->FileName, error)) Application->MessageBox("Review List " + error, "Error!", MB_OK);
+  bool saved = false;
+  WorkWhileBusy([&] { saved = view_.SaveAs(SaveDialog->FileName, error); });
+  if (!saved) Application->MessageBox("Review List " + error, "Error!", MB_OK);
 }
 
 void TfrmReview::pbCloseClick(TObject*) { Close(); }

@@ -4,7 +4,12 @@
 // rows from the file as they come into view: a click on a column title sorts
 // by that column (again: the other way round), "Show" keeps only the records
 // of one reason, and "Save List As..." writes the rows shown, in the order
-// shown, to a CSV file. Above the table are the review settings of a run: the
+// shown, to a CSV file. Every column is as wide as its widest value (the
+// Reason column also takes the room left); typing in the table searches
+// nothing. Opening, sorting and saving a long list run beside the window's
+// thread under the busy cursor, so the windows keep painting. The window can
+// be resized and maximized (its smallest size fits a 1366 x 768 screen at
+// 125 %), and Escape closes it. Above the table are the review settings of a run: the
 // review file's name (optional) and the ID columns that name each record (a
 // patient number and a tumor number, say). The main window owns this window,
 // runs with its settings, and saves and loads them with its own.

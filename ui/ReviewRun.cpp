@@ -5,45 +5,109 @@
 // such a run offers to show them. Without a name the run lists them in a
 // temporary file, to be shown from the Review menu: the window removes it when
 // the next run replaces it or the window goes, and a failure of that list
-// never fails the run (the menu then has no list to show).
+// never fails the run (the menu then has no list to show). A temporary list
+// holds at most ReviewList::kMaxRows records (so that it can always be shown;
+// some 110 bytes a record on disk); the records beyond are counted, not
+// listed. Its name carries the window's process id, so that the lists of a
+// window that was killed are found and removed when a window next starts or
+// runs.
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "ConvertForm.h"
 #include "OsFile.h"
+#include "OsFolder.h"
+#include "OsProgram.h"
 #include "OsTemp.h"
 #include "ReviewForm.h"
+#include "TemporaryReviewLists.h"
 #include "formats/RecordFormats.h"
+#include "review/ReviewList.h"
 
 using namespace vcl;
 
 namespace {
+
+constexpr std::string_view kTemporaryPrefix = "icdconvert-review-";
+constexpr std::string_view kTemporarySuffix = ".csv";
 
 std::string NumberOrZero(const TEdit* field) {
   const std::string text = Trim(field->Text);
   return text.empty() ? "0" : text;
 }
 
-std::string MakeTemporaryFile() {
-  std::string folder, name;
-  if (!os::TempFolder(folder) || !os::MakeTempFile(folder, "icdconvert-review-", name)) return "";
-  return name;
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in a temporary list's name "PREFIX PID - N SUFFIX", or 0
+// when the name is not one (or its number is not a process id).
+long OwnerOf(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.starts_with(kTemporaryPrefix) ||
+      !name.ends_with(kTemporarySuffix))
+    return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash > 18 || !AllDigits(name.substr(0, dash)) ||
+      !AllDigits(name.substr(dash + 1)))
+    return 0;
+  long pid = 0;
+  const std::string_view digits = name.substr(0, dash);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  return error == std::errc() && end == digits.data() + digits.size() ? pid : 0;
+}
+
+// The folder's name with the separator it uses.
+std::string InFolder(const std::string& folder, std::string_view name) {
+  const char separator = folder.find('\\') != std::string::npos ? '\\' : '/';
+  return folder + separator + std::string(name);
+}
+
+// A name for a new temporary list of this window; empty when the system
+// has no temporary folder.
+std::string NewTemporaryListName() {
+  static std::atomic<unsigned> counter{0};
+  std::string folder;
+  if (!os::TempFolder(folder)) return "";
+  return InFolder(folder, std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                              std::to_string(counter++) + std::string(kTemporarySuffix));
 }
 
 }  // namespace
 
+void RemoveStaleTemporaryLists() {
+  std::string folder;
+  std::vector<std::string> names;
+  if (!os::TempFolder(folder) || !os::ListFolder(folder, names)) return;
+  for (const std::string& name : names) {
+    const long owner = OwnerOf(name);
+    if (owner != 0 && owner != static_cast<long>(::getpid()) && !os::ProcessIsRunning(owner))
+      os::RemoveFile(InFolder(folder, name).c_str());
+  }
+}
+
 void TfrmConvert::ChooseReviewList(ConversionRequest& request) {
   frmReview->CloseList();  // the run may write the file shown
   DropTemporaryList();
+  RemoveStaleTemporaryLists();
   listedFile_.clear();
-  listedCount_ = 0;
+  listedCount_ = neededCount_ = 0;
   frmReview->ebReviewFile->Text = Trim(frmReview->ebReviewFile->Text);
   TakeIdColumns(request);
   request.review = frmReview->ebReviewFile->Text;
   listedInNamedFile_ = !request.review.empty();
   if (listedInNamedFile_) return;
-  temporaryList_ = MakeTemporaryFile();
+  temporaryList_ = NewTemporaryListName();
   request.review = temporaryList_;
   request.reviewOptional = true;
+  request.reviewRowLimit = static_cast<std::int64_t>(review::ReviewList::kMaxRows);
 }
 
 void TfrmConvert::TakeIdColumns(ConversionRequest& request) const {
@@ -56,6 +120,7 @@ void TfrmConvert::TakeIdColumns(ConversionRequest& request) const {
 void TfrmConvert::KeepReviewList(const RunOutcome& outcome) {
   if (!outcome.reviewWritten) return;
   listedCount_ = outcome.listed;
+  neededCount_ = outcome.needed;
   listedFile_ = listedInNamedFile_ ? frmReview->ebReviewFile->Text : temporaryList_;
 }
 

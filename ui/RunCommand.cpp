@@ -10,6 +10,15 @@
 // painted; its Cancel stops the run at a record boundary, removes the partial
 // output and report, and says so. The run's files and results do not depend
 // on the thread it runs on.
+//
+// Cancel always answers: a run that has not stopped within kStopTime of it
+// (a read that waits on a pipe that sends nothing, or has no writer) is left
+// to stop on its own thread, and the progress window closes at once. Such a
+// run removes its partial files itself when it stops; until then no other run
+// starts, and the program does not wait for it when it ends. A run that
+// completes after Cancel was pressed is reported, and its files handled, as a
+// cancelled run: Cancel never ends in "Finished".
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +28,8 @@
 
 #include "BackgroundRun.h"
 #include "ConvertForm.h"
+#include "HourGlass.h"
+#include "OsFile.h"
 #include "PartialFiles.h"
 #include "RunMessages.h"
 #include "batch/ICDException.h"
@@ -27,6 +38,9 @@
 using namespace vcl;
 
 namespace {
+
+// The runs left to stop on their own after a Cancel that have not stopped yet.
+std::atomic<int> runsStillStopping{0};
 
 // A required field and the message shown when it is empty, in check order.
 struct RequiredField {
@@ -81,79 +95,151 @@ std::string OptionalColumn(const TEdit* field) { return IsEmpty(field) ? "0" : f
 
 void ShowCheckFailure(const char* message) { Application->MessageBox(message, "Error!", MB_OK); }
 
-// Shows the hourglass for its lifetime, whichever way the run ends.
-class HourGlass {
- public:
-  HourGlass() { Screen->Cursor = crHourGlass; }
-  ~HourGlass() { Screen->Cursor = crDefault; }
-  HourGlass(const HourGlass&) = delete;
-  HourGlass& operator=(const HourGlass&) = delete;
-};
-
 // A run that ends sooner shows no progress window.
 constexpr std::chrono::milliseconds kQuietTime{1000};
 // How often the progress window is brought up to date.
 constexpr std::chrono::milliseconds kRefreshTime{50};
+// How long after Cancel a run may take to stop before it is left to stop on
+// its own and the progress window closes.
+constexpr std::chrono::milliseconds kStopTime{700};
 
 // Shows the progress of a run that outlasted kQuietTime until it ends, and
 // passes a Cancel on to it. The progress window now is the sign of work, so
-// the cursor is the normal one again, over Cancel too.
+// the cursor is the normal one again, over Cancel too. Returns true once the
+// run has ended; false when it was cancelled and has not stopped within
+// kStopTime (the progress window then closes all the same).
 // Where the layer has no progress window, the run is awaited without one.
-void WatchLongRun(BackgroundRun& run) {
-  std::unique_ptr<TProgressWindow> window = Application->ShowProgress("Convert", ProgressText(run.Records(), run.Percent()));
+bool WatchLongRun(BackgroundRun& run) {
+  std::unique_ptr<TProgressWindow> window = Application->ShowProgress("Convert", ProgressText(run.Records()));
   if (window == nullptr) {
     while (!run.WaitFor(kQuietTime)) continue;
-    return;
+    return true;
   }
   Screen->Cursor = crDefault;
+  std::optional<std::chrono::steady_clock::time_point> cancelled;
   do {
-    if (window->CancelRequested()) run.RequestStop();
+    if (!cancelled && window->CancelRequested()) {
+      run.RequestStop();
+      cancelled = std::chrono::steady_clock::now();
+    }
+    if (cancelled && std::chrono::steady_clock::now() - *cancelled >= kStopTime) return false;
     window->SetPosition(run.Percent());
-    window->SetText(run.StopWasRequested() ? kStoppingText : ProgressText(run.Records(), run.Percent()));
+    window->SetText(cancelled ? kStoppingText : ProgressText(run.Records()));
     Application->ProcessMessages();
   } while (!run.WaitFor(kRefreshTime));
+  return true;
+}
+
+bool IsRunStopped(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (RunStopped&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// What a run left to stop on its own does when it has stopped: a fixed-width
+// run's partial output and report go, as Cancel promised (not when the run
+// failed otherwise: then it may not have touched them), and so does its
+// temporary review list.
+BackgroundRun::Afterwards TidyAfterStop(bool staged, std::string output, std::string report,
+                                        std::string temporaryList) {
+  ++runsStillStopping;
+  return [=](std::exception_ptr failure) {
+    if (!staged && (failure == nullptr || IsRunStopped(failure))) {
+      RemovePartialFile(output);
+      RemovePartialFile(report);
+    }
+    if (!temporaryList.empty()) os::RemoveFile(temporaryList.c_str());
+    --runsStillStopping;
+  };
 }
 
 // Removes the partial output and report of a cancelled run and says so. A
 // staged run (a record format beyond fixed width) puts its files in place only
 // when it completes: a cancelled one has written nothing there, and earlier
 // files must stay.
-void ReportCancelledRun(const RunStopped& stopped, const std::string& output, const std::string& report,
-                        bool staged) {
+void ReportCancelledRun(std::int64_t records, const std::string& output, const std::string& report, bool staged) {
   if (staged) {
-    Application->MessageBox(CancelledStagedText(stopped.RecordsHandled()), "Convert", MB_OK);
+    Application->MessageBox(CancelledStagedText(records), "Convert", MB_OK);
     return;
   }
   const PartialFileLeft outputLeft{"Output File", output, RemovePartialFile(output)};
   const PartialFileLeft reportLeft{"Report File", report, RemovePartialFile(report)};
-  Application->MessageBox(CancelledText(stopped.RecordsHandled(), outputLeft, reportLeft), "Convert", MB_OK);
+  Application->MessageBox(CancelledText(records, outputLeft, reportLeft), "Convert", MB_OK);
 }
 
-// "Finished", and a line for each thing the run left unconverted, if any.
-std::string FinishedText(const RunCounts& counts) {
+// "Finished", and on a line each what the run left unconverted and how many
+// records need review, if any.
+std::string FinishedText(const RunCounts& counts, std::int64_t needed, std::int64_t listed) {
   std::string text = "Finished";
   for (std::string notice : RunNotices(counts, "\"Only recode if ICD-0-3 Histology field is blank filled\"")) {
     notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
     text += "\n" + notice + ".";
   }
+  if (needed > 0) text += "\n" + ReviewNotice(needed, listed);
   return text;
 }
 
+// Leaves the focus where a run's boxes should leave it, however the click ends.
+class FocusAfterwards {
+ public:
+  explicit FocusAfterwards(TWinControl*& control) : control_(control) {}
+  ~FocusAfterwards() {
+    if (control_ != nullptr) control_->SetFocus();
+  }
+  FocusAfterwards(const FocusAfterwards&) = delete;
+  FocusAfterwards& operator=(const FocusAfterwards&) = delete;
+
+ private:
+  TWinControl*& control_;
+};
+
 }  // namespace
 
+// How a run from the window ended.
+struct TfrmConvert::RunEnd {
+  enum class How { kCompleted, kStopped, kStillStopping } how = How::kCompleted;
+  bool cancelled = false;    // Cancel was pressed: a completed run then counts as cancelled too
+  RunCounts counts;          // of a completed run
+  std::int64_t records = 0;  // handled before a stop
+  bool staged = false;       // the format stages its files: a run that did not complete changed none
+  RunOutcome outcome;        // of a completed run
+};
+
 void TfrmConvert::pbRunClick(TObject*) {
+  focusAfterRun_ = ebInputFile;
+  FocusAfterwards focus(focusAfterRun_);
   try {
     TidyFields();
-    if (!FieldsAreValid()) return;
-    RunCounts counts;
-    try {
-      counts = RunConversion();
-    } catch (RunStopped& stopped) {
-      // Every record format but fixed width stages its files (NAACCR XML, delimited text).
-      ReportCancelledRun(stopped, ebOutputFile->Text, ebReportFile->Text, !RecordFormatName().empty());
+    if (!FieldsAreValid() || !ColumnNamesAreValid()) return;
+    if (runsStillStopping > 0) {
+      Application->MessageBox(kEarlierRunStillStoppingText, "Error!", MB_OK);
       return;
     }
-    Application->MessageBox(FinishedText(counts).c_str(), "Convert", MB_OK);
+    const RunEnd end = RunConversion();
+    const bool staged = end.staged;
+    if (end.how == RunEnd::How::kStillStopping) {
+      Application->MessageBox(staged ? CancelledStagedText(end.records) : CancelledStillStoppingText(end.records),
+                              "Convert", MB_OK);
+      return;
+    }
+    if (end.how == RunEnd::How::kStopped) {
+      ReportCancelledRun(end.records, ebOutputFile->Text, ebReportFile->Text, staged);
+      return;
+    }
+    if (end.cancelled) {  // it completed before it could stop
+      if (staged)
+        Application->MessageBox(CancelledAfterCompletionText(end.outcome.counts.read), "Convert", MB_OK);
+      else
+        ReportCancelledRun(end.outcome.counts.read, ebOutputFile->Text, ebReportFile->Text, false);
+      return;
+    }
+    KeepReviewList(end.outcome);
+    const std::int64_t needed = end.outcome.reviewWritten ? end.outcome.needed : 0;
+    Application->MessageBox(FinishedText(end.outcome.counts, needed, end.outcome.listed), "Convert", MB_OK);
     OfferReviewList();
   } catch (ICDException& x) {
     ShowError(x, "pbRunClick", "TfrmMain");
@@ -180,6 +266,7 @@ bool TfrmConvert::FieldsAreValid() {
     if (required.fixedWidthOnly && !FixedWidthChosen()) continue;  // a name left empty takes its NAACCR name
     if (IsEmpty(this->*required.field)) {
       ShowCheckFailure(required.message);
+      focusAfterRun_ = this->*required.field;
       valid = false;
     }
   }
@@ -209,15 +296,33 @@ ConversionRequest TfrmConvert::RunRequest() const {
   return request;
 }
 
-RunCounts TfrmConvert::RunConversion() {
+// Everything the run uses is its own (copied into its closure), so that it
+// can be left to stop on its own.
+TfrmConvert::RunEnd TfrmConvert::RunConversion() {
   HourGlass busy;
   ConversionRequest request = RunRequest();
   ChooseReviewList(request);
-  const RecordFormat& format = ChosenRecordFormat(request.input);
-  RunOutcome outcome;
-  BackgroundRun run([&](RunObserver& observer) { outcome = format.run(request, &observer); });
-  if (!run.WaitFor(kQuietTime)) WatchLongRun(run);
-  run.Finish();
-  KeepReviewList(outcome);
-  return outcome.counts;
+  const RecordFormat& format = ChosenRecordFormat(request.input);  // a table entry: lives as long as the program
+  auto outcome = std::make_shared<RunOutcome>();
+  BackgroundRun run([request, &format, outcome](RunObserver& observer) { *outcome = format.run(request, &observer); });
+  RunEnd end;
+  end.staged = format.stagesFiles;
+  if (!run.WaitFor(kQuietTime) && !WatchLongRun(run)) {
+    end.how = RunEnd::How::kStillStopping;
+    end.cancelled = true;
+    end.records = run.Records();
+    run.Abandon(TidyAfterStop(format.stagesFiles, request.output, request.report, temporaryList_));
+    temporaryList_.clear();  // the run's own now
+    return end;
+  }
+  end.cancelled = run.StopWasRequested();
+  try {
+    run.Finish();
+  } catch (RunStopped& stopped) {
+    end.how = RunEnd::How::kStopped;
+    end.records = stopped.RecordsHandled();
+    return end;
+  }
+  end.outcome = *outcome;
+  return end;
 }

@@ -7,10 +7,14 @@ std::string GroupedNumber(std::int64_t number) {
   return digits;
 }
 
-std::string ProgressText(std::int64_t records, int percent) {
-  std::string text = "Converting... " + GroupedNumber(records) + (records == 1 ? " record read" : " records read");
-  if (percent >= 0) text += ", " + std::to_string(percent) + " % of the input";
-  return text;
+std::string ProgressText(std::int64_t records) {
+  return "Converting... " + GroupedNumber(records) + (records == 1 ? " record read" : " records read");
+}
+
+std::string ReviewNotice(std::int64_t needed, std::int64_t listed) {
+  std::string text = GroupedNumber(needed) + (needed == 1 ? " record needs review" : " records need review");
+  if (listed < needed) text += "; the first " + GroupedNumber(listed) + " are listed";
+  return text + ": see Review > Records for Review...";
 }
 
 namespace {
@@ -23,6 +27,17 @@ std::string CancelledAfter(std::int64_t records) {
 
 std::string CancelledStagedText(std::int64_t records) {
   return CancelledAfter(records) + "\nNo Output File or Report File was written; earlier files are as they were.";
+}
+
+std::string CancelledStillStoppingText(std::int64_t records) {
+  return CancelledAfter(records) +
+         "\nThe run has not stopped yet: it still waits to read its Input File or write its files. The partial "
+         "Output File and Report File are removed once it stops.";
+}
+
+std::string CancelledAfterCompletionText(std::int64_t records) {
+  return CancelledAfter(records) +
+         "\nThe run had finished before it could stop: the Output File and Report File were written in full.";
 }
 
 std::string CancelledText(std::int64_t records, const PartialFileLeft& output, const PartialFileLeft& report) {

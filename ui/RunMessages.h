@@ -8,12 +8,22 @@
 // A whole number with its thousands grouped: 1234567 as "1,234,567".
 std::string GroupedNumber(std::int64_t number);
 
-// "Converting... 12,345 records read, 40 % of the input": the share when it
-// is known (percent 0 to 100), else the records alone.
-std::string ProgressText(std::int64_t records, int percent);
+// "Converting... 12,345 records read" (the progress window's bar shows the
+// share of the input read beside it).
+std::string ProgressText(std::int64_t records);
 
 // Shown once Cancel was pressed, until the run has stopped.
 inline constexpr const char* kStoppingText = "Cancelling: the run stops after the record it is on...";
+
+// Why Run starts nothing while a cancelled run has not stopped yet.
+inline constexpr const char* kEarlierRunStillStoppingText =
+    "The run cancelled before has not stopped yet: it still waits to read its Input File or write its files. "
+    "Run again once it has stopped.";
+
+// The line "Finished" adds when records need review: "412 records need
+// review: see Review > Records for Review...", saying how many are listed
+// when fewer than all are.
+std::string ReviewNotice(std::int64_t needed, std::int64_t listed);
 
 // Why one partial file of a cancelled run could not be removed, if it could not.
 struct PartialFileLeft {
@@ -29,3 +39,11 @@ std::string CancelledText(std::int64_t records, const PartialFileLeft& output, c
 // "Cancelled after 12,345 records." for a run that puts its files in place
 // only when it completes: nothing was written, earlier files are unchanged.
 std::string CancelledStagedText(std::int64_t records);
+
+// "Cancelled after 12,345 records." for a run that has not stopped yet: its
+// partial files go once it has stopped.
+std::string CancelledStillStoppingText(std::int64_t records);
+
+// "Cancelled after 12,345 records." for a run that puts its files in place,
+// but had completed before it could stop: they were written whole.
+std::string CancelledAfterCompletionText(std::int64_t records);

@@ -12,12 +12,21 @@
 //
 // Opening reads the whole file before any box changes, so a file that cannot
 // be read is reported and leaves the boxes and SettingsFileName as they were.
+// The file is read on a thread of its own: one that another program holds
+// locked (the reading waits for its lock) keeps the windows painting under the
+// busy cursor, and after kLockPatience a window says what is waited for; its
+// Cancel gives up (the reading is left to end on its own, and nothing changes).
 // Saving replaces the file atomically: a save that fails is reported with the
 // file and the reason, and any earlier file stays byte for byte as it was.
 #include "ConvertForm.h"
 #include "ReviewForm.h"
 
+#include <chrono>
+#include <memory>
+
+#include "BackgroundRun.h"
 #include "EscapedErrors.h"
+#include "HourGlass.h"
 #include "ZdException.h"
 #include "ZdFileName.h"
 #include "batch/ICDException.h"
@@ -95,6 +104,43 @@ void NameTheFile(ZdException& error, const std::string& fileName) {
   error.SetMessage("Settings File \"%s\" cannot be read: %s", fileName.c_str(), message.c_str());
 }
 
+// How long a settings file may keep the window waiting before it says why.
+constexpr std::chrono::milliseconds kLockPatience{1000};
+// How often the windows paint while the file is waited for.
+constexpr std::chrono::milliseconds kPaintTime{15};
+
+// The name of the file without its folder.
+std::string LastPart(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
+// Reads the settings file (see above); false when the person gave up
+// waiting. Raises what the reading raised.
+bool ReadWithoutFreezing(const std::string& fileName, cvt::ConversionSettings& settings) {
+  auto read = std::make_shared<cvt::ConversionSettings>();
+  BackgroundRun reading([fileName, read](RunObserver&) { *read = cvt::ReadSettings(fileName); });
+  bool done = false;
+  {
+    HourGlass busy;
+    const auto start = std::chrono::steady_clock::now();
+    while (!(done = reading.WaitFor(kPaintTime)) && std::chrono::steady_clock::now() - start < kLockPatience)
+      Application->ProcessMessagesWithoutInput();
+  }
+  if (!done) {
+    std::unique_ptr<TProgressWindow> window = Application->ShowProgress(
+        "Open", "Waiting for \"" + LastPart(fileName) + "\", which another program holds locked...");
+    while (!reading.WaitFor(kPaintTime)) {
+      if (window != nullptr && window->CancelRequested()) {
+        reading.Abandon(nullptr);
+        return false;
+      }
+      if (window != nullptr) window->SetPosition(-1);
+      Application->ProcessMessages();
+    }
+  }
+  reading.Finish();
+  settings = *read;
+  return true;
+}
+
 }  // namespace
 
 cvt::ConversionSettings TfrmConvert::BoxTexts() const {
@@ -146,7 +192,7 @@ void TfrmConvert::OpenClick(TObject*) {
 bool TfrmConvert::LoadSettingsFile(const std::string& FileName) {
   cvt::ConversionSettings settings;
   try {
-    settings = cvt::ReadSettings(FileName);
+    if (!ReadWithoutFreezing(FileName, settings)) return false;
   } catch (ZdException& x) {
     x.AddCallPath("LoadSettingsFile", "TfrmConvert", nullptr);
     NameTheFile(x, FileName);

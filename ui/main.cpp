@@ -1,16 +1,19 @@
 // Program entry of icdconvert. `convert`, `--help` and `--version` run on the
 // command line in this process, which loads no window libraries, so a
-// conversion stays small and starts fast. Anything else (no arguments, or a
-// settings file to open) is for the window: the window program is started in
-// this process's place with the same arguments. When it cannot be started,
-// one line on standard error says why and the program exits 1. Arguments are
-// UTF-8 texts on every OS (on Windows taken from the wide command line). An
-// exception that nothing else caught ends as one line and exit 1 (RunGuarded).
+// conversion stays small and starts fast. No arguments, or a settings file to
+// open, are for the window: the window program is started in this process's
+// place with the same arguments. When it cannot be started, one line on
+// standard error says why and the program exits 1. Anything else (an unknown
+// option) is bad usage: one line on standard error, exit status 2, and no
+// window. Arguments are UTF-8 texts on every OS (on Windows taken from the
+// wide command line). An exception that nothing else caught ends as one
+// line and exit 1 (RunGuarded).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "OsArguments.h"
+#include "WindowArguments.h"
 #include "WindowProgram.h"
 #include "cli/CommandLine.h"
 #include "cli/LastResort.h"
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
     const int count = arguments.Count();
     char** values = arguments.Values();
     if (IsCommandLineRequest(count, values)) return RunCommandLine(count, values);
+    if (const WindowArguments read = ReadWindowArguments(count, values); !read.error.empty()) {
+      std::fprintf(stderr, "%s\n", WindowUsageLine(read.error).c_str());
+      return 2;
+    }
     StartWindowProgram(values);
     std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,
                  std::strerror(errno));

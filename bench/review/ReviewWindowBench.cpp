@@ -1,7 +1,10 @@
 // Opens a review list of a million rows in the review window, on Qt's
 // offscreen platform, and prints how long it takes until the first rows are
-// drawn, then how long a sort by a column and a filter by reason take, and
-// the memory the open list adds.
+// drawn, then how long a sort by a column, a filter by reason and a key typed
+// in the table take, and the memory the open list adds. For each step it also
+// prints the longest time the window's thread went without handling its
+// events (a timer asks every 5 ms): what a person would see as a frozen
+// window.
 //
 //   review_window_bench WORK_FOLDER [ROWS]   (default 1000000)
 #include <sys/resource.h>
@@ -12,11 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QTableView>
+#include <QTimer>
 
 #include "ConvertForm.h"
 #include "ReviewForm.h"
@@ -52,6 +61,35 @@ void WriteList(const std::string& path, long rows) {
 struct Timing {
   double wall;       // milliseconds
   double processor;  // milliseconds of this process (user + system)
+  double frozen;     // the longest stretch without events handled, milliseconds
+};
+
+// Notes the longest stretch between two of its timer's ticks.
+class FreezeWatch {
+ public:
+  FreezeWatch() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const auto now = std::chrono::steady_clock::now();
+      longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
+      last_ = now;
+    });
+  }
+  void Start() {
+    longest_ = 0;
+    last_ = std::chrono::steady_clock::now();
+    timer_.start();
+  }
+  double Stop() {
+    QApplication::processEvents();  // the tick due when the step ended
+    timer_.stop();
+    return longest_;
+  }
+
+ private:
+  QTimer timer_;
+  std::chrono::steady_clock::time_point last_;
+  double longest_ = 0;
 };
 
 double ProcessorMilliseconds() {
@@ -62,11 +100,14 @@ double ProcessorMilliseconds() {
 }
 
 Timing TimeOf(const std::function<void()>& step) {
+  static FreezeWatch* watch = new FreezeWatch;
+  watch->Start();
   const auto start = std::chrono::steady_clock::now();
   const double processor = ProcessorMilliseconds();
   step();
-  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-          ProcessorMilliseconds() - processor};
+  const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = ProcessorMilliseconds() - processor;
+  return {wall, cpu, watch->Stop()};
 }
 
 double ResidentMegabytes() {
@@ -116,10 +157,18 @@ int main(int argc, char** argv) {
     window->cbReasonChange(nullptr);
     vcl::QtWidget(window)->grab();
   });
-  std::printf("%-32s %9s %14s\n", "", "wall ms", "processor ms");
-  std::printf("%-32s %9.1f %14.1f\n", "first rows drawn after opening", firstRows.wall, firstRows.processor);
-  std::printf("%-32s %9.1f %14.1f\n", "sort by ID, rows drawn", sorted.wall, sorted.processor);
-  std::printf("%-32s %9.1f %14.1f\n", "filter by a reason, rows drawn", filtered.wall, filtered.processor);
+  const Timing typed = TimeOf([&] {  // a letter that starts no value (a search would read every row)
+    auto* table = static_cast<QTableView*>(vcl::QtWidget(window->grRecords));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+    QApplication::sendEvent(table, &press);
+    vcl::QtWidget(window)->grab();
+  });
+  std::printf("%-32s %9s %14s %12s\n", "", "wall ms", "processor ms", "frozen ms");
+  for (const auto& [name, timing] : {std::pair{"first rows drawn after opening", firstRows},
+                                     {"sort by ID, rows drawn", sorted},
+                                     {"filter by a reason, rows drawn", filtered},
+                                     {"a key typed in the table", typed}})
+    std::printf("%-32s %9.1f %14.1f %12.1f\n", name, timing.wall, timing.processor, timing.frozen);
   std::printf("first rows in under a second: %s\n", firstRows.wall < 1000 ? "yes" : "NO");
   std::printf("memory the open list adds: %.1f MB (%.1f bytes per row)\n", added, added * (1 << 20) / rows);
   vcl::Application->Finalize();

@@ -53,6 +53,9 @@ class TApplication : public TComponent {
 
   // Handles the window-system messages that are waiting, then returns.
   void ProcessMessages();
+  // The same, but what the person types or clicks stays waiting (windows
+  // paint, timers run): for a wait that shows the busy cursor.
+  void ProcessMessagesWithoutInput();
 
   // Destroys the forms, then what Initialize started.
   void Finalize();

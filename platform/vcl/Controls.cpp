@@ -60,6 +60,16 @@ bool TControl::GetEnabled() const { return native::IsEnabled(handle_); }
 
 void TControl::SetEnabled(const bool& enabled) { native::SetEnabled(handle_, enabled); }
 
+void TControl::FollowParent(int dw, int dh) {
+  TRect at = bounds_;
+  if ((Anchors & akRight) != 0) ((Anchors & akLeft) != 0 ? at.Width : at.Left) += dw;
+  if ((Anchors & akBottom) != 0) ((Anchors & akTop) != 0 ? at.Height : at.Top) += dh;
+  if (at == bounds_) return;
+  const int grewBy = at.Width - bounds_.Width, heightGrewBy = at.Height - bounds_.Height;
+  SetBounds(at.Left, at.Top, at.Width, at.Height);
+  if (auto* container = dynamic_cast<TWinControl*>(this)) container->ClientResized(grewBy, heightGrewBy);
+}
+
 TForm* TControl::ParentForm() const {
   const TControl* control = this;
   while (control->parent_ != nullptr) control = control->parent_;
@@ -78,6 +88,13 @@ void TWinControl::SetTabOrder(const int& order) {
 }
 
 void TWinControl::ParentChanged() { TabOrderChanged(); }
+
+void TWinControl::SetFocus() { native::SetFocus(Handle()); }
+
+void TWinControl::ClientResized(int dw, int dh) {
+  if (dw == 0 && dh == 0) return;
+  for (TControl* child : children_) child->FollowParent(dw, dh);
+}
 
 void TWinControl::TabOrderChanged() {
   if (GetParent() != nullptr) GetParent()->TabOrderChanged();

@@ -4,7 +4,10 @@
 // at a fixed position inside its parent (no layouts), given in pixels at 96
 // per inch; windowed controls carry a tab order that counts within their
 // parent, as on the VCL, and the form turns the per-parent orders into one
-// chain for the Tab key.
+// chain for the Tab key. When a parent's client area changes size (a form
+// that can be resized), each control follows the edges it is anchored to, as
+// the VCL's Anchors do: kept at its distance from an anchored right or bottom
+// edge, stretched when anchored to both opposite edges.
 #pragma once
 
 #include <string>
@@ -23,6 +26,9 @@ struct TRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool operator==(const TRect&) const = default;
 };
+
+// The edges of its parent a control keeps its distance to (VCL's Anchors).
+enum TAnchorKind : int { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
 class TForm;
 class TWinControl;
@@ -49,6 +55,9 @@ class TControl : public TComponent {
   void SetEnabled(const bool& enabled);
   TProperty<TControl, bool, &TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
 
+  // The edges of the parent this control follows; left and top by default.
+  int Anchors = akLeft | akTop;
+
   // The native window of this control.
   TWindowHandle Handle() const { return handle_; }
 
@@ -67,6 +76,9 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  // The parent's client area grew by dw, dh (negative: shrank).
+  void FollowParent(int dw, int dh);
+
   TWindowHandle handle_;
   TWinControl* parent_ = nullptr;
   std::string name_;
@@ -88,6 +100,11 @@ class TWinControl : public TControl {
   // Whether the Tab key stops on this control itself (containers do not).
   virtual bool IsTabStop() const { return true; }
 
+  // Gives this control the keyboard focus within its form: at once when the
+  // form is the active window, else when the form is next activated (another
+  // window of the program keeps the activation it has).
+  void SetFocus();
+
   // The children, in the order they were given this parent.
   const std::vector<TControl*>& Children() const { return children_; }
 
@@ -102,6 +119,8 @@ class TWinControl : public TControl {
   void ParentChanged() override;
   // Rebuilds the tab chain of the form this control is on.
   virtual void TabOrderChanged();
+  // This control's client area grew by dw, dh: its children follow their anchors.
+  void ClientResized(int dw, int dh);
 
  private:
   friend class TControl;

@@ -36,6 +36,7 @@ struct TFileDialogSetup {
   std::string FileName;    // shown in the name box when the dialog opens
   std::string DefaultExt;  // "*.cvt", ".cvt" or "cvt"
   TOpenOptions Options;
+  std::string InitialDir;  // the folder the dialog starts in; empty: the dialog's own choice
 };
 
 }  // namespace vcl

@@ -16,7 +16,7 @@ TWindowHandle OwnerWindow(TComponent* owner) {
 }  // namespace
 
 bool TOpenDialog::Execute() {
-  TFileDialogSetup setup{kind_, Filter, Title, FileName, DefaultExt, Options};
+  TFileDialogSetup setup{kind_, Filter, Title, FileName, DefaultExt, Options, InitialDir};
   std::string chosen;
   if (!DialogHost().ExecuteFileDialog(OwnerWindow(GetOwner()), setup, chosen)) return false;
   FileName = chosen;

@@ -1,5 +1,5 @@
 // The open and save dialogs of a form. The form sets Filter, Title, FileName,
-// DefaultExt and adds Options before each run; Execute runs the dialog
+// DefaultExt, InitialDir and adds Options before each run; Execute runs the dialog
 // modally through the dialog host and, when the user confirms, FileName
 // holds the chosen name.
 #pragma once
@@ -19,6 +19,7 @@ class TOpenDialog : public TComponent {
   std::string Title;
   std::string FileName;
   std::string DefaultExt;
+  std::string InitialDir;
   TOpenOptions Options;
 
   // True when the user confirmed a name; false (FileName unchanged) on cancel.

@@ -13,4 +13,16 @@ std::vector<TWinControl*> TForm::TabChain() const {
 
 void TForm::TabOrderChanged() { native::SetTabChain(*this, TabChain()); }
 
+void TForm::ClientAreaResized(int width, int height) {
+  if (clientWidth_ < 0) {  // the size the controls were placed for
+    clientWidth_ = width;
+    clientHeight_ = height;
+    return;
+  }
+  const int dw = width - clientWidth_, dh = height - clientHeight_;
+  clientWidth_ = width;
+  clientHeight_ = height;
+  ClientResized(dw, dh);
+}
+
 }  // namespace vcl

@@ -5,6 +5,15 @@
 // scales them. The form owns its components; they are destroyed before its
 // native windows. A form owned by another form is a secondary window: it does
 // not keep the program running once the main form has closed.
+//
+// A form made sizeable (SetSizeable) has a resizing border and a maximize
+// button instead; its client area never gets smaller than the minimum given,
+// its controls follow their anchors, and when first shown it is made small
+// enough to fit the screen's work area (not below that minimum).
+//
+// When the form becomes the active window again (after a message box, a
+// dialog, another window), the keyboard focus goes back to the control of the
+// form that had it.
 #pragma once
 
 #include <memory>
@@ -26,8 +35,18 @@ class TForm : public TWinControl {
   void SetCaption(const std::string& caption);
   TProperty<TForm, std::string, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
 
-  // Fixes the client area (below the menu bar) to width x height.
+  // Fixes the client area (below the menu bar) to width x height; for a
+  // sizeable form, its size when first shown.
   void SetClientSize(int width, int height);
+
+  // Lets the person resize and maximize the form, down to a client area of
+  // minWidth x minHeight.
+  void SetSizeable(int minWidth, int minHeight);
+  bool IsSizeable() const { return sizeable_; }
+
+  // Called by the backend when the client area got a new size (at 96 pixels
+  // per inch): the controls follow their anchors.
+  void ClientAreaResized(int width, int height);
 
   // The font of the form and its controls: `family` when installed, the
   // desktop's default sans-serif otherwise; `pixels` is the character height
@@ -60,6 +79,8 @@ class TForm : public TWinControl {
 
  private:
   std::unique_ptr<TFormPeer> peer_;
+  bool sizeable_ = false;
+  int clientWidth_ = -1, clientHeight_ = -1;  // as the controls were last laid out for
 };
 
 }  // namespace vcl

@@ -1,12 +1,15 @@
 // A grid of rows that it does not hold: it asks its source for the number of
 // rows, the column titles and each cell as that cell comes into view, so a
 // list of a million rows costs nothing until rows are seen, and no control
-// exists per row. A click on a column title asks the form to sort by that
-// column (OnColumnClick); the form sorts its source, calls Refresh, and sets
-// the sort mark the grid shows. Rows are selected whole. A title may hold a
-// line feed, to show on two lines where the window system can (elsewhere the
-// line feed shows as a blank). No toolkit type appears here: each backend
-// keeps its own state in the grid's peer.
+// exists per row. Nothing a person types reads rows out of view: typing in
+// the grid does not search its rows. A click on a column title asks the form
+// to sort by that column (OnColumnClick); the form sorts its source, calls
+// Refresh, and sets the sort mark the grid shows. Rows are selected whole. A
+// title may hold a line feed, to show on two lines where the window system
+// can (elsewhere the line feed shows as a blank). The last column fills the
+// room the others leave, and is never narrower than FitColumns made it. No
+// toolkit type appears here: each backend keeps its own state in the grid's
+// peer.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,10 @@ class TGridSource {
   virtual std::string ColumnTitle(int column) = 0;
   virtual std::int64_t RowCount() = 0;
   virtual std::string Cell(std::int64_t row, int column) = 0;
+  // The widest value of a column over all its rows (the longest, say), for
+  // sizing it; empty when the source cannot tell cheaply (the rows in view
+  // then decide).
+  virtual std::string WidestCell(int /*column*/) { return {}; }
 };
 
 using TColumnClickEvent = std::function<void(TObject* Sender, int Column)>;
@@ -48,9 +55,13 @@ class TVirtualGrid : public TWinControl {
   // Marks the column the rows are sorted by (-1: none) and the direction.
   void SetSortMark(int column, bool descending);
   void SetColumnWidth(int column, int width);
-  // Sizes every column to its title and the rows now in view (never to rows
-  // out of view, so it costs the same for any number of rows).
+  // Sizes every column to its title (with room for the sort mark) and to the
+  // source's widest cell, or where it names none to the rows now in view
+  // (never reading rows out of view, so it costs the same for any number of
+  // rows).
   void FitColumns();
+  // A column's width, at 96 pixels per inch.
+  int ColumnWidth(int column) const;
 
   // The row at the top of the view, and the row selected (-1: none).
   std::int64_t TopRow() const;
@@ -65,6 +76,9 @@ class TVirtualGrid : public TWinControl {
   // native control).
   struct TGridPeer;
   TGridPeer& Peer() const { return *peer_; }
+
+ protected:
+  void BoundsChanged() override;
 
  private:
   std::unique_ptr<TGridPeer> peer_;

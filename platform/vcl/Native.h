@@ -27,6 +27,9 @@ void SetBounds(TWindowHandle window, const TRect& bounds);
 bool IsEnabled(TWindowHandle window);
 void SetEnabled(TWindowHandle window, bool enabled);
 
+// Gives the window the keyboard focus.
+void SetFocus(TWindowHandle window);
+
 // Gives the window the name of its control (where the toolkit keeps names).
 void SetName(TWindowHandle window, const std::string& name);
 

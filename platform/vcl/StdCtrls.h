@@ -21,6 +21,11 @@ class TEdit : public TWinControl {
   void SetText(const std::string& text);
   TProperty<TEdit, std::string, &TEdit::GetText, &TEdit::SetText> Text{this};
 
+  // Shown greyed in the box while it is empty (a placeholder).
+  std::string GetTextHint() const;
+  void SetTextHint(const std::string& hint);
+  TProperty<TEdit, std::string, &TEdit::GetTextHint, &TEdit::SetTextHint> TextHint{this};
+
   TKeyPressEvent OnKeyPress;
 
   // Offers each character in `keys` to OnKeyPress; returns what is left of
@@ -36,10 +41,18 @@ class TButton : public TWinControl {
   void SetCaption(const std::string& caption);
   TProperty<TButton, std::string, &TButton::GetCaption, &TButton::SetCaption> Caption{this};
 
+  // Escape anywhere on the button's form clicks it (VCL's Cancel).
+  bool GetCancel() const { return cancel_; }
+  void SetCancel(const bool& cancel);
+  TProperty<TButton, bool, &TButton::GetCancel, &TButton::SetCancel> Cancel{this};
+
   TNotifyEvent OnClick;
 
   // Runs OnClick as a click on the button does.
   void Click();
+
+ private:
+  bool cancel_ = false;
 };
 
 class TCheckBox : public TWinControl {
@@ -108,7 +121,8 @@ class TComboBox : public TWinControl {
   void BoundsChanged() override;
 };
 
-// A label sizes itself to its caption; only its position matters.
+// A label sizes itself to its caption; only its position matters. When its
+// caption changes, all it covered before is drawn anew.
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* Owner);

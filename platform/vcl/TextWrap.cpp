@@ -1,5 +1,6 @@
 #include "TextWrap.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace vcl {
@@ -47,6 +48,25 @@ std::string WrapText(const std::string& text, std::size_t columns) {
     out.push_back('\n');
     rest.remove_prefix(end + 1);
   }
+}
+
+int WrapWidth(const std::string& text, const std::function<int(std::string_view)>& measure, int comfortable,
+              int widest) {
+  int widestLine = 0, widestWord = 0;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    widestLine = std::max(widestLine, measure(line));
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t blank = std::min(line.find(' ', at), line.size());
+      if (blank > at) widestWord = std::max(widestWord, measure(line.substr(at, blank - at)));
+      at = blank + 1;
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return std::min(std::max(widestWord, std::min(widestLine, comfortable)), widest);
 }
 
 }  // namespace vcl

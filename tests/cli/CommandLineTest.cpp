@@ -247,6 +247,11 @@ TEST(CommandLine, ConvertsDelimitedTextWithColumnsChosenByName) {
   } const cases[] = {
       {{"--separator", "pipe"}, "--separator needs comma, semicolon or tab, not 'pipe'"},
       {{"--beh-field", " "}, "--beh-field needs the name of a column of the header"},
+      // 0 was "none" for the fixed-width columns; it names no column of a header.
+      {{"--flags-field", "0"},
+       "--flags-field needs the name of a column of the header, not 0 (leave the option out instead)"},
+      {{"--conversion-field", " 0 "},
+       "--conversion-field needs the name of a column of the header, not 0 (leave the option out instead)"},
       {{"--format", "fixed-width"}, "--site-field does not apply to the fixed-width format"},
       {{"--in-length", "9"},
        "--in-length does not apply to the csv format (chosen for this input; give --format fixed-width to read it "

@@ -93,6 +93,51 @@ TEST(ReviewList, RowsAcrossBlocksAreFoundWhole) {
   EXPECT_EQ(view.Cell(0, review::kRecord), std::to_string(rows));
 }
 
+// The longest value of each column, found while the list is indexed, in
+// plain and quoted rows alike, whatever the block size.
+TEST_F(ListTest, LongestValueOfEachColumn) {
+  const std::pair<int, std::string> longest[] = {
+      {review::kRecord, "2"},  // the first of the longest (all one digit)
+      {review::kId, "SMITH,\r\nJO"},
+      {review::kReason, "hand review 1: confirm the proposed ICD-O-3 code"},
+  };
+  std::string text = kHeader;
+  for (const std::string& row : kRows) text += row;
+  text += "9,8,01,C500,8120,0,8120,1,1,0,0,0,hand review 1: confirm the proposed ICD-O-3 code\r\n";
+  PutFile(path, text);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{7}, ReviewList::kDefaultBlockSize}) {
+    ReviewList small(block);
+    std::string error;
+    ASSERT_TRUE(small.Open(path, error)) << error;
+    for (const auto& [column, value] : longest) EXPECT_EQ(small.LongestValue(column), value) << block;
+  }
+  ReviewList empty;
+  std::string error;
+  PutFile(path, kHeader);
+  ASSERT_TRUE(empty.Open(path, error));
+  EXPECT_EQ(empty.LongestValue(review::kReason), "");
+}
+
+// A list longer than the window shows is refused with a message that says so,
+// having read no more of it than the block that holds one row too many.
+TEST_F(ListTest, ListOfMoreRowsThanTheLimitIsRefused) {
+  std::string text = kHeader;
+  for (int i = 0; i < 20000; ++i) text += kRows[i % 6];
+  PutFile(path, text);
+  for (const std::size_t limit : {std::size_t{5}, std::size_t{19999}}) {
+    ReviewList limited(ReviewList::kDefaultBlockSize, limit);
+    std::string error;
+    EXPECT_FALSE(limited.Open(path, error));
+    EXPECT_EQ(error, "Review File \"" + path + "\" has more than " + std::to_string(limit) +
+                         " rows, more than the window shows; list fewer records in it.");
+    EXPECT_FALSE(limited.IsOpen());
+  }
+  ReviewList enough(ReviewList::kDefaultBlockSize, 20000);
+  std::string error;
+  EXPECT_TRUE(enough.Open(path, error)) << error;
+  EXPECT_EQ(enough.RowCount(), 20000u);
+}
+
 TEST_F(ListTest, OnlyReviewListsAreOpened) {
   struct Case {
     const char* what;

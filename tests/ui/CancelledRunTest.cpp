@@ -35,8 +35,8 @@ TEST(RunMessages, NumbersProgressAndCancellation) {
   const std::pair<std::int64_t, const char*> numbers[] = {
       {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-12345, "-12,345"}};
   for (const auto& [number, text] : numbers) EXPECT_EQ(GroupedNumber(number), text);
-  EXPECT_EQ(ProgressText(1, -1), "Converting... 1 record read");
-  EXPECT_EQ(ProgressText(20480, 40), "Converting... 20,480 records read, 40 % of the input");
+  EXPECT_EQ(ProgressText(1), "Converting... 1 record read");
+  EXPECT_EQ(ProgressText(20480), "Converting... 20,480 records read");  // the bar shows "40%" beside it
   EXPECT_EQ(CancelledText(3072, {"Output File", "out.txt", ""}, {"Report File", "rep.txt", ""}),
             "Cancelled after 3,072 records.\nThe partial Output File and Report File were removed.");
   EXPECT_EQ(CancelledText(1, {"Output File", "out.txt", "Permission denied"}, {"Report File", "rep.txt", ""}),
@@ -44,6 +44,9 @@ TEST(RunMessages, NumbersProgressAndCancellation) {
             "The partial Report File was removed.");
   EXPECT_EQ(CancelledStagedText(2048),
             "Cancelled after 2,048 records.\nNo Output File or Report File was written; earlier files are as they were.");
+  EXPECT_EQ(ReviewNotice(1, 1), "1 record needs review: see Review > Records for Review...");
+  EXPECT_EQ(ReviewNotice(2500000, 2000000),
+            "2,500,000 records need review; the first 2,000,000 are listed: see Review > Records for Review...");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "FormFixture.h"
+#include "OsPath.h"
 
 namespace {
 
@@ -54,6 +55,33 @@ TEST_F(ChooserTest, CancelKeepsTheFieldConfirmReplacesAndTrims) {
   }
   EXPECT_FALSE(form->OpenDialog->Options.Contains(vcl::ofOverwritePrompt));
   EXPECT_TRUE(host.messages.empty());
+}
+
+// Each dialog starts in the folder of the name in its field, when that folder
+// exists; its name box stays empty.
+TEST_F(ChooserTest, DialogsStartInTheFolderOfTheFieldsName) {
+  std::string folder = std::filesystem::temp_directory_path().string();
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  std::string full;
+  ASSERT_TRUE(os::FullPathName(folder.c_str(), full));
+  struct Case {
+    std::string text, initialDir;
+  } const cases[] = {
+      {folder + "/data.txt", full},
+      {" " + folder + "/no such folder/data.txt ", ""},
+      {"", ""},
+  };
+  for (const Chooser& c : kChoosers) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(c.title + (": " + k.text));
+      host.dialogs.clear();
+      Field(c)->Text = k.text;
+      Browse(c);
+      ASSERT_EQ(host.dialogs.size(), 1u);
+      EXPECT_EQ(host.dialogs[0].setup.InitialDir, k.initialDir);
+      EXPECT_EQ(host.dialogs[0].setup.FileName, "");
+    }
+  }
 }
 
 TEST_F(ChooserTest, SaveChoosersAddNoDefaultExtensionToDataFiles) {

@@ -1,6 +1,8 @@
 // A run that lasts: its progress window, its Cancel and what a cancelled run
 // leaves, on an input that arrives slowly through a FIFO (a writer thread
-// sends a few records at a time with pauses, as a slow share would).
+// sends a few records at a time with pauses, as a slow share would), on one
+// that stalls, and on one that nobody writes to: Cancel always answers, and a
+// cancelled run never ends as "Finished".
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
+#include "BackgroundRun.h"
 #include "FormFixture.h"
 
 namespace {
@@ -68,6 +71,50 @@ class SlowWriter {
   std::atomic<int> written_{0};
   std::thread thread_;
 };
+
+// Writes `records` records into the FIFO at once, then holds it open without
+// writing (a share that stalls) until told to end the input, or the test ends.
+class StallingWriter {
+ public:
+  StallingWriter(const std::string& fifo, int records) : thread_([this, fifo, records] { Write(fifo, records); }) {}
+  ~StallingWriter() {
+    EndInput();
+    thread_.join();
+  }
+  void EndInput() { end_ = true; }
+
+ private:
+  void Write(const std::string& fifo, int records) {
+    int fd = -1;
+    while (fd < 0 && !end_) {
+      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return;
+    std::string all;
+    for (int i = 0; i < records; ++i) all += kRecord;
+    if (::write(fd, all.data(), all.size()) < 0) ADD_FAILURE() << "the FIFO took no records";
+    while (!end_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::close(fd);
+  }
+
+  std::atomic<bool> end_{false};
+  std::thread thread_;
+};
+
+// Waits for the runs left to stop on their own to have stopped (a guard
+// against a test that would hang, not a measure of time).
+bool AllRunsStopped() {
+  for (int i = 0; i < 2000 && BackgroundRun::StillRunning() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return BackgroundRun::StillRunning() == 0;
+}
+
+// The FIFO's reader (the run) gets the end of its input, if it is reading.
+void EndInputOf(const std::string& fifo) {
+  const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (fd >= 0) ::close(fd);
+}
 
 class LongRunTest : public FormTest {
  protected:
@@ -137,6 +184,61 @@ TEST_F(LongRunTest, CancelStopsTheRunAndLeavesNoPartialFiles) {
   EXPECT_FALSE(std::filesystem::exists(output));
   EXPECT_FALSE(std::filesystem::exists(report));
   EXPECT_FALSE(desktop::BusyCursorShown());
+}
+
+// A pipe nobody writes to: the run waits before its first record. Cancel
+// closes the progress window all the same, and says so; Run starts nothing
+// until that run has stopped. When the pipe ends, the run stops and removes
+// what it wrote.
+TEST_F(LongRunTest, CancelAnswersOverAPipeWithNoWriter) {
+  host.cancelProgressWhen = [](const ShownProgress&) { return true; };
+  Run();
+  ASSERT_EQ(host.progress.size(), 1u);
+  EXPECT_TRUE(host.progress[0].closed);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_THAT(host.messages[0].text, StartsWith("Cancelled after 0 records.\n"));
+  if (BackgroundRun::StillRunning() > 0) {
+    EXPECT_THAT(host.messages[0].text, HasSubstr("has not stopped yet"));
+    host.messages.clear();
+    Run();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "Error!");
+    EXPECT_THAT(host.messages[0].text, StartsWith("The run cancelled before has not stopped yet"));
+    EXPECT_EQ(host.progress.size(), 1u);  // nothing was run
+  }
+  EndInputOf(input);
+  ASSERT_TRUE(AllRunsStopped());
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_FALSE(std::filesystem::exists(report));
+  EXPECT_FALSE(desktop::BusyCursorShown());
+}
+
+// A pipe that stalls: Cancel answers whether or not the run is reading, and
+// however the run then ends (stopped, or at the end of its input just after
+// Cancel) it is reported as cancelled and leaves no partial output or report.
+TEST_F(LongRunTest, CancelOverAStalledPipeNeverEndsAsFinished) {
+  for (const bool inputEndsAtCancel : {false, true}) {
+    SCOPED_TRACE(inputEndsAtCancel);
+    host.messages.clear();
+    host.progress.clear();
+    {
+      StallingWriter writer(input, 100);
+      host.cancelProgressWhen = [&](const ShownProgress& shown) {
+        if (shown.texts.size() < 3) return false;
+        if (inputEndsAtCancel) writer.EndInput();
+        return true;
+      };
+      Run();
+      ASSERT_EQ(host.progress.size(), 1u);
+      EXPECT_TRUE(host.progress[0].closed);
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].caption, "Convert");
+      EXPECT_THAT(host.messages[0].text, StartsWith("Cancelled after "));
+    }
+    ASSERT_TRUE(AllRunsStopped());
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(report));
+  }
 }
 
 }  // namespace

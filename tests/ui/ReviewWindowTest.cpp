@@ -1,6 +1,10 @@
 // The review list in the window, through the window system: where a run lists
 // its records, the question at the end of a run, the Review menu, the table
 // (filter, sort, save), the review settings in settings files, and refusals.
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
@@ -8,6 +12,33 @@
 #include "ReviewForm.h"
 
 namespace {
+
+// Makes `folder` the system's temporary folder for its lifetime.
+class TemporaryFolderIs {
+ public:
+  explicit TemporaryFolderIs(const std::string& folder) { Set(folder); }
+  ~TemporaryFolderIs() { Set(before_); }
+
+ private:
+#ifdef _WIN32
+  // The C run-time passes the change on to the system's environment, where
+  // the temporary folder is looked up.
+  static void Set(const std::string& folder) {
+    const std::wstring wide = Utf8Path(folder).wstring();
+    _wputenv_s(L"TMP", wide.c_str());
+    _wputenv_s(L"TEMP", wide.c_str());
+  }
+  std::string before_;  // Windows finds its own again
+#else
+  static void Set(const std::string& folder) {
+    if (folder.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", folder.c_str(), 1);
+  }
+  std::string before_ = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+#endif
+};
 
 using ::testing::HasSubstr;
 using Boxes = std::vector<std::pair<std::string, std::string>>;
@@ -71,7 +102,7 @@ TEST_F(ReviewWindowTest, RunIntoANamedReviewFileOffersToShowTheList) {
   host.yesNoAnswers = {vcl::IDYES};
   Run();
   ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0].text, "Finished");
+  EXPECT_EQ(host.messages[0].text, "Finished\n2 records need review: see Review > Records for Review...");
   EXPECT_EQ(host.messages[1].text,
             "2 records need a person's review. They are listed in " + file + ".\r\n\r\nShow the list now?");
   EXPECT_EQ(host.messages[1].caption, "Records for Review");
@@ -134,7 +165,7 @@ TEST_F(ReviewWindowTest, AnsweringNoShowsNothingAndNothingListedAsksNothing) {
 // the window removes when it goes.
 TEST_F(ReviewWindowTest, WithoutANameTheMenuShowsTheLastRunsList) {
   Run();
-  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished", "Convert"}}));
+  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished\n2 records need review: see Review > Records for Review...", "Convert"}}));
   EXPECT_FALSE(review()->GetVisible());
   desktop::Choose(form->RecordsForReview);
   ASSERT_TRUE(review()->GetVisible());
@@ -148,6 +179,75 @@ TEST_F(ReviewWindowTest, WithoutANameTheMenuShowsTheLastRunsList) {
   ASSERT_TRUE(std::filesystem::exists(secondList)) << secondList;
   form.reset();
   EXPECT_FALSE(std::filesystem::exists(secondList));
+}
+
+// The lists that windows no longer running left in the temporary folder (a
+// window killed) are removed when a window starts; those of running windows
+// and other files stay.
+TEST_F(ReviewWindowTest, ListsOfWindowsThatAreGoneAreRemovedAtTheNextStart) {
+  TemporaryFolderIs temporary(folder.Path().string());
+  const std::string gone = folder / "icdconvert-review-2147480001-0.csv";  // no such process
+  const std::string running = folder / ("icdconvert-review-" + std::to_string(::getpid()) + "-3.csv");
+  const std::string other = folder / "icdconvert-review-notes.csv";
+  for (const std::string& file : {gone, running, other}) PutFile(file, kHeader);
+  auto next = std::make_unique<TfrmConvert>(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(gone));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// Names in any script: a named list and the temporary one under a temporary
+// folder such as a profile folder "C:\Users\Jos\u00e9" open and show.
+TEST_F(ReviewWindowTest, ListsUnderNamesInAnyScriptAreShown) {
+  const std::string accented = folder / "Jos\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac";
+  std::filesystem::create_directory(Utf8Path(accented));
+  TemporaryFolderIs temporary(accented);
+  for (const std::string& named : {accented + "/review list \xc3\xa9.csv", std::string()}) {
+    SCOPED_TRACE(named);
+    host.messages.clear();
+    review()->ebReviewFile->Text = named;
+    host.yesNoAnswers = {vcl::IDYES};
+    Run();
+    if (named.empty()) desktop::Choose(form->RecordsForReview);
+    EXPECT_THAT(host.Boxes(), ::testing::Not(::testing::Contains(::testing::Pair(::testing::_, "Error!"))));
+    ASSERT_TRUE(review()->GetVisible());
+    EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c"}));
+    EXPECT_THAT(ListShown(), HasSubstr("Jos\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac"));
+    review()->Close();
+  }
+}
+
+// Every column is as wide as its widest value, record numbers of seven digits
+// and the longest reason included; the window can be resized and maximized,
+// its smallest size fits a 1366 x 768 screen at 125 % (1092 x 614 at 96 dpi,
+// less the task bar and the title bar), the table takes what the window
+// gains, and Escape closes it.
+TEST_F(ReviewWindowTest, TableShowsWholeValuesInAWindowThatCanGrow) {
+  const std::string reason = "hand review 2: check this histology with its behavior and site; site D500 is not an "
+                             "ICD-O-2 site code; not converted";
+  const std::string file = folder / "list.csv";
+  PutFile(file, kHeader + "1,7,,C500,8120,0,8120,1,1,0,0,0,one\r\n" + "1439002,12345678,02,D500,8720,1,9999,9,2,1,0,0,\"" +
+                    reason + "\"\r\n");
+  ASSERT_TRUE(review()->ShowList(file));
+  review()->Show();
+  const std::pair<int, std::string> widest[] = {
+      {review::kRecord, "1439002"}, {review::kId, "12345678"}, {review::kSite, "D500"}, {review::kReason, reason}};
+  for (const auto& [column, value] : widest)
+    EXPECT_GT(desktop::ColumnWidth(Grid(), column), desktop::TextWidth(Grid(), value)) << value;
+
+  EXPECT_TRUE(desktop::CanResize(review()));
+  EXPECT_TRUE(desktop::HasMaximizeButton(review()));
+  desktop::Resize(review(), 300, 200);  // as small as it goes
+  const vcl::TRect smallest = desktop::ClientArea(review());
+  EXPECT_LE(smallest.Width, 1092 - 16);
+  EXPECT_LE(smallest.Height, 614 - 40 - 30);
+  const vcl::TRect table = desktop::Bounds(Grid()), close = desktop::Bounds(review()->pbClose);
+  desktop::Resize(review(), smallest.Width + 200, smallest.Height + 100);
+  EXPECT_EQ(desktop::Bounds(Grid()), (vcl::TRect{table.Left, table.Top, table.Width + 200, table.Height + 100}));
+  EXPECT_EQ(desktop::Bounds(review()->pbClose), (vcl::TRect{close.Left + 200, close.Top + 100, close.Width, close.Height}));
+
+  desktop::Press(Grid(), desktop::Key::Escape);
+  EXPECT_FALSE(review()->GetVisible());
 }
 
 TEST_F(ReviewWindowTest, TableFiltersSortsAndSavesWhatItShows) {

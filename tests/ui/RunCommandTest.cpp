@@ -63,8 +63,10 @@ TEST_F(RunTest, AllFieldsEmptyGivesExactlyTheTwoInputFileBoxes) {
 }
 
 // One field left blank (or holding only blanks) at a time: only its message,
-// the field emptied by the tidying, nothing run.
+// the field emptied by the tidying, nothing run, and the focus in that field
+// (not on Run, where one more Enter would run again).
 TEST_F(RunTest, FirstFailedCheckIsTheOnlyOneReported) {
+  form->Show();
   struct Case {
     vcl::TEdit* TfrmConvert::*field;
     const char* message;
@@ -85,9 +87,29 @@ TEST_F(RunTest, FirstFailedCheckIsTheOnlyOneReported) {
     FillFields();
     if (c.field != &TfrmConvert::ebOutLength) form->ebOutLength->Text = "";  // later checks are not made
     (form.get()->*c.field)->Text = " \t ";
+    form->pbRun->SetFocus();
     Run();
     EXPECT_EQ(host.Boxes(), (Boxes{{c.message, "Error!"}}));
     EXPECT_EQ((form.get()->*c.field)->Text(), "");
+    EXPECT_FALSE(Ran());
+    EXPECT_EQ(desktop::Focused(form.get()), (form.get()->*c.field)->Name());
+  }
+}
+
+// After "Finished" (and after the input file's own checks) the focus is in the
+// Input File Name field: one more Enter does not run the conversion again.
+TEST_F(RunTest, FocusAfterARunIsNotOnRun) {
+  form->Show();
+  for (const bool missingInput : {false, true}) {
+    SCOPED_TRACE(missingInput);
+    FillFields();
+    if (missingInput) form->ebInputFile->Text = folder / "missing.txt";
+    form->pbRun->SetFocus();
+    Run();
+    EXPECT_EQ(desktop::Focused(form.get()), "ebInputFile");
+    std::filesystem::remove(output);
+    std::filesystem::remove(report);
+    desktop::Press(form->ebInputFile, desktop::Key::Return);
     EXPECT_FALSE(Ran());
   }
 }
@@ -105,7 +127,8 @@ TEST_F(RunTest, WholeRunFromTheWindow) {
   PutFile(input, kValid + "\r\n" + kReview1 + "\n" + kBadBeh);
   FillFields();
   Run();
-  EXPECT_EQ(host.Boxes(), kFinished);
+  // "Finished", and a line on the records that need review and where they are shown.
+  EXPECT_EQ(host.Boxes(), (Boxes{{"Finished\n2 records need review: see Review > Records for Review...", "Convert"}}));
   EXPECT_EQ(GetFile(output), kValidOut + "\r\n" + kReview1Out + "\r\n" + kBadBehOut);
   EXPECT_EQ(GetFile(report),
             "             Conversion Program Results\r\n"

@@ -6,8 +6,14 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "../support/TempFolder.h"
+#include "BackgroundRun.h"
 #include "FormFixture.h"
+#include "OsFile.h"
+#include "OsLock.h"
 #include "cli/CommandLine.h"
 
 namespace {
@@ -249,7 +255,8 @@ TEST_F(SettingsTest, CommandLineWithSettingsMatchesTheWindow) {
   form->ebFlagsCol->Text = "0";
   form->ebConversion->Text = "46";
   desktop::Click(form->pbRun);
-  ASSERT_EQ(host.Boxes(), (std::vector<std::pair<std::string, std::string>>{{"Finished", "Convert"}}));
+  ASSERT_EQ(host.Boxes(), (std::vector<std::pair<std::string, std::string>>{
+                             {"Finished\n26 records need review: see Review > Records for Review...", "Convert"}}));
 
   std::vector<std::string> arguments = {"icdconvert", "convert", "--settings", settings, "--output",
                                         folder / "cli.txt", "--report", folder / "cli-report.txt",
@@ -265,6 +272,39 @@ TEST_F(SettingsTest, CommandLineWithSettingsMatchesTheWindow) {
   EXPECT_EQ(GetFile(folder / "cli.txt"), GetFile(folder / "window.txt"));
   EXPECT_EQ(GetFile(folder / "cli-report.txt"), GetFile(folder / "window-report.txt"));
   EXPECT_FALSE(fs::exists(folder / "unused.txt"));
+}
+
+// A settings file that another program holds locked: the window waits for it
+// with the windows painting, then says what it waits for. Cancel gives up and
+// changes nothing; a lock that goes while the window waits lets the file open.
+TEST_F(SettingsTest, LockedSettingsFileIsWaitedForWithoutFreezing) {
+  TempFolder folder;
+  const std::string settings = folder / "locked.cvt";
+  PutFile(settings, kHandWritten);
+  const int holder = os::OpenFile(settings.c_str(), os::OpenMode{.write = true});
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(os::LockRegion(holder, 0, 0, true, false), os::LockResult::kLocked);
+
+  host.cancelProgressWhen = [](const ShownProgress&) { return true; };
+  EXPECT_FALSE(form->LoadSettingsFile(settings));
+  ASSERT_EQ(host.progress.size(), 1u);
+  EXPECT_EQ(host.progress[0].caption, "Open");
+  EXPECT_EQ(host.progress[0].texts[0], "Waiting for \"locked.cvt\", which another program holds locked...");
+  EXPECT_TRUE(host.progress[0].closed);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(form->ebOutputFile->Text(), "");
+
+  host.cancelProgressWhen = [holder](const ShownProgress&) {
+    os::UnlockRegion(holder, 0, 0);
+    return false;
+  };
+  EXPECT_TRUE(form->LoadSettingsFile(settings));
+  EXPECT_EQ(form->ebOutputFile->Text(), "out.txt");
+  EXPECT_FALSE(desktop::BusyCursorShown());
+  os::CloseFile(holder);
+  for (int i = 0; i < 2000 && BackgroundRun::StillRunning() > 0; ++i)  // the reading given up ends too
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(BackgroundRun::StillRunning(), 0);
 }
 
 }  // namespace

@@ -1,88 +1,211 @@
-// Saves a picture of the conversion window, filled in as for the bundled
-// example, to the PNG file named by the first argument, with a second
-// argument a picture of the review list of the example's run, and with a
-// third a picture of the preview of the example with its site column one
-// off. Run by docs/screenshot.sh on Qt's offscreen platform, from the top of
-// the tree.
-#include <cstdio>
-#include <filesystem>
+// Draws the pictures of docs/ on Qt's offscreen platform, from the top of the
+// tree (docs/screenshot.sh runs it, at 96 dpi and at 125 %):
+//
+//   window_screenshot FOLDER [SUFFIX]
+//
+// FOLDER/window.png, window-naaccr-xml.png and window-csv.png: the conversion
+// window for each record format, filled in as for the bundled example;
+// review-window.png: the review table of a list of a million records;
+// preview-window.png: the preview of the example with its site column one
+// off; progress-window.png: the progress window of a run whose input (a
+// FIFO) stalls after a few records. SUFFIX goes before ".png" ("-125", say).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QTimer>
 
+#include "BackgroundRun.h"
 #include "ConvertForm.h"
 #include "PreviewForm.h"
 #include "ReviewForm.h"
-#include "formats/RecordFormats.h"
+#include "batch/RecordRun.h"
+#include "review/ReviewFileWriter.h"
+#include "vcl/Native.h"
 #include "vcl/qt/QtHandles.h"
 
 using namespace vcl;
 
 namespace {
 
-// Converts the example with a review list into a temporary folder and draws
-// the list as the review window shows it.
-bool SaveReviewPicture(const char* picture) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "icdconvert-screenshot";
-  std::filesystem::create_directories(folder);
-  const std::string out = (folder / "sample.out").string(), report = (folder / "sample.rpt").string();
-  const std::string list = (folder / "sample-review.csv").string();
-  ConversionRequest request;
-  request.input = "examples/sample.txt";
-  request.output = out;
-  request.report = report;
-  request.inLength = request.outLength = "60";
-  request.siteCol = "11", request.histCol = "21", request.behCol = "25";
-  request.icd3HistCol = "31", request.icd3BehCol = "35", request.conversionCol = "46", request.flagsCol = "41";
-  request.review = list;
-  request.idCol = "1", request.idLength = "10";
-  FindRecordFormat("fixed-width")->run(request, nullptr);
+namespace fs = std::filesystem;
+
+bool Save(QWidget* widget, const std::string& file) {
+  const bool saved = widget->grab().save(QString::fromStdString(file), "PNG");
+  if (!saved) std::fprintf(stderr, "window_screenshot: cannot write %s\n", file.c_str());
+  return saved;
+}
+
+void FillAsTheExample() {
+  const std::pair<TEdit*, const char*> fields[] = {
+      {frmConvert->ebInputFile, "examples/sample.txt"}, {frmConvert->ebSiteCol, "11"},
+      {frmConvert->ebHistCol, "21"},                    {frmConvert->ebBehCol, "25"},
+      {frmConvert->ebInLength, "60"},                   {frmConvert->ebOutputFile, "sample.out"},
+      {frmConvert->ebICD3HistCol, "31"},                {frmConvert->ebICD3BehCol, "35"},
+      {frmConvert->ebConversion, "46"},                 {frmConvert->ebFlagsCol, "41"},
+      {frmConvert->ebOutLength, "60"},                  {frmConvert->ebReportFile, "sample.rpt"}};
+  for (const auto& [box, text] : fields) box->Text = text;
+}
+
+// The window in each record format: fixed width as the example fills it;
+// NAACCR XML and delimited text with their own file names (the column names
+// left empty, so their boxes show the NAACCR names they take).
+bool SaveFormatPictures(const std::string& folder, const std::string& suffix) {
+  FillAsTheExample();
+  frmConvert->Show();
+  if (!Save(QtWidget(frmConvert), folder + "/window" + suffix + ".png")) return false;
+  frmConvert->rbNaaccrXml->Checked = true;
+  frmConvert->RecordFormatClick(nullptr);
+  frmConvert->ebInputFile->Text = "registry.xml.gz";
+  frmConvert->ebOutputFile->Text = "registry-icdo3.xml.gz";
+  if (!Save(QtWidget(frmConvert), folder + "/window-naaccr-xml" + suffix + ".png")) return false;
+  frmConvert->rbDelimitedText->Checked = true;
+  frmConvert->RecordFormatClick(nullptr);
+  frmConvert->ebInputFile->Text = "extract.csv";
+  frmConvert->ebOutputFile->Text = "converted.csv";
+  const bool saved = Save(QtWidget(frmConvert), folder + "/window-csv" + suffix + ".png");
+  frmConvert->rbFixedWidth->Checked = true;
+  frmConvert->RecordFormatClick(nullptr);
+  FillAsTheExample();
+  return saved;
+}
+
+// A list of a million records, as a run writes it (each kind of reason in
+// turn, IDs of eight digits), shown in the review window.
+bool SaveReviewPicture(const std::string& folder, const std::string& suffix) {
+  const fs::path work = fs::temp_directory_path() / "icdconvert-screenshot";
+  fs::create_directories(work);
+  const std::string list = (work / "review.csv").string();
+  {
+    const char* const codes[] = {"C50081200", "C50087201", "D50080003", "C50079993", "C50080004", "C42199811"};
+    review::ReviewFileWriter writer(list, "ID", "ID2");
+    writer.Begin(list.c_str());
+    RecordRun run(false, &writer);
+    char id[16], tumor[4];
+    for (std::int64_t i = 0; i < 1000000; ++i) {
+      RecordCodes record;
+      const char* code = codes[i % 6];
+      std::memcpy(record.site, code, 4);
+      std::memcpy(record.histology, code + 4, 4);
+      record.behavior[0] = code[8];
+      std::snprintf(id, sizeof id, "%08lld", static_cast<long long>((i * 7919) % 100000000));
+      std::snprintf(tumor, sizeof tumor, "%02d", static_cast<int>(i % 5 + 1));
+      run.Convert(record, {id, tumor});
+    }
+    writer.End();
+  }
   TfrmReview* review = frmConvert->frmReview;
-  review->ebReviewFile->Text = "sample-review.csv";
+  review->ebReviewFile->Text = list;
   review->ebIdCol->Text = "1";
-  review->ebIdLength->Text = "10";
-  if (!review->ShowList(list)) return false;
+  review->ebIdLength->Text = "8";
+  review->ebId2Col->Text = "9";
+  review->ebId2Length->Text = "2";
+  const bool shown = review->ShowList(list);
   review->Show();
-  const bool saved = QtWidget(review)->grab().save(QString::fromLocal8Bit(picture), "PNG");
-  std::filesystem::remove_all(folder);
+  const bool saved = shown && Save(QtWidget(review), folder + "/review-window" + suffix + ".png");
+  review->CloseList();
+  review->Close();
+  review->ebReviewFile->Text = "";
+  fs::remove_all(work);
   return saved;
 }
 
 // The preview as Review > Preview... shows it, with the site column one off:
 // the strips show the code read one byte late, and the warning says so.
-bool SavePreviewPicture(const char* picture) {
+bool SavePreviewPicture(const std::string& folder, const std::string& suffix) {
+  FillAsTheExample();
   frmConvert->ebSiteCol->Text = "12";
   frmConvert->frmReview->ebIdCol->Text = "1";
   frmConvert->frmReview->ebIdLength->Text = "10";
   frmConvert->PreviewClick(nullptr);
-  return QtWidget(frmConvert->frmPreview)->grab().save(QString::fromLocal8Bit(picture), "PNG");
+  const bool saved = Save(QtWidget(frmConvert->frmPreview), folder + "/preview-window" + suffix + ".png");
+  frmConvert->frmPreview->Close();
+  FillAsTheExample();
+  frmConvert->frmReview->ebIdCol->Text = "";
+  frmConvert->frmReview->ebIdLength->Text = "";
+  return saved;
+}
+
+// A run over a FIFO that sends a few records and then nothing: the picture is
+// taken while its progress window is up, which is then cancelled.
+bool SaveProgressPicture(const std::string& folder, const std::string& suffix) {
+  const fs::path work = fs::temp_directory_path() / "icdconvert-screenshot-run";
+  fs::create_directories(work);
+  const std::string fifo = (work / "in.fifo").string();
+  ::mkfifo(fifo.c_str(), 0600);
+  std::atomic<bool> end{false};
+  std::thread writer([&] {
+    int fd = -1;
+    while (fd < 0 && !end) {  // without blocking, so that a run that never opens it cannot hang the program
+      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string record(60, ' ');  // as the example's layout has it
+    record.replace(0, 10, "0000000001").replace(10, 4, "C509").replace(20, 4, "8140")[24] = '3';
+    std::string records;
+    for (int i = 0; i < 5000; ++i) records += record + "\n";
+    if (::write(fd, records.data(), records.size()) < 0) std::perror("window_screenshot");
+    while (!end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::close(fd);
+  });
+  frmConvert->ebInputFile->Text = fifo;
+  frmConvert->ebOutputFile->Text = (work / "out.txt").string();
+  frmConvert->ebReportFile->Text = (work / "report.txt").string();
+  bool saved = false;
+  QTimer::singleShot(2500, [&] {
+    auto* progress = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (progress == nullptr) return;
+    saved = Save(progress, folder + "/progress-window" + suffix + ".png");
+    progress->reject();  // Cancel
+  });
+  QTimer::singleShot(5000, [&] { end = true; });  // the run stops at the end of its input if not before
+  frmConvert->pbRunClick(nullptr);
+  end = true;
+  writer.join();
+  fs::remove_all(work);
+  return saved;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [REVIEW.png [PREVIEW.png]]\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: window_screenshot FOLDER [SUFFIX]\n");
     return 2;
   }
+  const std::string folder = argv[1], suffix = argc == 3 ? argv[2] : "";
   Application->Initialize(argc, argv);
   Application->CreateForm(frmConvert);
-  frmConvert->ebInputFile->Text = "examples/sample.txt";
-  frmConvert->ebSiteCol->Text = "11";
-  frmConvert->ebHistCol->Text = "21";
-  frmConvert->ebBehCol->Text = "25";
-  frmConvert->ebInLength->Text = "60";
-  frmConvert->ebOutputFile->Text = "sample.out";
-  frmConvert->ebICD3HistCol->Text = "31";
-  frmConvert->ebICD3BehCol->Text = "35";
-  frmConvert->ebConversion->Text = "46";
-  frmConvert->ebFlagsCol->Text = "41";
-  frmConvert->ebOutLength->Text = "60";
-  frmConvert->ebReportFile->Text = "sample.rpt";
-  frmConvert->Show();
-  bool saved = QtWidget(frmConvert)->grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
-  if (saved && argc >= 3) saved = SaveReviewPicture(argv[2]);
-  if (saved && argc == 4) saved = SavePreviewPicture(argv[3]);
+  bool saved = SaveFormatPictures(folder, suffix) && SaveReviewPicture(folder, suffix) &&
+               SavePreviewPicture(folder, suffix);
+  struct : TDialogHost {  // the boxes at the end of the run are answered, not shown
+    int MessageBox(TWindowHandle, const std::string&, const std::string&, int) override { return IDOK; }
+    bool ExecuteFileDialog(TWindowHandle, const TFileDialogSetup&, std::string&) override { return false; }
+    std::unique_ptr<TProgressWindow> ShowProgress(TWindowHandle owner, const std::string& caption,
+                                                  const std::string& text) override {
+      return native::DialogHost().ShowProgress(owner, caption, text);
+    }
+  } answers;
+  SetDialogHost(&answers);
+  saved = saved && SaveProgressPicture(folder, suffix);
+  SetDialogHost(nullptr);
   Application->Finalize();
+  if (BackgroundRun::StillRunning() > 0) std::_Exit(saved ? 0 : 1);
   return saved ? 0 : 1;
 }

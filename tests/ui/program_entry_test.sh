@@ -16,6 +16,24 @@ for args in "" "$settings"; do
   [ $status -eq 124 ] || fail "the window ${args:+with $args }did not stay open (exit $status)"
 done
 
+# `--` ends the options: a settings file named after it opens as any other.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 5 "$program" -- "$settings" >/dev/null 2>&1 || status=$?
+[ $status -eq 124 ] || fail "the window with -- $settings did not stay open (exit $status)"
+
+# An unknown option, or a second settings file, is bad usage for both programs:
+# one line on standard error, exit status 2, and no window (a window would stay
+# open until the timeout).
+window=$(dirname "$program")/icdconvert-window
+for args in "$program --frobnicate" "$window --frobnicate" "$program -x $settings" "$window $settings $settings"; do
+  status=0
+  QT_QPA_PLATFORM=offscreen timeout 5 $args >/dev/null 2>"$scratch/err" || status=$?
+  [ $status -eq 2 ] || fail "'$args' exits $status, not 2"
+  [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "not one line for '$args': $(cat "$scratch/err")"
+  grep -q "^icdconvert: .*; the window takes only the name of a settings file to open" "$scratch/err" ||
+    fail "no reason given for '$args': $(cat "$scratch/err")"
+done
+
 # Alone in a folder: no window program to start, and none is taken from PATH.
 cp "$program" "$scratch/icdconvert"
 mkdir "$scratch/path" && ln -s "$(dirname "$program")/icdconvert-window" "$scratch/path/icdconvert-window"

@@ -73,6 +73,65 @@ TEST(Form, FixedClientAreaNoMaximizeCaption) {
   EXPECT_FALSE(desktop::IsOpen(&form));
 }
 
+// A sizeable form can be resized and maximized down to its smallest client
+// area; each control follows the edges it is anchored to.
+TEST(Form, SizeableFormsControlsFollowTheirAnchors) {
+  TForm form(nullptr);
+  form.SetClientSize(300, 200);
+  form.SetSizeable(200, 150);
+  struct Placed {
+    TControl* control;
+    int anchors;
+    TRect at, grown;  // at 300 x 200, and at 400 x 260
+  };
+  TEdit* across = new TEdit(&form);
+  TButton* corner = new TButton(&form);
+  TEdit* still = new TEdit(&form);
+  TGroupBox* area = new TGroupBox(&form);
+  TButton* inArea = new TButton(&form);
+  const Placed placed[] = {
+      {across, akLeft | akTop | akRight, {10, 10, 280, 21}, {10, 10, 380, 21}},
+      {corner, akRight | akBottom, {220, 170, 70, 25}, {320, 230, 70, 25}},
+      {still, akLeft | akTop, {10, 40, 50, 21}, {10, 40, 50, 21}},
+      {area, akLeft | akTop | akRight | akBottom, {10, 70, 200, 90}, {10, 70, 300, 150}},
+      {inArea, akRight | akBottom, {120, 60, 70, 25}, {220, 120, 70, 25}},  // inside the box that grows
+  };
+  for (const Placed& p : placed) {
+    p.control->Parent = p.control == inArea ? static_cast<TWinControl*>(area) : &form;
+    p.control->Anchors = p.anchors;
+    p.control->SetBounds(p.at.Left, p.at.Top, p.at.Width, p.at.Height);
+  }
+  form.Show();
+  EXPECT_TRUE(desktop::CanResize(&form));
+  EXPECT_TRUE(desktop::HasMaximizeButton(&form));
+  EXPECT_EQ(desktop::ClientArea(&form), (TRect{0, 0, 300, 200}));
+
+  desktop::Resize(&form, 400, 260);
+  EXPECT_EQ(desktop::ClientArea(&form), (TRect{0, 0, 400, 260}));
+  for (const Placed& p : placed) EXPECT_EQ(desktop::Bounds(p.control), p.grown) << p.control->Name();
+
+  desktop::Resize(&form, 100, 100);  // smaller than the form allows
+  EXPECT_EQ(desktop::ClientArea(&form), (TRect{0, 0, 200, 150}));
+  EXPECT_EQ(desktop::Bounds(corner), (TRect{120, 120, 70, 25}));
+}
+
+// The hint of an empty edit box; Escape anywhere on the form clicks its
+// Cancel button.
+TEST(Form, EditHintAndEscapeForTheCancelButton) {
+  SampleForm form;
+  form.first->TextHint = "primarySite";
+  EXPECT_EQ(desktop::Hint(form.first), "primarySite");
+  int clicks = 0;
+  form.button->OnClick = [&](TObject*) { ++clicks; };
+  form.Show();
+  desktop::Press(form.first, desktop::Key::Escape);
+  EXPECT_EQ(clicks, 0);  // no Cancel button yet
+  form.button->Cancel = true;
+  desktop::Press(form.first, desktop::Key::Escape);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(desktop::Focused(&form), "first");
+}
+
 TEST(Form, FontFallsBackToTheDesktopSansSerif) {
   SampleForm form;
   form.SetFont("No Such Font Family", 11);

@@ -50,7 +50,15 @@ bool IsVisible(const vcl::TControl* control);
 int FontPixels(const vcl::TControl* control);
 std::string FontFamily(const vcl::TControl* control);
 
+// The greyed hint an empty edit box shows.
+std::string Hint(const vcl::TEdit* edit);
+// The width `text` takes in the control's font, at 96 pixels per inch.
+int TextWidth(const vcl::TControl* control, const std::string& text);
+
 bool IsOpen(const vcl::TForm* form);
+// The person drags the form's border until its client area is width x height
+// (as far as the form lets itself be made smaller).
+void Resize(const vcl::TForm* form, int width, int height);
 std::string Title(const vcl::TForm* form);
 vcl::TRect ClientArea(const vcl::TForm* form);  // at 96 per inch, relative to the window's client origin
 bool CanResize(const vcl::TForm* form);
@@ -81,6 +89,10 @@ std::string Cell(const vcl::TVirtualGrid* grid, int row, int column);  // as the
 // The column that shows the sort mark (-1: none) and whether it points down.
 int SortMark(const vcl::TVirtualGrid* grid, bool& descending);
 void ScrollToEnd(const vcl::TVirtualGrid* grid);
+// A column's width as the grid shows it, and the width its title needs to
+// show whole beside the sort mark, at 96 pixels per inch.
+int ColumnWidth(const vcl::TVirtualGrid* grid, int column);
+int TitleWidthNeeded(const vcl::TVirtualGrid* grid, int column);
 // Draws the form and everything on it now, as the screen would show it.
 void Draw(const vcl::TForm* form);
 

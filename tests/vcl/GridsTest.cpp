@@ -66,6 +66,60 @@ TEST(VirtualGrid, AsksOnlyForTheRowsInView) {
   EXPECT_EQ(form.grid->TopRow(), 0);
 }
 
+// Typing in the grid searches nothing: a search would ask for every row
+// until one matched (from a file of a million rows, a frozen window).
+TEST(VirtualGrid, TypingAsksForNoRowOutOfView) {
+  GridForm form;
+  CountingSource source;
+  form.grid->SetSource(&source);
+  form.Show();
+  desktop::Draw(&form);
+  desktop::Type(form.grid, "zq9");
+  desktop::Draw(&form);
+  EXPECT_LT(source.highestRowAsked, 100);
+}
+
+// A source that names each column's widest value: the record numbers run to
+// seven digits, the last column's text is wider than the grid.
+class WidestSource : public CountingSource {
+ public:
+  std::string ColumnTitle(int column) override { return kTitles[column]; }
+  std::string WidestCell(int column) override { return kWidest[column]; }
+  static constexpr const char* kTitles[] = {"Record", "Site", "Reason"};
+  static constexpr const char* kWidest[] = {
+      "1439002", "C509",
+      "hand review 2: check this histology with its behavior and site; site D500 is not an ICD-O-2 site code"};
+};
+
+// Every column fits its widest value and its title beside the sort mark; the
+// last one takes the room the others leave, but never less than its value.
+TEST(VirtualGrid, ColumnsFitTheirWidestValueAndTitleAndTheLastStretches) {
+  GridForm form;
+  WidestSource source;
+  form.grid->SetSource(&source);
+  form.Show();
+  form.grid->FitColumns();
+  for (int column = 0; column < 3; ++column) {
+    SCOPED_TRACE(column);
+    form.grid->SetSortMark(column, false);
+    EXPECT_GE(desktop::ColumnWidth(form.grid, column), desktop::TitleWidthNeeded(form.grid, column));
+    EXPECT_GT(desktop::ColumnWidth(form.grid, column), desktop::TextWidth(form.grid, WidestSource::kWidest[column]));
+  }
+  source.rows = 3;
+  form.grid->Refresh();  // a sort or a filter keeps the widths
+  EXPECT_GT(desktop::ColumnWidth(form.grid, 0), desktop::TextWidth(form.grid, WidestSource::kWidest[0]));
+
+  struct : WidestSource {  // a short last value: the last column fills the grid
+    std::string WidestCell(int column) override { return column == 2 ? "site" : WidestSource::WidestCell(column); }
+  } shortReason;
+  form.grid->SetSource(&shortReason);
+  form.grid->FitColumns();
+  const int total = desktop::ColumnWidth(form.grid, 0) + desktop::ColumnWidth(form.grid, 1) +
+                    desktop::ColumnWidth(form.grid, 2);
+  EXPECT_GE(total, desktop::Bounds(form.grid).Width - 30);  // the frame and a scroll bar aside
+  EXPECT_LE(total, desktop::Bounds(form.grid).Width);
+}
+
 TEST(VirtualGrid, ColumnTitleClickAsksToSortAndTheMarkShowsIt) {
   GridForm form;
   CountingSource source;

@@ -45,4 +45,22 @@ TEST(WrapText, NoLineTooLongAndNoTextLost) {
   }
 }
 
+// The width a box wraps its text to, each character one unit wide here.
+TEST(WrapWidth, TheWidestLineUpToComfortableButNeverLessThanTheWidestWord) {
+  const auto characters = [](std::string_view piece) { return static_cast<int>(piece.size()); };
+  struct Case {
+    const char* what;
+    std::string text;
+    int comfortable, widest, width;
+  } const cases[] = {
+      {"a short text keeps its width", "Finished", 60, 200, 8},
+      {"the widest line counts, CR LF or LF", "ab\r\nabcdef\nabc", 60, 200, 6},
+      {"a long line wraps at the comfortable width", std::string(100, 'a').replace(50, 1, " "), 60, 200, 60},
+      {"a word wider than that widens the box", "File /a/very/long/path/name/that/is/wider Cannot", 10, 200, 36},
+      {"never wider than the screen allows", std::string(300, 'x'), 60, 200, 200},
+      {"empty", "", 60, 200, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vcl::WrapWidth(c.text, characters, c.comfortable, c.widest), c.width) << c.what;
+}
+
 }  // namespace

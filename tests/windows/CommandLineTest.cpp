@@ -41,4 +41,19 @@ TEST(WindowsCommandLine, SimpleArgumentsAreNotQuoted) {
   EXPECT_EQ(line, L"C:\\in\\x.txt");
 }
 
+// An unknown option is bad usage (exit status 2) before any window opens, for
+// the command-line program and for the window program alike: a scheduled
+// task with a typo never hangs on a window or a dialog.
+TEST(WindowsCommandLine, UnknownOptionsAreBadUsageWithoutAWindow) {
+  for (const char* program : {ICD_PROGRAM, ICD_WINDOW_PROGRAM}) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--frobnicate"}, {"-x", "settings.cvt"}, {"a.cvt", "b.cvt"}}) {
+      SCOPED_TRACE(std::string(program) + " " + arguments[0]);
+      Process run(program, arguments);
+      ASSERT_TRUE(run.Started());
+      EXPECT_EQ(run.WaitOrEnd(60000), 2);
+    }
+  }
+}
+
 }  // namespace

@@ -59,6 +59,17 @@ class Process {
 
   bool Started() const { return started_; }
   bool Running() const { return started_ && ::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+  // Waits up to `milliseconds` for the program to end (a guard against a test
+  // that would hang); a program still running then is ended, and -2 returned.
+  int WaitOrEnd(DWORD milliseconds) {
+    if (started_ && ::WaitForSingleObject(process_.hProcess, milliseconds) == WAIT_TIMEOUT) {
+      ::TerminateProcess(process_.hProcess, 1);
+      ::WaitForSingleObject(process_.hProcess, INFINITE);
+      return -2;
+    }
+    return Wait();
+  }
+
   // The exit code, once the program has ended; -1 when it never started.
   int Wait() {
     if (!started_) return -1;

@@ -53,6 +53,10 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
+void TApplication::ProcessMessagesWithoutInput() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TApplication::Finalize() {
   DestroyComponents();
   MainForm = nullptr;

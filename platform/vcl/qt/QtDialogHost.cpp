@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -25,8 +28,24 @@ QString DisplayText(const std::string& text) {
   return shown;
 }
 
-// Message texts are broken into lines of this many characters at most.
-constexpr std::size_t kMessageColumns = 72;
+// A message's lines are wrapped at blanks to about this width (device
+// independent pixels), or wider for a word that needs more.
+constexpr int kComfortableWidth = 600;
+// What a box needs beside its text (margins, an icon).
+constexpr int kBoxRoom = 120;
+
+QScreen* ScreenOf(const QWidget* widget) {
+  return widget != nullptr && widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+}
+
+// The widest a QMessageBox lets itself be: beyond it, it wraps its text
+// anywhere, even inside words. (Qt's own rule: the screen's width up to 1024
+// pixels, else that width less 480, at most 1000.)
+int WidestBox(const QWidget* owner) {
+  const QScreen* screen = ScreenOf(owner);
+  const int width = screen != nullptr ? screen->availableGeometry().width() : 1024;
+  return width <= 1024 ? width : std::min(width - 480, 1000);
+}
 
 // What a title bar needs beside its caption: the window icon, the close
 // button and the margins, as window managers draw them at 96 dpi.
@@ -39,14 +58,50 @@ constexpr int kTitleBarRoom = 120;
 void MakeRoomForCaption(QMessageBox& box) {
   QFont titleFont = box.font();
   titleFont.setBold(true);
-  int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    wanted = std::min(wanted, screen->availableGeometry().width() - 40);
+  const int wanted = std::min(QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom,
+                              WidestBox(box.parentWidget()) - 40);
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (grid == nullptr) return;
   grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }
+
+// The box wraps its text at blanks to the width of the box: at least the
+// width its widest word needs, so that no file name is broken.
+void WrapToTheBox(QMessageBox& box, const QString& text) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr) return;
+  const QFontMetrics metrics(label->font());
+  const int widest = WidestBox(box.parentWidget()) - kBoxRoom;
+  const int width = WrapWidth(
+      ToUtf8(text), [&](std::string_view piece) { return metrics.horizontalAdvance(FromUtf8(std::string(piece))); },
+      kComfortableWidth, widest);
+  label->setWordWrap(true);
+  label->setMinimumWidth(width);
+}
+
+// Ctrl+C copies what is selected of the text, or with nothing selected the
+// whole box: its caption and its text.
+class CopyKeys : public QObject {
+ public:
+  CopyKeys(QMessageBox& box, QString whole) : QObject(&box), whole_(std::move(whole)) {
+    label_ = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    box.installEventFilter(this);
+    if (label_ != nullptr) label_->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+      return false;
+    const bool selected = label_ != nullptr && label_->hasSelectedText();
+    QGuiApplication::clipboard()->setText(selected ? label_->selectedText() : whole_);
+    return true;
+  }
+
+ private:
+  QString whole_;
+  QLabel* label_ = nullptr;
+};
 
 QStringList NameFilters(const std::string& filter) {
   QStringList filters;
@@ -65,6 +120,7 @@ void Configure(QFileDialog& dialog, const TFileDialogSetup& setup) {
   QStringList filters = NameFilters(setup.Filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(FromUtf8(DefaultSuffix(setup.DefaultExt)));
+  if (!setup.InitialDir.empty()) dialog.setDirectory(FromUtf8(setup.InitialDir));
   dialog.selectFile(FromUtf8(setup.FileName));
 }
 
@@ -74,10 +130,14 @@ int TQtDialogHost::MessageBox(TWindowHandle owner, const std::string& text, cons
                               int flags) {
   QMessageBox::Icon icon = (flags & MB_ICONSTOP) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon;
   const bool question = (flags & MB_YESNO) == MB_YESNO;
-  QMessageBox box(icon, DisplayText(caption), DisplayText(WrapText(text, kMessageColumns)),
-                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QtWidget(owner));
+  const QString shown = DisplayText(text);
+  QMessageBox box(icon, DisplayText(caption), shown, question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                  QtWidget(owner));
   box.setTextFormat(Qt::PlainText);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  WrapToTheBox(box, shown);
   MakeRoomForCaption(box);
+  CopyKeys copy(box, DisplayText(caption) + QStringLiteral("\n\n") + shown);
   const int answer = box.exec();
   if (!question) return IDOK;
   return answer == QMessageBox::Yes ? IDYES : IDNO;

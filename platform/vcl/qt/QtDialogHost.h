@@ -1,6 +1,8 @@
 // The real host: QMessageBox (an OK button, no icon unless asked; the text
-// wrapped, the box wide enough for its caption), QFileDialog with the VCL
-// settings translated to Qt's, and Qt's progress window.
+// wrapped at blanks to the box's width, never inside a word, selectable, and
+// copied whole by Ctrl+C when nothing is selected; the box wide enough for its
+// caption), QFileDialog with the VCL settings translated to Qt's (starting in
+// the folder asked for), and Qt's progress window.
 #pragma once
 
 #include "vcl/DialogHost.h"

@@ -1,4 +1,6 @@
-// A form on Qt: a QMainWindow whose central widget is the client area.
+// A form on Qt: a QMainWindow whose central widget is the client area. A
+// fixed form fixes that widget's size; a sizeable one gives it a minimum and
+// tells the form each new size, so that the controls follow their anchors.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -7,6 +9,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include "vcl/Application.h"
@@ -18,6 +21,7 @@ namespace vcl {
 struct TFormPeer {
   QMainWindow* window;
   bool shown = false;
+  QSize client{-1, -1};  // the client size asked for, at 96 pixels per inch
 };
 
 namespace {
@@ -67,8 +71,32 @@ bool CaptionsFit(const QWidget* window) {
   return true;
 }
 
+// What a window manager adds around a client area: the frame and the title
+// bar, at 96 dpi (the window learns its real frame only once shown).
+constexpr int kFrameRoom = 16, kTitleRoom = 40;
+
+// Tells the form each new size of its client area.
+class ResizeWatcher : public QObject {
+ public:
+  ResizeWatcher(TForm* form, QWidget* client) : QObject(client), form_(form) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      form_->ClientAreaResized(size.width(), size.height());
+    }
+    return false;
+  }
+
+ private:
+  TForm* form_;
+};
+
+QScreen* ScreenOf(QWidget* window) {
+  return window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+}
+
 void CenterOnScreen(QWidget* window) {
-  QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  QScreen* screen = ScreenOf(window);
   if (screen == nullptr) return;
   QRect frame = window->frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());
@@ -93,8 +121,23 @@ std::string TForm::GetCaption() const { return ToUtf8(peer_->window->windowTitle
 void TForm::SetCaption(const std::string& caption) { peer_->window->setWindowTitle(FromUtf8(caption)); }
 
 void TForm::SetClientSize(int width, int height) {
+  peer_->client = QSize(width, height);
+  clientWidth_ = width;
+  clientHeight_ = height;
+  if (sizeable_) return;  // sized when shown
   QtWidget(ClientHandle())->setFixedSize(width, height);
   peer_->window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm::SetSizeable(int minWidth, int minHeight) {
+  sizeable_ = true;
+  QMainWindow* window = peer_->window;
+  window->setWindowFlags(window->windowFlags() | Qt::WindowMaximizeButtonHint);
+  QWidget* client = QtWidget(ClientHandle());
+  client->setMinimumSize(minWidth, minHeight);
+  client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  window->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  client->installEventFilter(new ResizeWatcher(this, client));
 }
 
 void TForm::SetFont(const std::string& family, int pixels) {
@@ -117,10 +160,21 @@ void TForm::FitFontToCaptions(int minPixels) {
 
 TWindowHandle TForm::ClientHandle() const { return HandleOf(peer_->window->centralWidget()); }
 
+// The first time, a sizeable form takes the client size asked for, as far
+// as the screen's work area allows.
 void TForm::Show() {
   QMainWindow* window = peer_->window;
   window->layout()->activate();
-  window->adjustSize();
+  if (!sizeable_) {
+    window->adjustSize();
+  } else if (!peer_->shown) {
+    const QWidget* menu = window->menuWidget();
+    const int menuHeight = menu != nullptr ? menu->sizeHint().height() : 0;
+    QSize size = peer_->client.isValid() ? peer_->client + QSize(0, menuHeight) : window->sizeHint();
+    if (QScreen* screen = ScreenOf(window))
+      size = size.boundedTo(screen->availableGeometry().size() - QSize(kFrameRoom, kTitleRoom));
+    window->resize(size.expandedTo(window->minimumSizeHint()));
+  }
   if (!peer_->shown) CenterOnScreen(window);
   peer_->shown = true;
   window->show();

@@ -23,6 +23,8 @@ bool IsEnabled(TWindowHandle window) { return QtWidget(window)->isEnabled(); }
 
 void SetEnabled(TWindowHandle window, bool enabled) { QtWidget(window)->setEnabled(enabled); }
 
+void SetFocus(TWindowHandle window) { QtWidget(window)->setFocus(Qt::OtherFocusReason); }
+
 void SetName(TWindowHandle window, const std::string& name) { QtWidget(window)->setObjectName(FromUtf8(name)); }
 
 void SetTabChain(TForm&, const std::vector<TWinControl*>& stops) {

@@ -25,9 +25,10 @@ class ProgressDialog : public QDialog {
     setWindowModality(Qt::ApplicationModal);
     text_ = new QLabel(this);
     text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
+    text_->setWordWrap(false);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
+    bar_->setFormat(QStringLiteral("%p%"));  // the share done, beside the bar
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     auto* layout = new QVBoxLayout(this);

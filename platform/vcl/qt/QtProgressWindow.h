@@ -1,5 +1,5 @@
-// Qt's progress window (see TProgressWindow): a small dialog with the text, a
-// QProgressBar and a Cancel button, shown without blocking and modal to the
+// Qt's progress window (see TProgressWindow): a small dialog with one line of
+// text, a QProgressBar that shows the share done ("43%") and a Cancel button, shown without blocking and modal to the
 // application. Escape and the close button ask to cancel as Cancel does; none
 // of them closes the window, which goes when the object is destroyed.
 #pragma once

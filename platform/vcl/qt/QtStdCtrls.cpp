@@ -1,5 +1,6 @@
 // The standard controls on Qt widgets: QLineEdit, QPushButton, QCheckBox,
 // QRadioButton, QGroupBox, QComboBox and QLabel.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,6 +19,7 @@ namespace vcl {
 namespace {
 
 constexpr const char* kKeyFilterName = "vcl-key-press-filter";
+constexpr const char* kEscapeActionName = "vcl-escape";
 
 // Offers the characters of each key press to the edit box's OnKeyPress and
 // lets the press through only when the handler left them all unchanged.
@@ -70,11 +72,32 @@ std::string TEdit::GetText() const { return ToUtf8(As<QLineEdit>(this)->text());
 
 void TEdit::SetText(const std::string& text) { As<QLineEdit>(this)->setText(FromUtf8(text)); }
 
+std::string TEdit::GetTextHint() const { return ToUtf8(As<QLineEdit>(this)->placeholderText()); }
+
+void TEdit::SetTextHint(const std::string& hint) { As<QLineEdit>(this)->setPlaceholderText(FromUtf8(hint)); }
+
 // Enter on a focused button clicks it, as on a Windows dialog.
 TButton::TButton(TComponent* Owner) : TWinControl(Owner, NewWidget<QPushButton>()) {
   auto* button = As<QPushButton>(this);
   button->setAutoDefault(true);
   QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+}
+
+// Escape reaches the button through a shortcut of its window.
+void TButton::SetCancel(const bool& cancel) {
+  cancel_ = cancel;
+  auto* button = As<QPushButton>(this);
+  QAction* escape = button->findChild<QAction*>(kEscapeActionName, Qt::FindDirectChildrenOnly);
+  if (cancel && escape == nullptr) {
+    escape = new QAction(button);
+    escape->setObjectName(kEscapeActionName);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QAction::triggered, button, [this] { Click(); });
+    button->addAction(escape);
+  } else if (!cancel && escape != nullptr) {
+    delete escape;
+  }
 }
 
 std::string TButton::GetCaption() const { return ToUtf8(As<QPushButton>(this)->text()); }

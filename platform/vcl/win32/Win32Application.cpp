@@ -73,6 +73,18 @@ void TApplication::ProcessMessages() {
   }
 }
 
+// Input (keys, the mouse) stays in the queue.
+void TApplication::ProcessMessagesWithoutInput() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(int(message.wParam));
+      return;
+    }
+    win32::DispatchOne(message);
+  }
+}
+
 void TApplication::Finalize() {
   DestroyComponents();
   MainForm = nullptr;

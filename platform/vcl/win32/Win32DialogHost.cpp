@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "Win32MessageBox.h"
 #include "Win32ProgressWindow.h"
 #include "vcl/FileFilter.h"
 #include "vcl/win32/Win32Handles.h"
@@ -21,6 +22,7 @@ TWin32FileDialog Win32FileDialog(const TFileDialogSetup& setup) {
   dialog.filter = Wide(NulSeparatedFilter(ParseFilter(setup.Filter)));
   dialog.title = Wide(setup.Title);
   dialog.defaultExt = Wide(DefaultSuffix(setup.DefaultExt));
+  dialog.initialDir = Wide(setup.InitialDir);
   dialog.flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   if (setup.Options.Contains(ofFileMustExist)) dialog.flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (setup.Options.Contains(ofOverwritePrompt)) dialog.flags |= OFN_OVERWRITEPROMPT;
@@ -32,7 +34,7 @@ TWin32FileDialog Win32FileDialog(const TFileDialogSetup& setup) {
 
 int TWin32DialogHost::MessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
                                  int flags) {
-  return MessageBoxW(Hwnd(owner), Wide(text).c_str(), Wide(caption).c_str(), UINT(flags));
+  return ShowWin32MessageBox(Hwnd(owner), text, caption, flags);
 }
 
 bool TWin32DialogHost::ExecuteFileDialog(TWindowHandle owner, const TFileDialogSetup& setup,
@@ -47,6 +49,7 @@ bool TWin32DialogHost::ExecuteFileDialog(TWindowHandle owner, const TFileDialogS
   request.nMaxFile = DWORD(dialog.file.size());
   request.lpstrTitle = dialog.title.empty() ? nullptr : dialog.title.c_str();
   request.lpstrDefExt = dialog.defaultExt.empty() ? nullptr : dialog.defaultExt.c_str();
+  request.lpstrInitialDir = dialog.initialDir.empty() ? nullptr : dialog.initialDir.c_str();
   request.Flags = dialog.flags;
   bool open = setup.Kind == TFileDialogKind::Open;
   if (!(open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request))) return false;

@@ -1,5 +1,6 @@
-// The real host on Win32: MessageBoxW with the flags as given (an OK button,
-// no icon for flags 0), the common file dialogs GetOpenFileNameW and
+// The real host on Win32: a message box of its own with MessageBoxW's buttons
+// and answers for the flags as given (an OK button, no icon for flags 0;
+// Win32MessageBox.h), the common file dialogs GetOpenFileNameW and
 // GetSaveFileNameW, with the VCL settings translated to theirs, and a progress
 // window of its own (Win32ProgressWindow.h).
 #pragma once
@@ -18,6 +19,7 @@ struct TWin32FileDialog {
   std::wstring filter;      // pairs of NUL-ended texts, one more NUL at the end
   std::wstring title;
   std::wstring defaultExt;  // without "*." ; empty: none
+  std::wstring initialDir;  // empty: the dialog's own choice
   DWORD flags = 0;
   std::vector<wchar_t> file;  // the name shown at start, room for the chosen one
 };

@@ -1,9 +1,15 @@
 // A form on Win32: a top-level window of its own class with a single-line
 // border, no maximize box, the button-face background and the program's icon.
 // Its client area is the parent of its controls; the sizes given at 96
-// pixels per inch are scaled to the screen's density.
+// pixels per inch are scaled to the screen's density. A sizeable form has a
+// resizing border and a maximize box, a smallest size (WM_GETMINMAXINFO), and
+// tells the form each new client size (WM_SIZE). The form remembers the
+// control that had the focus when it stopped being the active window and
+// gives it the focus back when it is activated again, as a dialog does
+// (DefWindowProc would leave the focus on the window itself).
 #include "vcl/win32/Win32Handles.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Win32Internal.h"
@@ -20,13 +26,16 @@ struct TFormPeer {
   HFONT font = nullptr;
   int fontPixels = 0;  // at 96 per inch
   int clientWidth = -1, clientHeight = -1;
+  int minWidth = 0, minHeight = 0;  // of a sizeable form's client area
   bool shown = false;
+  HWND lastFocus = nullptr;  // the control that had the focus when the form was last active
 };
 
 namespace {
 
 constexpr wchar_t kFormClass[] = L"IcdConvertForm";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kSizeableStyle = WS_THICKFRAME | WS_MAXIMIZEBOX;
 constexpr int kProgramIcon = 1;  // the resource id of the program's icon
 
 TControl* ControlOf(HWND window) { return TControl::FromHandle(HandleOf(window)); }
@@ -47,8 +56,58 @@ void Command(WPARAM wParam, LPARAM lParam) {
   if (auto* radio = dynamic_cast<TRadioButton*>(ControlOf(from))) radio->Click();
 }
 
+TForm* FormAt(HWND window) { return dynamic_cast<TForm*>(ControlOf(window)); }
+
+// The window size that gives a client area of width x height (at 96 per
+// inch), with the form's menu bar.
+SIZE FrameFor(HWND window, int width, int height) {
+  RECT frame{0, 0, Scaled(width), Scaled(height)};
+  AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(window, GWL_STYLE)), GetMenu(window) != nullptr,
+                     DWORD(GetWindowLongW(window, GWL_EXSTYLE)));
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Where the focus was, when it was on one of the form's controls.
+void NoteFocus(HWND window) {
+  HWND focus = GetFocus();
+  if (TForm* form = FormAt(window); form != nullptr && focus != nullptr && IsChild(window, focus))
+    form->Peer().lastFocus = focus;
+}
+
+// Gives the focus back to the control that had it; false when there is none.
+bool RestoreFocus(HWND window) {
+  TForm* form = FormAt(window);
+  HWND last = form != nullptr ? form->Peer().lastFocus : nullptr;
+  if (last == nullptr || !IsWindow(last) || !IsChild(window, last) || !IsWindowEnabled(last) || !IsWindowVisible(last))
+    return false;
+  ::SetFocus(last);
+  return true;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        NoteFocus(window);
+        break;
+      }
+      if (HIWORD(wParam) == 0 && RestoreFocus(window)) return 0;  // not while minimized
+      break;
+    case WM_SETFOCUS:
+      if (RestoreFocus(window)) return 0;
+      break;
+    case WM_GETMINMAXINFO:
+      if (TForm* form = FormAt(window); form != nullptr && form->IsSizeable()) {
+        const SIZE smallest = FrameFor(window, form->Peer().minWidth, form->Peer().minHeight);
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {smallest.cx, smallest.cy};
+        return 0;
+      }
+      break;
+    case WM_SIZE:
+      if (TForm* form = FormAt(window); form != nullptr && form->IsSizeable() && wParam != SIZE_MINIMIZED)
+        form->ClientAreaResized(Unscaled(LOWORD(lParam)), Unscaled(HIWORD(lParam)));
+      break;
     case WM_COMMAND:
       Command(wParam, lParam);
       return 0;
@@ -209,6 +268,8 @@ namespace win32 {
 
 void KeepClientSize(TForm& form) { FitClientArea(form.Peer()); }
 
+void RememberFocus(TForm& form, HWND control) { form.Peer().lastFocus = control; }
+
 HFONT FontOf(HWND window) {
   TForm* form = FormOf(window);
   return form != nullptr ? form->Peer().font : nullptr;
@@ -234,7 +295,18 @@ void TForm::SetCaption(const std::string& caption) { SetWindowTextW(peer_->windo
 void TForm::SetClientSize(int width, int height) {
   peer_->clientWidth = width;
   peer_->clientHeight = height;
+  clientWidth_ = width;
+  clientHeight_ = height;
   FitClientArea(*peer_);
+}
+
+void TForm::SetSizeable(int minWidth, int minHeight) {
+  peer_->minWidth = minWidth;
+  peer_->minHeight = minHeight;
+  SetWindowLongW(peer_->window, GWL_STYLE, GetWindowLongW(peer_->window, GWL_STYLE) | LONG(kSizeableStyle));
+  SetWindowPos(peer_->window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  FitClientArea(*peer_);
+  sizeable_ = true;
 }
 
 void TForm::SetFont(const std::string& family, int pixels) {
@@ -263,8 +335,18 @@ void TForm::FitFontToCaptions(int minPixels) {
 
 TWindowHandle TForm::ClientHandle() const { return Handle(); }
 
+// The first time, a sizeable form is made small enough for the work area.
 void TForm::Show() {
-  FitClientArea(*peer_);
+  if (!sizeable_ || !peer_->shown) FitClientArea(*peer_);
+  if (sizeable_ && !peer_->shown) {
+    RECT work, frame;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(peer_->window, &frame);
+    const SIZE smallest = FrameFor(peer_->window, peer_->minWidth, peer_->minHeight);
+    const int width = std::max<int>(smallest.cx, std::min(frame.right - frame.left, work.right - work.left));
+    const int height = std::max<int>(smallest.cy, std::min(frame.bottom - frame.top, work.bottom - work.top));
+    SetWindowPos(peer_->window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (!peer_->shown) CenterOnScreen(peer_->window);
   peer_->shown = true;
   ShowWindow(peer_->window, SW_SHOW);
@@ -272,7 +354,7 @@ void TForm::Show() {
   std::vector<TWinControl*> stops = TabChain();
   HWND focus = GetFocus();
   bool focusOnForm = focus != nullptr && (focus == peer_->window || IsChild(peer_->window, focus));
-  if ((!focusOnForm || focus == peer_->window) && !stops.empty()) SetFocus(Hwnd(stops.front()));
+  if ((!focusOnForm || focus == peer_->window) && !stops.empty()) ::SetFocus(Hwnd(stops.front()));
 }
 
 void TForm::Close() { SendMessageW(peer_->window, WM_CLOSE, 0, 0); }

@@ -3,7 +3,9 @@
 // text of each cell it draws (LVN_GETDISPINFO), which the grid answers from
 // its source; a click on a column title arrives as LVN_COLUMNCLICK. Both
 // reach the grid through its form (Win32Forms.cpp). The list view's header
-// shows no line breaks: a title's line feed shows as a blank.
+// shows no line breaks: a title's line feed shows as a blank. Typing in the
+// list searches it through LVN_ODFINDITEM, which finds nothing here, so no
+// row out of view is ever asked for.
 #include "vcl/win32/Win32Handles.h"
 
 #include <commctrl.h>
@@ -19,6 +21,7 @@ namespace vcl {
 struct TVirtualGrid::TGridPeer {
   TGridSource* source = nullptr;
   int columns = 0;
+  int lastColumnWidth = 0;  // the last column's width before it is stretched, on this screen
   std::wstring cell;  // the text last handed to the list view, which reads it from here
 };
 
@@ -27,6 +30,7 @@ namespace {
 constexpr DWORD kListStyle = WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 constexpr DWORD kListExStyle = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER;
 constexpr int kCellMargin = 12;  // around a cell's text, at 96 per inch
+constexpr int kSortMarkRoom = 24;  // beside a title's text, for the sort arrow and its margin
 
 std::wstring OneLine(const std::string& title) {
   std::wstring line = Wide(title);
@@ -47,7 +51,47 @@ int TextWidth(HWND list, const std::wstring& text) {
   return int(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
+// The last column takes the room the others leave, but not less than its own width.
+void StretchLastColumn(HWND list, const TVirtualGrid::TGridPeer& peer) {
+  if (peer.columns == 0) return;
+  RECT client;
+  GetClientRect(list, &client);
+  int others = 0;
+  for (int column = 0; column + 1 < peer.columns; ++column)
+    others += int(SendMessageW(list, LVM_GETCOLUMNWIDTH, WPARAM(column), 0));
+  const int width = std::max(peer.lastColumnWidth, int(client.right - client.left) - others);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, WPARAM(peer.columns - 1), MAKELPARAM(width, 0));
+}
+
 }  // namespace
+
+// Each column as wide as its title with the sort arrow, and as its source's
+// widest cell, or where the source names none its widest cell in view.
+void TVirtualGrid::FitColumns() {
+  HWND list = Hwnd(this);
+  TGridSource* source = peer_->source;
+  if (source == nullptr) return;
+  const int rows = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  const int top = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+  const int last = std::min(rows, top + int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)) + 1);
+  for (int column = 0; column < peer_->columns; ++column) {
+    int width = TextWidth(list, OneLine(source->ColumnTitle(column))) + Scaled(kSortMarkRoom);
+    const std::string widest = source->WidestCell(column);
+    if (!widest.empty()) width = std::max(width, TextWidth(list, Wide(widest)));
+    for (int row = top; widest.empty() && row < last; ++row)
+      width = std::max(width, TextWidth(list, Wide(source->Cell(row, column))));
+    width += Scaled(kCellMargin);
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, WPARAM(column), MAKELPARAM(width, 0));
+    if (column == peer_->columns - 1) peer_->lastColumnWidth = width;
+  }
+  StretchLastColumn(list, *peer_);
+}
+
+int TVirtualGrid::ColumnWidth(int column) const {
+  return Unscaled(int(SendMessageW(Hwnd(this), LVM_GETCOLUMNWIDTH, WPARAM(column), 0)));
+}
+
+void TVirtualGrid::BoundsChanged() { StretchLastColumn(Hwnd(this), *peer_); }
 
 TVirtualGrid::TVirtualGrid(TComponent* Owner)
     : TWinControl(Owner, HandleOf(win32::NewControl(WC_LISTVIEWW, kListStyle, WS_EX_CLIENTEDGE))),
@@ -100,21 +144,6 @@ void TVirtualGrid::SetColumnWidth(int column, int width) {
   SendMessageW(Hwnd(this), LVM_SETCOLUMNWIDTH, WPARAM(column), MAKELPARAM(Scaled(width), 0));
 }
 
-// Each column as wide as its title or its widest cell in view.
-void TVirtualGrid::FitColumns() {
-  HWND list = Hwnd(this);
-  TGridSource* source = peer_->source;
-  if (source == nullptr) return;
-  const int rows = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  const int top = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
-  const int last = std::min(rows, top + int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)) + 1);
-  for (int column = 0; column < peer_->columns; ++column) {
-    int width = TextWidth(list, OneLine(source->ColumnTitle(column)));
-    for (int row = top; row < last; ++row) width = std::max(width, TextWidth(list, Wide(source->Cell(row, column))));
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, WPARAM(column), MAKELPARAM(width + Scaled(kCellMargin), 0));
-  }
-}
-
 std::int64_t TVirtualGrid::TopRow() const {
   if (SendMessageW(Hwnd(this), LVM_GETITEMCOUNT, 0, 0) == 0) return -1;
   return std::int64_t(SendMessageW(Hwnd(this), LVM_GETTOPINDEX, 0, 0));
@@ -136,6 +165,8 @@ LRESULT GridNotify(TVirtualGrid& grid, NMHDR& header) {
     }
   } else if (header.code == LVN_COLUMNCLICK) {
     grid.ColumnClick(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
+  } else if (header.code == LVN_ODFINDITEMW || header.code == LVN_ODFINDITEMA) {
+    return -1;  // no row is searched for what was typed
   }
   return 0;
 }

@@ -30,6 +30,9 @@ HFONT FontOf(HWND window);
 // given, after something (a menu bar) took room from it.
 void KeepClientSize(TForm& form);
 
+// Makes `control` the one the form gives the focus to when it is activated.
+void RememberFocus(TForm& form, HWND control);
+
 // Sizes a static control to its text in its font.
 void FitToText(HWND label);
 
@@ -37,8 +40,8 @@ void FitToText(HWND label);
 bool IsBusy();
 
 // Handles the keys a dialog handles itself (Tab, Shift+Tab, Enter on a
-// button, arrow keys among radio buttons); true when `message` was taken and
-// must not be dispatched.
+// button, Escape for the form's Cancel button, arrow keys among radio
+// buttons); true when `message` was taken and must not be dispatched.
 bool TakeDialogKey(const MSG& message);
 
 // The item of the form's menu whose shortcut is Ctrl with `letter`, or null.

@@ -48,6 +48,15 @@ TRadioButton* NextInGroup(const TForm& form, const TRadioButton& current, bool b
   return static_cast<TRadioButton*>(group[backwards ? (index + count - 1) % count : (index + 1) % count]);
 }
 
+// The form's button that Escape clicks, when it has one that takes input.
+TButton* CancelButton(const TForm& form) {
+  for (TWinControl* control : form.TabChain())
+    if (auto* button = dynamic_cast<TButton*>(control);
+        button != nullptr && button->GetCancel() && IsWindowEnabled(Hwnd(button)) && IsWindowVisible(Hwnd(button)))
+      return button;
+  return nullptr;
+}
+
 bool IsArrow(WPARAM key) { return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT; }
 
 void Focus(TWinControl* control) {
@@ -140,9 +149,17 @@ bool IsBusy() { return busy; }
 
 bool TakeDialogKey(const MSG& message) {
   if (message.message != WM_KEYDOWN || Pressed(VK_MENU) || Pressed(VK_CONTROL)) return false;
-  if (message.wParam != VK_TAB && message.wParam != VK_RETURN && !IsArrow(message.wParam)) return false;
+  if (message.wParam != VK_TAB && message.wParam != VK_RETURN && message.wParam != VK_ESCAPE &&
+      !IsArrow(message.wParam))
+    return false;
   TForm* form = FormOf(message.hwnd);
   if (form == nullptr) return false;
+  if (message.wParam == VK_ESCAPE) {  // as a dialog's IDCANCEL: the focus stays where it is
+    TButton* cancel = CancelButton(*form);
+    if (cancel == nullptr) return false;
+    cancel->Click();
+    return true;
+  }
   // The system posts a key press to the window that has the focus.
   TControl* focused = ControlOf(message.hwnd);
   // An arrow key on a radio button chooses the next one of its group, as
@@ -228,6 +245,19 @@ void SetBounds(TWindowHandle window, const TRect& bounds) {
 bool IsEnabled(TWindowHandle window) { return IsWindowEnabled(Hwnd(window)) != FALSE; }
 
 void SetEnabled(TWindowHandle window, bool enabled) { EnableWindow(Hwnd(window), enabled ? TRUE : FALSE); }
+
+// As Tab does: an edit box gets its text selected. A form that is not the
+// active window (another of the program's windows is) is not activated: the
+// control gets the focus when the form is activated next.
+void SetFocus(TWindowHandle window) {
+  auto* control = dynamic_cast<TWinControl*>(ControlOf(Hwnd(window)));
+  if (control == nullptr) return;
+  HWND active = GetActiveWindow();
+  if (active == nullptr || active == GetAncestor(Hwnd(window), GA_ROOT))
+    Focus(control);
+  else if (TForm* form = win32::FormOf(Hwnd(window)))
+    win32::RememberFocus(*form, Hwnd(window));
+}
 
 void SetName(TWindowHandle, const std::string&) {}
 

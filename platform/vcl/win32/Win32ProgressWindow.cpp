@@ -13,11 +13,13 @@ namespace {
 constexpr wchar_t kProgressClass[] = L"IcdConvertProgress";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-constexpr int kTextId = 100, kBarId = 101;
+constexpr int kTextId = 100, kBarId = 101, kPercentId = 102;
 
-// The layout at 96 pixels per inch: a client area kWidth wide, the text (two
-// lines of the font) above the bar, the button centred below.
-constexpr int kWidth = 360, kMargin = 12, kGap = 8, kBarHeight = 16, kButtonWidth = 75, kButtonHeight = 23;
+// The layout at 96 pixels per inch: a client area kWidth wide, the text (one
+// line of the font) above the bar, the share done ("43%") beside the bar, the
+// button centred below.
+constexpr int kWidth = 360, kMargin = 12, kGap = 8, kBarHeight = 16, kPercentWidth = 36, kButtonWidth = 75,
+              kButtonHeight = 23;
 
 // What the window procedure needs; lives as long as the window.
 struct ProgressState {
@@ -131,8 +133,9 @@ class Win32ProgressWindow : public TProgressWindow {
     window_ = CreateWindowExW(kExStyle, kProgressClass, Wide(caption).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
                               instance, &state_);
     font_ = ChooseFont(owner, ownsFont_);
-    text_ = Child(L"STATIC", SS_LEFT | SS_NOPREFIX, kTextId);
+    text_ = Child(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, kTextId);
     bar_ = Child(PROGRESS_CLASSW, 0, kBarId);
+    percent_ = Child(L"STATIC", SS_RIGHT | SS_NOPREFIX, kPercentId);
     state_.cancel = Child(L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL);
     SetWindowTextW(state_.cancel, L"Cancel");
     SendMessageW(bar_, PBM_SETRANGE32, 0, 100);
@@ -165,6 +168,8 @@ class Win32ProgressWindow : public TProgressWindow {
       SendMessageW(bar_, PBM_SETMARQUEE, unknown ? TRUE : FALSE, 0);
     }
     if (!unknown) SendMessageW(bar_, PBM_SETPOS, WPARAM(std::min(percent, 100)), 0);
+    const std::string shown = unknown ? std::string() : std::to_string(std::min(percent, 100)) + "%";
+    if (WindowText(percent_) != shown) SetWindowTextW(percent_, Wide(shown).c_str());
   }
 
   void SetText(const std::string& text) override {
@@ -183,18 +188,21 @@ class Win32ProgressWindow : public TProgressWindow {
 
   void Lay(HWND owner) {
     const int margin = Scaled(kMargin), width = Scaled(kWidth);
-    const int textHeight = 2 * LineHeight(text_, font_);
+    const int textHeight = LineHeight(text_, font_);
     const int barTop = margin + textHeight + Scaled(kGap);
     const int buttonTop = barTop + Scaled(kBarHeight) + Scaled(kMargin);
+    const int percentWidth = Scaled(kPercentWidth), barWidth = width - 2 * margin - percentWidth - Scaled(kGap);
     MoveWindow(text_, margin, margin, width - 2 * margin, textHeight, FALSE);
-    MoveWindow(bar_, margin, barTop, width - 2 * margin, Scaled(kBarHeight), FALSE);
+    MoveWindow(bar_, margin, barTop, barWidth, Scaled(kBarHeight), FALSE);
+    MoveWindow(percent_, width - margin - percentWidth, barTop + (Scaled(kBarHeight) - textHeight) / 2, percentWidth,
+               textHeight, FALSE);
     MoveWindow(state_.cancel, (width - Scaled(kButtonWidth)) / 2, buttonTop, Scaled(kButtonWidth),
                Scaled(kButtonHeight), FALSE);
     PlaceWindow(window_, owner, width, buttonTop + Scaled(kButtonHeight) + margin);
   }
 
   ProgressState state_;
-  HWND window_ = nullptr, text_ = nullptr, bar_ = nullptr;
+  HWND window_ = nullptr, text_ = nullptr, bar_ = nullptr, percent_ = nullptr;
   HFONT font_ = nullptr;
   bool ownsFont_ = false;
   std::vector<HWND> disabled_;

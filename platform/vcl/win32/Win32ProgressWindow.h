@@ -1,6 +1,6 @@
 // The progress window on Win32 (see TProgressWindow): a small window owned by
-// the form, with the text in a STATIC control, a comctl32 progress bar and a
-// Cancel button, laid out at 96 pixels per inch and scaled to the screen.
+// the form, with one line of text in a STATIC control, a comctl32 progress
+// bar with the share done ("43%") beside it and a Cancel button, laid out at 96 pixels per inch and scaled to the screen.
 // While it is up the program's other windows are disabled (they paint, but
 // take no keys or clicks), as under a modal dialog; they are enabled again
 // when it goes. The Cancel button, Escape and the close button ask to cancel

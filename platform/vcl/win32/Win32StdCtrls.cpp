@@ -49,8 +49,22 @@ void TEdit::SetText(const std::string& text) {
   SendMessageW(Hwnd(this), EM_SETSEL, WPARAM(end), LPARAM(end));
 }
 
+std::string TEdit::GetTextHint() const {
+  wchar_t hint[256] = L"";
+  SendMessageW(Hwnd(this), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 256);
+  return Utf8(hint, wcslen(hint));
+}
+
+// Shown also while the box has the focus, as on the other backend.
+void TEdit::SetTextHint(const std::string& hint) {
+  SendMessageW(Hwnd(this), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(hint).c_str()));
+}
+
 TButton::TButton(TComponent* Owner)
     : TWinControl(Owner, HandleOf(win32::NewControl(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON))) {}
+
+// The form's dialog keys look for it (Win32Native.cpp).
+void TButton::SetCancel(const bool& cancel) { cancel_ = cancel; }
 
 std::string TButton::GetCaption() const { return WindowText(Hwnd(this)); }
 
@@ -129,9 +143,17 @@ TLabel::TLabel(TComponent* Owner) : TControl(Owner, HandleOf(win32::NewControl(L
 
 std::string TLabel::GetCaption() const { return WindowText(Hwnd(this)); }
 
+// A static control draws only its new text; where the old one reached
+// beyond it, the parent must draw again.
 void TLabel::SetCaption(const std::string& caption) {
-  SetWindowTextW(Hwnd(this), Wide(caption).c_str());
-  win32::FitToText(Hwnd(this));
+  HWND label = Hwnd(this);
+  RECT before;
+  GetWindowRect(label, &before);
+  MapWindowPoints(HWND_DESKTOP, ::GetParent(label), reinterpret_cast<POINT*>(&before), 2);
+  SetWindowTextW(label, Wide(caption).c_str());
+  win32::FitToText(label);
+  InvalidateRect(::GetParent(label), &before, TRUE);
+  InvalidateRect(label, nullptr, TRUE);
 }
 
 }  // namespace vcl

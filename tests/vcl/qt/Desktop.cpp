@@ -135,7 +135,21 @@ int FontPixels(const vcl::TControl* control) { return QtWidget(control)->font().
 
 std::string FontFamily(const vcl::TControl* control) { return Text(QtWidget(control)->font().family()); }
 
+std::string Hint(const vcl::TEdit* edit) { return Text(static_cast<QLineEdit*>(QtWidget(edit))->placeholderText()); }
+
+int TextWidth(const vcl::TControl* control, const std::string& text) {
+  return QtWidget(control)->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+}
+
 bool IsOpen(const vcl::TForm* form) { return Window(form)->isVisible(); }
+
+void Resize(const vcl::TForm* form, int width, int height) {
+  QMainWindow* window = Window(form);
+  QWidget* client = QtWidget(form->ClientHandle());
+  window->resize(window->size() + QSize(width, height) - client->size());
+  QApplication::sendPostedEvents();
+  QApplication::processEvents();
+}
 
 std::string Title(const vcl::TForm* form) { return Text(Window(form)->windowTitle()); }
 
@@ -226,6 +240,13 @@ int SortMark(const vcl::TVirtualGrid* grid, bool& descending) {
 }
 
 void ScrollToEnd(const vcl::TVirtualGrid* grid) { Table(grid)->scrollToBottom(); }
+
+int ColumnWidth(const vcl::TVirtualGrid* grid, int column) { return Table(grid)->columnWidth(column); }
+
+// The header's own measure of the section, sort indicator included while shown.
+int TitleWidthNeeded(const vcl::TVirtualGrid* grid, int column) {
+  return Table(grid)->horizontalHeader()->sectionSizeHint(column);
+}
 
 void Draw(const vcl::TForm* form) { Window(form)->grab(); }
 

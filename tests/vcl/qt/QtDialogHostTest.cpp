@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -45,21 +46,32 @@ TEST(QtDialogHost, MessageBoxHasOneOkButtonNoIconAndPlainLines) {
   EXPECT_EQ(host.MessageBox(nullptr, "line 1\r\nline 2", "Caption <b>", MB_OK), IDOK);
 }
 
-// A long message is wrapped into lines a box can show, and the box is wide
-// enough for the window manager to show its whole caption, even a short
-// caption over a short text.
-TEST(QtDialogHost, MessageBoxWrapsItsTextAndMakesRoomForItsCaption) {
+// A long message wraps at blanks to the box's width, which is at least what
+// its widest word needs (no file name broken) and what the window manager
+// needs to show the whole caption, even a short caption over a short text.
+// The text can be selected, and Ctrl+C copies the whole box.
+TEST(QtDialogHost, MessageBoxWrapsItsTextToItsWidthAndMakesRoomForItsCaption) {
   TQtDialogHost host;
-  const std::string caption = "Output File \"/tmp/icdconvert-trial/missing/out.txt\" cannot be created: the folder "
-                              "does not exist.";
+  const std::string path = "\"/tmp/icdconvert-trial/missing/out.txt\"";
+  const std::string caption = "Output File " + path + " cannot be created: the folder does not exist.";
   const std::string text = caption + "\r\n\r\nWrapper() of Cwrapper\r\npbRunClick of TfrmMain";
   for (const auto& [shownCaption, shownText] : {std::pair{caption, text}, std::pair{std::string("Convert"), std::string("Finished")}}) {
     SCOPED_TRACE(shownCaption);
-    WhenModal<QMessageBox>([shownCaption](QMessageBox* box) {
+    WhenModal<QMessageBox>([&, shownCaption = shownCaption, shownText = shownText](QMessageBox* box) {
       QFont bold = box->font();
       bold.setBold(true);
       EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(QString::fromStdString(shownCaption)) + 100);
-      for (const QString& line : box->text().split('\n')) EXPECT_LE(line.size(), 72) << line.toStdString();
+      QString plain = QString::fromStdString(shownText);
+      plain.replace("\r\n", "\n");
+      EXPECT_EQ(box->text(), plain);  // not broken into lines by the program
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+      if (shownText.find(path) != std::string::npos) {
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(QString::fromStdString(path)));
+      }
+      QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_C, Qt::ControlModifier);
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(shownCaption) + "\n\n" + plain);
       box->button(QMessageBox::Ok)->click();
     });
     host.MessageBox(nullptr, shownText, shownCaption, MB_OK);
@@ -122,10 +134,13 @@ TEST(QtDialogHost, SaveDialogGetsTheTranslatedSettings) {
     EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(dialog->nameFilters(), QStringList{"All Files (*.*) (*)"});
     EXPECT_EQ(dialog->defaultSuffix(), "cvt");
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(),
+              std::filesystem::path(target).parent_path().string());  // the folder asked for
     dialog->selectFile(QString::fromStdString(target));
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  TFileDialogSetup setup{TFileDialogKind::Save, "All Files (*.*)|*.*", "Save Output File As", "", "*.cvt", {}};
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  TFileDialogSetup setup{TFileDialogKind::Save, "All Files (*.*)|*.*", "Save Output File As", "", "*.cvt", {}, folder};
   setup.Options << ofOverwritePrompt;
   std::string chosen = "unchanged";
   EXPECT_TRUE(host.ExecuteFileDialog(nullptr, setup, chosen));
@@ -139,7 +154,7 @@ TEST(QtDialogHost, OpenDialogThatMustFindItsFileAndIsCancelled) {
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     dialog->reject();
   });
-  TFileDialogSetup setup{TFileDialogKind::Open, "All Files (*.*)|*.*", "Select Input File", "", "", {}};
+  TFileDialogSetup setup{TFileDialogKind::Open, "All Files (*.*)|*.*", "Select Input File", "", "", {}, ""};
   setup.Options << ofFileMustExist;
   std::string chosen = "unchanged";
   EXPECT_FALSE(host.ExecuteFileDialog(nullptr, setup, chosen));

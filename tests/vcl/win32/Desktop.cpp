@@ -211,7 +211,38 @@ std::string FontFamily(const vcl::TControl* control) {
   return vcl::Utf8(font.lfFaceName, wcslen(font.lfFaceName));
 }
 
+std::string Hint(const vcl::TEdit* edit) {
+  wchar_t hint[256] = L"";
+  SendMessageW(Hwnd(edit), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 256);
+  return vcl::Utf8(hint, wcslen(hint));
+}
+
+int TextWidth(const vcl::TControl* control, const std::string& text) {
+  HWND window = Hwnd(control);
+  const std::wstring wide = vcl::Wide(text);
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return vcl::Unscaled(size.cx);
+}
+
 bool IsOpen(const vcl::TForm* form) { return IsWindowVisible(Hwnd(form)) != FALSE; }
+
+// As the system sizes a window whose border is dragged: the window's
+// smallest size holds.
+void Resize(const vcl::TForm* form, int width, int height) {
+  HWND window = Hwnd(form);
+  RECT frame, client;
+  GetWindowRect(window, &frame);
+  GetClientRect(window, &client);
+  const int dx = vcl::Scaled(width) - client.right, dy = vcl::Scaled(height) - client.bottom;
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  vcl::Application->ProcessMessages();
+}
 
 std::string Title(const vcl::TForm* form) { return vcl::WindowText(Hwnd(form)); }
 
@@ -345,6 +376,20 @@ int SortMark(const vcl::TVirtualGrid* grid, bool& descending) {
 void ScrollToEnd(const vcl::TVirtualGrid* grid) {
   const int rows = RowCount(grid);
   if (rows > 0) SendMessageW(Hwnd(grid), LVM_ENSUREVISIBLE, WPARAM(rows - 1), FALSE);
+}
+
+int ColumnWidth(const vcl::TVirtualGrid* grid, int column) {
+  return vcl::Unscaled(int(SendMessageW(Hwnd(grid), LVM_GETCOLUMNWIDTH, WPARAM(column), 0)));
+}
+
+// The title's text, the header's margins on both sides of it, and the sort
+// arrow (as wide as a small icon) with a margin.
+int TitleWidthNeeded(const vcl::TVirtualGrid* grid, int column) {
+  HWND header = HeaderOf(grid);
+  const int margin = int(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+  const int text = int(SendMessageW(Hwnd(grid), LVM_GETSTRINGWIDTHW, 0,
+                                    reinterpret_cast<LPARAM>(vcl::Wide(ColumnTitle(grid, column)).c_str())));
+  return vcl::Unscaled(text + 3 * margin + GetSystemMetrics(SM_CXSMICON));
 }
 
 void Draw(const vcl::TForm* form) {

@@ -43,7 +43,7 @@ class DialogWatch {
 };
 
 TEST(Win32DialogHost, FileDialogSettingsInTheDialogsTerms) {
-  TFileDialogSetup open{TFileDialogKind::Open, "Conversion Settings (*.cvt)|*.cvt", "Select", "", "", {}};
+  TFileDialogSetup open{TFileDialogKind::Open, "Conversion Settings (*.cvt)|*.cvt", "Select", "", "", {}, ""};
   open.Options << ofFileMustExist;
   TWin32FileDialog dialog = Win32FileDialog(open);
   EXPECT_EQ(dialog.filter, std::wstring(L"Conversion Settings (*.cvt)\0*.cvt\0\0", 35));
@@ -52,10 +52,12 @@ TEST(Win32DialogHost, FileDialogSettingsInTheDialogsTerms) {
   EXPECT_TRUE(dialog.flags & OFN_FILEMUSTEXIST);
   EXPECT_FALSE(dialog.flags & OFN_OVERWRITEPROMPT);
   EXPECT_TRUE(dialog.flags & OFN_NOCHANGEDIR);
+  EXPECT_EQ(dialog.initialDir, L"");
 
-  TFileDialogSetup save{TFileDialogKind::Save, "", "", "\xc3\xa9t\xc3\xa9.cvt", "*.cvt", {}};
+  TFileDialogSetup save{TFileDialogKind::Save, "", "", "\xc3\xa9t\xc3\xa9.cvt", "*.cvt", {}, "C:\\Users\\Jos\xc3\xa9"};
   save.Options << ofOverwritePrompt;
   dialog = Win32FileDialog(save);
+  EXPECT_EQ(dialog.initialDir, L"C:\\Users\\Jos\u00e9");  // the folder the dialog starts in
   EXPECT_EQ(dialog.defaultExt, L"cvt");
   EXPECT_TRUE(dialog.flags & OFN_OVERWRITEPROMPT);
   EXPECT_FALSE(dialog.flags & OFN_FILEMUSTEXIST);
@@ -89,6 +91,105 @@ TEST(Win32DialogHost, MessageBoxHasOneOkButtonNoIconAndItsLines) {
   EXPECT_FALSE(hasIcon);
 }
 
+HWND ChildWithId(HWND window, int id) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetDlgCtrlID(child) == id) return child;
+  return nullptr;
+}
+
+int TextWidthIn(HWND window, HFONT font, const std::string& text) {
+  const std::wstring wide = Wide(text);
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+// The box is at least as wide as its caption needs in the title bar's font,
+// its text wraps at blanks to a width its widest word (a file name) fits in,
+// the text is selectable, and Ctrl+C copies the caption and the whole text.
+TEST(Win32DialogHost, MessageBoxFitsItsCaptionAndItsWordsAndCopiesItsText) {
+  const std::string path = "\"C:\\Users\\Jos\xc3\xa9\\Documents\\registry\\spring-extract\\output.txt\"";
+  const std::string caption = "Output File " + path + " cannot be created: the folder does not exist.";
+  const std::string text = caption + "\r\n\r\nWrapper() of Cwrapper\r\npbRunClick of TfrmMain";
+  int boxWidth = 0, captionWidth = 0, editWidth = 0, pathWidth = 0;
+  bool readOnly = false;
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  const BYTE ctrlWas = keys[VK_CONTROL];
+  DialogWatch watch([&](HWND box) {
+    RECT frame;
+    GetWindowRect(box, &frame);
+    boxWidth = frame.right - frame.left;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
+    captionWidth = TextWidthIn(box, captionFont, caption);
+    DeleteObject(captionFont);
+    HWND edit = ChildWithId(box, 0xFFFF);
+    RECT area;
+    GetClientRect(edit, &area);
+    editWidth = area.right;
+    pathWidth = TextWidthIn(edit, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), path);
+    readOnly = (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0;
+    BYTE down[256];
+    GetKeyboardState(down);
+    down[VK_CONTROL] = 0x80;
+    SetKeyboardState(down);
+    PostMessageW(GetFocus(), WM_KEYDOWN, 'C', 1);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  TWin32DialogHost host;
+  EXPECT_EQ(host.MessageBox(nullptr, text, caption, MB_OK), IDOK);
+  keys[VK_CONTROL] = ctrlWas;
+  SetKeyboardState(keys);
+  EXPECT_GE(boxWidth, captionWidth);
+  EXPECT_GE(editWidth, pathWidth);
+  EXPECT_TRUE(readOnly);
+  std::string copied;
+  if (OpenClipboard(nullptr)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      copied = Utf8(static_cast<const wchar_t*>(GlobalLock(data)));
+      GlobalUnlock(data);
+    }
+    EmptyClipboard();  // as the other tests found it
+    CloseClipboard();
+  }
+  EXPECT_EQ(copied, caption + "\r\n\r\n" + text);
+}
+
+// After a box or a dialog the owner's control that had the focus has it again.
+TEST(Win32DialogHost, FocusReturnsToTheControlThatHadIt) {
+  TForm owner(nullptr);
+  owner.SetClientSize(300, 100);
+  auto* first = new TEdit(&owner);
+  auto* second = new TEdit(&owner);
+  for (TEdit* edit : {first, second}) edit->Parent = &owner;
+  second->SetBounds(10, 40, 100, 21);
+  owner.Show();
+  second->SetFocus();
+  ASSERT_EQ(GetFocus(), Hwnd(second));
+  TWin32DialogHost host;
+  {
+    DialogWatch watch([](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
+    host.MessageBox(owner.Handle(), "Finished", "Convert", MB_OK);
+  }
+  Application->ProcessMessages();
+  EXPECT_EQ(GetFocus(), Hwnd(second));
+  {
+    DialogWatch watch([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    TFileDialogSetup setup{TFileDialogKind::Open, "All Files (*.*)|*.*", "Pick", "", "", {}, ""};
+    std::string chosen;
+    EXPECT_FALSE(host.ExecuteFileDialog(owner.Handle(), setup, chosen));
+  }
+  Application->ProcessMessages();
+  EXPECT_EQ(GetFocus(), Hwnd(second));
+}
+
 TEST(Win32DialogHost, FileDialogCancelledAndConfirmed) {
   namespace fs = std::filesystem;
   fs::path folder = fs::temp_directory_path() / L"win32-host-\u00e9";
@@ -97,7 +198,7 @@ TEST(Win32DialogHost, FileDialogCancelledAndConfirmed) {
   std::ofstream(target) << "x";
 
   TWin32DialogHost host;
-  TFileDialogSetup setup{TFileDialogKind::Open, "All Files (*.*)|*.*", "Pick \xc3\xa9", "", "", {}};
+  TFileDialogSetup setup{TFileDialogKind::Open, "All Files (*.*)|*.*", "Pick \xc3\xa9", "", "", {}, ""};
   setup.Options << ofFileMustExist;
   std::string chosen = "unchanged", title;
   {
@@ -168,10 +269,13 @@ TEST(Win32DialogHost, ProgressWindowShowsHowFarAndAsksToCancel) {
     ASSERT_TRUE(bar != nullptr && text != nullptr && cancel != nullptr);
     EXPECT_EQ(WindowText(text), "Converting...");
     EXPECT_EQ(WindowText(cancel), "Cancel");
+    HWND percent = ChildWithId(dialog, 102);
     window->SetPosition(40);
     EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 40);
+    EXPECT_EQ(WindowText(percent), "40%");  // beside the bar
     window->SetPosition(-1);
     EXPECT_TRUE(GetWindowLongW(bar, GWL_STYLE) & PBS_MARQUEE);  // a busy bar
+    EXPECT_EQ(WindowText(percent), "");
     window->SetPosition(100);
     EXPECT_FALSE(GetWindowLongW(bar, GWL_STYLE) & PBS_MARQUEE);
     EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 100);

@@ -1,0 +1,95 @@
+// Not a test: shows the window of the Windows build in a state worth a
+// picture, and stays until it is ended (docs/screenshot-windows.sh takes the
+// picture from the screen, title bar and all):
+//
+//   window_states review [ROWS]  the review window with a list of a million records
+//   window_states progress   the progress window of a run whose input (a pipe)
+//                            sent some records and then nothing
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <memory>
+
+#include "ConvertForm.h"
+#include "ReviewForm.h"
+#include "batch/RecordRun.h"
+#include "review/ReviewFileWriter.h"
+#include "vcl/win32/Win32Handles.h"  // last: windows.h's macros would rename the program's own names
+
+using namespace vcl;
+
+namespace {
+
+std::string TemporaryFolder() {
+  wchar_t folder[MAX_PATH + 1] = L"";
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  return Utf8(folder, length);
+}
+
+// A list of a million records, as a run writes it (each kind of reason in
+// turn, IDs of eight digits), shown in the review window.
+void ShowReviewList(std::int64_t rows) {
+  const std::string list = TemporaryFolder() + "icdconvert-screenshot-review.csv";
+  {
+    const char* const codes[] = {"C50081200", "C50087201", "D50080003", "C50079993", "C50080004", "C42199811"};
+    review::ReviewFileWriter writer;
+    writer.Open(list, {}, "ID", "ID2");
+    writer.Begin();
+    RecordRun run(false, &writer);
+    char id[16], tumor[4];
+    for (std::int64_t i = 0; i < rows; ++i) {
+      RecordCodes record;
+      const char* code = codes[i % 6];
+      std::memcpy(record.site, code, 4);
+      std::memcpy(record.histology, code + 4, 4);
+      record.behavior[0] = code[8];
+      std::snprintf(id, sizeof id, "%08lld", static_cast<long long>((i * 7919) % 100000000));
+      std::snprintf(tumor, sizeof tumor, "%02d", static_cast<int>(i % 5 + 1));
+      run.Convert(record, {id, tumor});
+    }
+    writer.Finish();
+  }
+  TfrmReview* review = frmConvert->frmReview;
+  review->ebReviewFile->Text = list;
+  review->ebIdCol->Text = "1";
+  review->ebIdLength->Text = "8";
+  review->ebId2Col->Text = "9";
+  review->ebId2Length->Text = "2";
+  if (!review->ShowList(list)) return;
+  Application->MainForm = review;  // shown alone: nothing lies over it
+}
+
+// The progress window as a run over a pipe shows it once the pipe has sent
+// some 4,000 records and then stalled: the records so far, a busy bar (a
+// pipe's size is not known). (The run's own check that its input exists does
+// not take a named pipe, so the window is shown as the run shows it.)
+void ShowStalledProgress() {
+  frmConvert->Show();
+  std::unique_ptr<TProgressWindow> window = Application->ShowProgress("Convert", "Converting... 4,096 records read");
+  window->SetPosition(-1);
+  for (;;) {
+    Application->ProcessMessages();
+    Sleep(50);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string state = argc >= 2 ? argv[1] : "";
+  if (state != "review" && state != "progress") {
+    std::fprintf(stderr, "usage: window_states review|progress\n");
+    return 2;
+  }
+  Application->Initialize(argc, argv);
+  Application->CreateForm(frmConvert);
+  if (state == "review")
+    ShowReviewList(argc == 3 ? std::atol(argv[2]) : 1000000);
+  else
+    ShowStalledProgress();
+  Application->Run();
+  Application->Finalize();
+  return 0;
+}
