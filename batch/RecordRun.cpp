@@ -3,3 +3,9 @@
 #include "batch/LenientNumber.h"
 
 bool IsBlankField(const char* field) { return ReadLenientNumber(field) == 0 && field[0] != '0'; }
+
+bool HoldsNoIcdO2(std::string_view histology, std::string_view behavior) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  return histology.find_first_not_of(kBlanks) == std::string_view::npos &&
+         behavior.find_first_not_of(kBlanks) == std::string_view::npos;
+}

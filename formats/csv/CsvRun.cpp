@@ -98,13 +98,19 @@ class RecordConverter {
     if (row.FieldCount() != plan_.headerFields)
       throw CsvError(row.line, "the row has " + std::to_string(row.FieldCount()) + " fields where the header has " +
                                    std::to_string(plan_.headerFields));
-    ReadCodes(ValueAt(row, plan_.site, site_), ValueAt(row, plan_.histology, histology_),
-              ValueAt(row, plan_.behavior, behavior_), codes_, namesRecords_ ? &texts_ : nullptr);
+    const std::string_view histology = ValueAt(row, plan_.histology, histology_);
+    const std::string_view behavior = ValueAt(row, plan_.behavior, behavior_);
+    ReadCodes(ValueAt(row, plan_.site, site_), histology, behavior, codes_, namesRecords_ ? &texts_ : nullptr);
     ReadCurrentHistology(ValueAt(row, plan_.newHistology, current_), codes_, blankTest_);
     // The identity and the codes as they stand are read only for their readers: the review list, a watcher.
     const RecordIdentity identity = namesRecords_ ? RecordIdentity{ValueAt(row, plan_.firstId, firstId_),
                                                              ValueAt(row, plan_.secondId, secondId_)}
                                             : RecordIdentity{};
+    if (HoldsNoIcdO2(histology, behavior)) {  // a modern record: copied as it is
+      run.PassWithoutIcdO2(codes_, identity);
+      WriteCsvRow(out, row, changes_, 0, plan_.appended.size(), style_);
+      return;
+    }
     const std::size_t changes = run.Convert(codes_, identity, namesRecords_ ? &texts_ : nullptr) ? PlaceNewCodes() : 0;
     WriteCsvRow(out, row, changes_, changes, plan_.appended.size(), style_);
   }

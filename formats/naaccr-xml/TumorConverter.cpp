@@ -74,6 +74,10 @@ void TumorConverter::OnTumor(TumorRecord& tumor) {
   ReadField(items[kBehavior], codes.behavior, 1);
   ReadField(items[kNewHistology], codes.newHistology, 4);
   const RecordIdentity identity{tumor.patientItems[0].Text(), items[kTumorNumber].Text()};
+  if (HoldsNoIcdO2(items[kHistology].Text(), items[kBehavior].Text())) {  // a modern tumor: left as it is
+    core_->PassWithoutIcdO2(codes, identity);
+    return;
+  }
   const RecordCodeTexts texts{items[kSite].AsWritten(), items[kHistology].AsWritten(), items[kBehavior].AsWritten()};
 
   if (core_->Convert(codes, identity, &texts)) {

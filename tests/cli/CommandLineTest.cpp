@@ -278,7 +278,8 @@ TEST(CommandLine, ReviewFileOfNaaccrXmlNamesPatientAndTumor) {
   TempFolder folder;
   PutFile(folder / "in.xml",
           "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Item naaccrId=\"patientIdNumber\">00000042</Item>"
-          "<Tumor><Item naaccrId=\"tumorRecordNumber\">03</Item><Item naaccrId=\"primarySite\">D500</Item></Tumor>"
+          "<Tumor><Item naaccrId=\"tumorRecordNumber\">03</Item><Item naaccrId=\"primarySite\">D500</Item>"
+          "<Item naaccrId=\"histologyIcdO2\">8000</Item><Item naaccrId=\"behaviorIcdO2\">3</Item></Tumor>"
           "</Patient></NaaccrData>");
   const Outcome outcome = Invoke({"convert", "--input", folder / "in.xml", "--output", folder / "out.xml", "--report",
                                   folder / "report.txt", "--review", folder / "review.csv"});

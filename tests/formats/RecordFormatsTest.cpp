@@ -272,6 +272,56 @@ TEST_P(RecordFormatsTest, PreviewShowsTheFirstRecordsAndWritesNothing) {
   EXPECT_EQ(watcher.handlings[0], RecordHandling::kRecoded);
 }
 
+// A record that names its codes by item (NAACCR XML, delimited text) and holds
+// no ICD-O-2 histology or behavior is a modern record: the run copies it as it
+// is, counts it as left alone and lists none of it; an older record beside it
+// is converted as ever. A file of modern records alone comes out byte for byte.
+TEST(RecordFormats, ModernRecordsWithoutIcdO2AreLeftAsTheyAre) {
+  struct Case {
+    const char* format;
+    std::string modern, old, oldConverted;  // one record each, before and after
+    std::string head, tail;                 // around the records
+  } const cases[] = {
+      {"naaccr-xml",
+       "<Patient><Tumor><Item naaccrId=\"primarySite\">C500</Item><Item naaccrId=\"histologyIcdO2\"> </Item>"
+       "<Item naaccrId=\"histologicTypeIcdO3\">8500</Item><Item naaccrId=\"behaviorCodeIcdO3\">3</Item></Tumor>"
+       "</Patient>\n",
+       "<Patient><Tumor><Item naaccrId=\"primarySite\">C500</Item><Item naaccrId=\"histologyIcdO2\">8120</Item>"
+       "<Item naaccrId=\"behaviorIcdO2\">0</Item></Tumor></Patient>\n",
+       "<Patient><Tumor><Item naaccrId=\"primarySite\">C500</Item><Item naaccrId=\"histologyIcdO2\">8120</Item>"
+       "<Item naaccrId=\"behaviorIcdO2\">0</Item><Item naaccrId=\"histologicTypeIcdO3\">8120</Item>"
+       "<Item naaccrId=\"behaviorCodeIcdO3\">1</Item></Tumor></Patient>\n",
+       "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\">\n", "</NaaccrData>\n"},
+      {"csv", "C500,,,8500,3\r\n", "C500,8120,0,,\r\n", "C500,8120,0,8120,1\r\n",
+       "primarySite,histologyIcdO2,behaviorIcdO2,histologicTypeIcdO3,behaviorCodeIcdO3\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    TempFolder folder;
+    ConversionRequest request;
+    request.input = folder / "in";
+    request.output = folder / "out";
+    request.report = folder / "report";
+    request.review = folder / "review.csv";
+    request.noConversionFlag = true;
+
+    const std::string modernOnly = c.head + c.modern + c.modern + c.tail;
+    PutFile(folder / "in", modernOnly);
+    RunOutcome outcome = FindRecordFormat(c.format)->run(request, nullptr);
+    EXPECT_EQ(GetFile(folder / "out"), modernOnly);
+    EXPECT_EQ(outcome.counts.read, 2);
+    EXPECT_EQ(outcome.counts.withoutIcdO2, 2);
+    EXPECT_EQ(outcome.listed, 0);
+
+    PutFile(folder / "in", c.head + c.modern + c.old + c.tail);
+    outcome = FindRecordFormat(c.format)->run(request, nullptr);
+    EXPECT_EQ(GetFile(folder / "out"), c.head + c.modern + c.oldConverted + c.tail);
+    EXPECT_EQ(outcome.counts.withoutIcdO2, 1);
+    EXPECT_EQ(outcome.listed, 1);  // the older record: hand review
+    EXPECT_THAT(GetFile(folder / "review.csv"), HasSubstr("\r\n2,"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFormat, RecordFormatsTest, ::testing::Range(0, 3), [](const auto& info) {
   std::string name = Cases()[static_cast<std::size_t>(info.param)].format;
   std::erase(name, '-');

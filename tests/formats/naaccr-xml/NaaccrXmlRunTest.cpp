@@ -116,12 +116,17 @@ TEST(NaaccrXmlRun, ConvertsEachTumorAsTheEngineSays) {
            "      <Item naaccrId=\"behaviorCodeIcdO3\">3</Item>\n"
            "      <Item naaccrId=\"icdO3ConversionFlag\">1</Item>}\n",
        {}},
-      {"absent codes read as blank: invalid, 9999, and no conversion flag",
-       Line("histologicTypeIcdO3", "{|9999}") + Line("behaviorCodeIcdO3", "{|9}") + Line("icdO3ConversionFlag", ""),
+      {"no ICD-O-2 item at all: a modern Tumor, left as it is",
+       Line("primarySite", "C500") + Line("histologicTypeIcdO3", "8500") + Line("behaviorCodeIcdO3", "3") +
+           Line("icdO3ConversionFlag", ""),
        {}},
-      {"empty codes read as blank too",
-       Line("primarySite", "") + "      <Item naaccrId=\"histologyIcdO2\"/>\n" + Line("behaviorIcdO2", "") +
-           Line("histologicTypeIcdO3", "{8000|9999}") + Line("behaviorCodeIcdO3", "{3|9}"),
+      {"empty or blank ICD-O-2 histology and behavior: left as it is too",
+       Line("primarySite", "") + "      <Item naaccrId=\"histologyIcdO2\"/>\n" + Line("behaviorIcdO2", " ") +
+           Line("histologicTypeIcdO3", "8000") + Line("behaviorCodeIcdO3", "3"),
+       {}},
+      {"an absent ICD-O-2 behavior beside a histology reads as blank: invalid, 9999",
+       Line("primarySite", "C500") + Line("histologyIcdO2", "8500") + Line("histologicTypeIcdO3", "{|9999}") +
+           Line("behaviorCodeIcdO3", "{|9}") + Line("icdO3ConversionFlag", ""),
        {}},
       {"a short value is the value followed by blanks, as in a fixed-width field",
        Line("primarySite", "C50") + Line("histologyIcdO2", "8500") + Line("behaviorIcdO2", "3") +
@@ -168,14 +173,12 @@ TEST(NaaccrXmlRun, InsertsWithThePrefixAndIndentationOfTheDocument) {
       "   <n:Item naaccrId=\"icdO3ConversionFlag\">1</n:Item>}\n"
       "   <x:Extra xmlns:x=\"urn:x\"/>\n"
       "  </n:Tumor>\n"
-      "  <n:Tumor>{|\n"
+      "  <n:Tumor>\n"
+      "   <n:Item naaccrId=\"behaviorIcdO2\">3</n:Item>{|\n"
       "   <n:Item naaccrId=\"histologicTypeIcdO3\">9999</n:Item>\n"
       "   <n:Item naaccrId=\"behaviorCodeIcdO3\">9</n:Item>}\n"
       "  </n:Tumor>\n"
-      "  <n:Tumor{/>|>\n"
-      "   <n:Item naaccrId=\"histologicTypeIcdO3\">9999</n:Item>\n"
-      "   <n:Item naaccrId=\"behaviorCodeIcdO3\">9</n:Item>\n"
-      "  </n:Tumor>}\n"
+      "  <n:Tumor/>\n"
       " </n:Patient>\n"
       "</n:NaaccrData>";
   TempFolder folder;
@@ -183,7 +186,8 @@ TEST(NaaccrXmlRun, InsertsWithThePrefixAndIndentationOfTheDocument) {
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_EQ(outcome.output, After(prefixed));
   EXPECT_EQ(outcome.counts.read, 3);
-  EXPECT_EQ(outcome.counts.notConverted, 2);
+  EXPECT_EQ(outcome.counts.notConverted, 1);
+  EXPECT_EQ(outcome.counts.withoutIcdO2, 1);  // the empty Tumor
 }
 
 // Whether a document is well-formed XML with namespaces (every prefix bound).
@@ -440,6 +444,7 @@ TEST(NaaccrXmlRun, KeepsSingleByteEncodingsByteForByte) {
     const std::string document = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n<!-- " + high +
                                  " -->\n" +
                                  OneTumor(Line("nameLast", high) + Line("primarySite", "C\xe4" "00") +
+                                          Line("histologyIcdO2", "8000") + Line("behaviorIcdO2", "3") +
                                           Line("histologicTypeIcdO3", "{|9999}") + Line("behaviorCodeIcdO3", "{|9}"))
                                      .substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size());
     TempFolder folder;
@@ -485,7 +490,7 @@ TEST(NaaccrXmlRun, GivesTheCodesAFixedWidthRunGives) {
   const char* const records[][4] = {
       {"C500", "8000", "3", "    "}, {"c809", "8000", "9", "    "}, {"D500", "8000", "3", "    "},
       {"C81 ", "8000", "3", "    "}, {"C500", "7999", "3", "    "}, {"C500", "80a0", "0", "    "},
-      {"C500", "8000", "4", "    "}, {"    ", "    ", " ", "    "}, {"C500", "8005", "3", "    "},
+      {"C500", "8000", "4", "    "}, {"    ", "    ", "3", "    "}, {"C500", "8005", "3", "    "},
       {"C500", "9508", "3", "    "}, {"C739", "8510", "3", "    "}, {"C500", "8510", "3", "    "},
       {"C441", "8832", "0", "    "}, {"C500", "8832", "1", "    "}, {"C541", "8930", "1", "    "},
       {"C649", "8930", "0", "    "}, {"C410", "9731", "3", "    "}, {"C500", "8120", "0", "    "},
