@@ -26,12 +26,22 @@
 namespace {
 
 constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
 constexpr int kRunFailed = 1;
 constexpr int kBadUsage = 2;
 
 int BadUsage(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n\n%s", ICD_PROGRAM_NAME, why.c_str(), CommandLineUsage().c_str());
   return kBadUsage;
+}
+
+// A refusal of the options, or, when it is about the input (which could not
+// be opened, or plainly is of a format it cannot be read as), one line as a
+// failed run's: the usage would not help.
+int Refused(const ConvertOptionsResult& parsed, const std::string& why) {
+  if (!parsed.inputRefused) return BadUsage(why);
+  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, why.c_str());
+  return kFailure;
 }
 
 // The call path on one line: entries joined by ", " instead of CR LF.
@@ -62,7 +72,7 @@ std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
   }
   const std::string missing = TakeSettings(file, parsed);
   if (!missing.empty()) return BadUsage(missing);
-  if (const std::string refused = CheckOptionsForFormat(parsed); !refused.empty()) return BadUsage(refused);
+  if (const std::string refused = CheckOptionsForFormat(parsed); !refused.empty()) return Refused(parsed, refused);
   return std::nullopt;
 }
 
@@ -290,7 +300,7 @@ int RunCommandLine(int argc, char** argv) {
   if (command != "convert") return BadUsage("unknown command '" + command + "'");
 
   ConvertOptionsResult parsed = ParseConvertOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
-  if (!parsed.ok) return BadUsage(parsed.error);
+  if (!parsed.ok) return Refused(parsed, parsed.error);
   if (parsed.options.help) {
     std::fputs(CommandLineUsage().c_str(), stdout);
     return kSuccess;

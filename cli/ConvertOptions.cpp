@@ -244,8 +244,14 @@ std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
   }
   for (const OptionSpec& spec : kOptions) {
     if (!options.preview.empty() && NamesAWrittenFile(spec.name)) continue;
-    if (spec.required && Belongs(spec, options.format) && (options.*(spec.text)).empty())
+    if (spec.required && Belongs(spec, options.format) && (options.*(spec.text)).empty()) {
+      if (!named && spec.format != nullptr && !options.input.empty())  // a value of the default format's own
+        if (std::string seen = WhyInputIsNotRecognised(options.input); !seen.empty()) {
+          parsed.inputRefused = true;
+          return seen;
+        }
       return std::string(spec.name) + " is required";
+    }
   }
   return "";
 }

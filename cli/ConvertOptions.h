@@ -36,6 +36,10 @@ struct ConvertOptionsResult {
   std::string error;  // why the command line was refused, when not ok
   ConvertOptions options;
   std::vector<std::string> given;  // the names of the options on the command line
+  // The refusal is about the input, not the options: with no --format, the
+  // input could not be opened, or plainly looked like a format recognised by
+  // its content but could not be read as it (a failed run, not bad usage).
+  bool inputRefused = false;
 };
 
 ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& arguments);
@@ -43,7 +47,9 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
 // Chooses the record format when --format was left out (formats/RecordFormats.h)
 // and stores its name in options.format; then checks that every option given
 // belongs to that format and that the format's required values are there.
-// Returns the reason for refusing, else the empty text.
+// Returns the reason for refusing, else the empty text. When the default
+// format was taken for want of another and lacks its values, the reason is
+// what the input showed, if anything (inputRefused is then set).
 std::string CheckOptionsForFormat(ConvertOptionsResult& parsed);
 
 // Refuses --preview with --dry-run (one reads the first records, the other

@@ -134,7 +134,7 @@ std::string Sentence(const char* format, Values... values) {
 
 void WarnOfAnotherFormat(const ConversionRequest& r, const RecordFormat& chosen, std::vector<std::string>& warnings) {
   for (const RecordFormat& format : RecordFormats()) {
-    if (&format == &chosen || format.recognises == nullptr || !format.recognises(r.input)) continue;
+    if (&format == &chosen || !format.Recognises(r.input)) continue;
     warnings.push_back(Sentence("The Input File looks like %s, but the record format chosen is %s.", format.title,
                                 chosen.title));
     return;

@@ -1,5 +1,9 @@
 #include "formats/RecordFormats.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "OsFile.h"
 #include "batch/Wrapper.h"
 #include "formats/csv/CsvDetect.h"
 #include "formats/csv/CsvRun.h"
@@ -52,7 +56,10 @@ RunOutcome RunFixedWidth(const ConversionRequest& r, RunObserver* observer) {
                                         r.conversionCol.c_str(), r.flagsCol.c_str(), observer, &review, r.purpose));
 }
 
-bool IsNaaccrXml(const std::string& input) { return LooksLikeNaaccrXml(input.c_str()); }
+InputLook LookAsNaaccrXml(const std::string& input) {
+  NaaccrXmlLook look = LookAtNaaccrXml(input.c_str());
+  return {look.isNaaccrXml, std::move(look.whyNot), look.damagedGzip ? "gzip data" : nullptr};
+}
 
 // The review list names each Tumor by its patientIdNumber and tumorRecordNumber.
 RecordIdTitles NaaccrXmlIdTitles(const ConversionRequest&) {
@@ -69,7 +76,10 @@ RunOutcome RunNaaccrXml(const ConversionRequest& r, RunObserver* observer) {
                                        observer, r.purpose));
 }
 
-bool IsCsv(const std::string& input) { return LooksLikeCsvHeader(input.c_str()); }
+InputLook LookAsCsv(const std::string& input) {
+  CsvLook look = LookAtCsvHeader(input.c_str());
+  return {look.isCsv, std::move(look.whyNot)};
+}
 
 CsvRunOptions CsvOptionsOf(const ConversionRequest& r) {
   CsvRunOptions options;
@@ -99,10 +109,10 @@ RunOutcome RunCsv(const ConversionRequest& r, RunObserver* observer) {
 const RecordFormat kFormats[] = {
     {"fixed-width", "fixed-width records", "records of a fixed length, codes at the columns given (the default)",
      nullptr, false, &RunFixedWidth, &FixedWidthIdTitles},
-    {"naaccr-xml", "NAACCR XML", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &IsNaaccrXml,
+    {"naaccr-xml", "NAACCR XML", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &LookAsNaaccrXml,
      true, &RunNaaccrXml, &NaaccrXmlIdTitles},
     {"csv", "delimited text", "delimited text, a header row of column names (chosen by itself for such an input)",
-     &IsCsv, true, &RunCsv, &CsvIdTitles},
+     &LookAsCsv, true, &RunCsv, &CsvIdTitles},
 };
 
 }  // namespace
@@ -118,6 +128,19 @@ const RecordFormat* FindRecordFormat(std::string_view name) {
 const RecordFormat& ChooseRecordFormat(std::string_view name, const std::string& input) {
   if (const RecordFormat* named = FindRecordFormat(name)) return *named;
   for (const RecordFormat& format : kFormats)
-    if (format.recognises != nullptr && format.recognises(input)) return format;
+    if (format.Recognises(input)) return format;
   return kFormats[0];
+}
+
+std::string WhyInputIsNotRecognised(const std::string& input) {
+  if (os::FileStatus status; !os::StatusOfPath(input.c_str(), status))
+    return "Input File \"" + input + "\" cannot be opened: " + std::strerror(errno) + ".";
+  for (const RecordFormat& format : kFormats) {
+    if (format.look == nullptr) continue;
+    const InputLook look = format.look(input);
+    if (!look.whyNot.empty())
+      return "Input File \"" + input + "\" looks like " + (look.lookedLike ? look.lookedLike : format.title) +
+             " but cannot be read as it: " + look.whyNot + ". Give --format to choose the record format.";
+  }
+  return "";
 }

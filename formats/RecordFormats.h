@@ -64,13 +64,22 @@ struct RunOutcome {
   bool reviewWritten = false;  // the review file is in place, whole
 };
 
+// What a format saw at the start of an input file.
+struct InputLook {
+  bool recognised = false;  // the input is recognisably of the format
+  std::string whyNot;       // else, when it plainly looks like it: what stops it being read as it
+  const char* lookedLike = nullptr;  // what it looked like, when not the format itself ("gzip data")
+};
+
 struct RecordFormat {
   const char* name;         // the value of --format
   const char* title;        // as a sentence names it: "fixed-width records"
   const char* description;  // one line for --help
-  // True when the input file is recognisably of this format; null for a
-  // format chosen only by name (or as the default).
-  bool (*recognises)(const std::string& input);
+  // How the input file looks to this format: recognisably of it, or (whyNot)
+  // plainly meant to be of it but not readable as it; null for a format
+  // chosen only by name (or as the default).
+  InputLook (*look)(const std::string& input);
+  bool Recognises(const std::string& input) const { return look != nullptr && look(input).recognised; }
   // True when output and report are put in place only by a run that succeeds
   // (a failed or stopped run leaves them as they were).
   bool stagesFiles;
@@ -85,5 +94,12 @@ const RecordFormat* FindRecordFormat(std::string_view name);
 // The format of that name; else the first that recognises the input; else
 // the default.
 const RecordFormat& ChooseRecordFormat(std::string_view name, const std::string& input);
+
+// Why an input, with no format named, was not recognised as any format that
+// is recognised by its content: the input cannot be opened ("Input File
+// \"x\" cannot be opened: No such file or directory."), or it plainly looks
+// like one of them and says why it is not read as it. Empty when nothing
+// speaks against reading it as the default format.
+std::string WhyInputIsNotRecognised(const std::string& input);
 
 #endif  // ICD_FORMATS_RECORDFORMATS_H

@@ -217,6 +217,51 @@ TEST(CommandLine, ConvertsNaaccrXmlChosenByContentOrByName) {
   EXPECT_EQ(Invoke(arguments).exitCode, 2);
 }
 
+// Without --format, an input that is not fixed-width by its options is named
+// for what it looked like and why it could not be read, in one line, as a
+// failed run (exit 1), never answered with the fixed-width options' usage;
+// R's header (first cell "") and empty header cells are recognised.
+TEST(CommandLine, UnrecognisedInputIsNamedForWhatItLookedLike) {
+  TempFolder folder;
+  std::string damagedGzip = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03" + std::string(8, 'x');
+  struct Case {
+    const char* file;
+    std::string bytes;  // none: the file is missing
+    int exitCode;
+    std::string said;  // the line on standard error, or a line of the report
+  } const cases[] = {
+      {"missing.txt", "", 1, "icdconvert: Input File \"" + (folder / "missing.txt") +
+                                 "\" cannot be opened: No such file or directory.\n"},
+      {"wrong-root.xml", "<?xml version=\"1.0\"?>\n<Registry><Patient/></Registry>\n", 1,
+       "looks like NAACCR XML but cannot be read as it: it is XML whose first element is Registry, not NaaccrData."},
+      {"broken.xml", "<?xml version=\"1.0\"?>\n<NaaccrData <Patient>\n", 1,
+       "looks like NAACCR XML but cannot be read as it: it is XML that is not well-formed: not well-formed (invalid "
+       "token) at line 2, column 13."},
+      {"utf7.xml", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<NaaccrData/>\n", 1,
+       "it is XML in the encoding UTF-7, which is not read"},
+      {"damaged.xml.gz", damagedGzip, 1, "looks like gzip data but cannot be read as it: the gzip data"},
+      {"numbers.csv", "primarySite,8140,behaviorIcdO2\nC500,8120,0\n", 1,
+       "looks like delimited text but cannot be read as it: its first line has 3 cells divided by ',', but cell 2 "
+       "(\"8140\") is not a column name: it holds no letter."},
+      {"r-export.csv", "\"\",\"primarySite\",\"histologyIcdO2\",\"behaviorIcdO2\"\n\"1\",\"C500\",\"8120\",\"0\"\n", 0,
+       "Records read from input file:                   1\n"},
+      {"empty-cell.csv", "id,,primarySite,histologyIcdO2,behaviorIcdO2\n1,,C500,8120,0\n", 0,
+       "Records read from input file:                   1\n"},
+      {"plain.txt", "C50081200\n", 2, "icdconvert: --in-length is required\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.bytes.empty()) PutFile(folder / c.file, c.bytes);
+    const Outcome outcome = Invoke({"convert", "--input", folder / c.file, "--output", folder / "out", "--report",
+                                    folder / "report.txt"});
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    EXPECT_THAT(c.exitCode == 0 ? outcome.out : outcome.err, ::testing::HasSubstr(c.said));
+    if (c.exitCode == 1) {
+      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+  }
+}
+
 // Delimited text is recognised by its header row of names, or chosen by name;
 // columns are picked by their header names, and the review list titles the
 // ID columns with theirs.

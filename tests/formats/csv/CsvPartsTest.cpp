@@ -53,7 +53,9 @@ TEST(CsvDetect, KnowsAHeaderRowOfNames) {
       {"id\tsite\thist", true},
       {"0000000001C500      8000 3   SMITH, JOHN          19990101\n", false},
       {"1,2,3\n", false},
-      {"site,,hist\n", false},
+      {"site,,hist\n", true},  // an empty cell between names
+      {"\"\",site,hist\n", true},  // R titles its row names ""
+      {"site,,\n", false},  // one name only
       {"site\n", false},
       {"<?xml version=\"1.0\"?>\n<NaaccrData>", false},
       {"site,\"hist\nology\"\n", false},
