@@ -167,6 +167,9 @@ class TfrmConvert : public vcl::TForm {
   bool FieldsAreValid();
   // A column name of delimited text that cannot be one ("0"): its message.
   bool ColumnNamesAreValid();
+  // False when the input is recognisably of another record format and the
+  // user did not switch to it.
+  bool InputFitsTheChosenFormat();
   // Runs the conversion of the chosen record format with the field texts and
   // tells how it ended (RunCommand.cpp).
   struct RunEnd;

@@ -214,7 +214,7 @@ void TfrmConvert::pbRunClick(TObject*) {
   FocusAfterwards focus(focusAfterRun_);
   try {
     TidyFields();
-    if (!FieldsAreValid() || !ColumnNamesAreValid()) return;
+    if (!FieldsAreValid() || !ColumnNamesAreValid() || !InputFitsTheChosenFormat()) return;
     if (runsStillStopping > 0) {
       Application->MessageBox(kEarlierRunStillStoppingText, "Error!", MB_OK);
       return;
@@ -271,6 +271,24 @@ bool TfrmConvert::FieldsAreValid() {
     }
   }
   return valid;
+}
+
+// An input recognisably of another record format than the one chosen (a
+// NAACCR XML file with fixed-width records chosen, say) is never converted as
+// the chosen one: the window says what the input is and offers to switch;
+// No leaves everything as it is and runs nothing.
+bool TfrmConvert::InputFitsTheChosenFormat() {
+  const std::string name = RecordFormatName();
+  const RecordFormat& chosen = *FindRecordFormat(name.empty() ? "fixed-width" : name);
+  for (const RecordFormat& format : RecordFormats()) {
+    if (&format == &chosen || !format.Recognises(ebInputFile->Text)) continue;
+    const std::string text = "The Input File " + ebInputFile->Text() + " is " + format.title + ", not " +
+                             chosen.title + ".\r\n\r\nConvert it as " + format.title + "?";
+    if (Application->MessageBox(text, "Convert", MB_YESNO) != IDYES) return false;
+    ChooseRecordFormat(format.name);
+    return true;
+  }
+  return true;
 }
 
 ConversionRequest TfrmConvert::RunRequest() const {

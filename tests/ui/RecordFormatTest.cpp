@@ -1,6 +1,8 @@
 // The record format choice: found in the input group, NAACCR XML disables the
 // column and length boxes, runs with the file names alone, offers XML files
 // to Browse, and is kept in settings files under a key of its own.
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
@@ -78,6 +80,51 @@ TEST_F(RecordFormatTest, RunsANaaccrXmlFileWithTheFileNamesAlone) {
   desktop::Click(form->pbRun);
   EXPECT_THAT(GetFile(folder / "out.xml"),
               HasSubstr("<Item naaccrId=\"histologicTypeIcdO3\">8500</Item><Item naaccrId=\"behaviorCodeIcdO3\">3"));
+}
+
+// Fixed-width records chosen for a NAACCR XML or delimited-text input: the
+// window says what the input is and offers to switch; No runs nothing (the
+// XML is never converted as records of 60 bytes), Yes switches and converts.
+TEST_F(RecordFormatTest, AnInputOfAnotherFormatIsNeverConvertedAsTheChosenOne) {
+  struct Case {
+    const char* file;
+    std::string input;
+    vcl::TRadioButton* TfrmConvert::*switchedTo;
+    const char* converted;  // found in the output after the switch
+  } const cases[] = {
+      {"in.xml",
+       "<NaaccrData xmlns=\"http://naaccr.org/naaccrxml\"><Patient><Tumor><Item naaccrId=\"primarySite\">C500</Item>"
+       "<Item naaccrId=\"histologyIcdO2\">8500</Item><Item naaccrId=\"behaviorIcdO2\">3</Item></Tumor></Patient>"
+       "</NaaccrData>",
+       &TfrmConvert::rbNaaccrXml, "<Item naaccrId=\"histologicTypeIcdO3\">8500</Item>"},
+      {"in.csv", "primarySite,histologyIcdO2,behaviorIcdO2\r\nC500,8500,3\r\n", &TfrmConvert::rbDelimitedText,
+       "C500,8500,3,8500,3\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Choose(form->rbFixedWidth);
+    for (auto [box, text] : {std::pair{form->ebSiteCol, "11"}, {form->ebHistCol, "21"}, {form->ebBehCol, "25"},
+                             {form->ebInLength, "60"}, {form->ebICD3HistCol, "31"}, {form->ebICD3BehCol, "35"},
+                             {form->ebOutLength, "60"}})
+      box->Text = text;
+    PutFile(folder / c.file, c.input);
+    form->ebInputFile->Text = folder / c.file;
+    form->ebOutputFile->Text = folder / "out";
+    form->ebReportFile->Text = folder / "report.txt";
+    host.messages.clear();
+    desktop::Click(form->pbRun);  // No
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_THAT(host.messages[0].text, HasSubstr(", not fixed-width records."));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+    EXPECT_TRUE(form->rbFixedWidth->Checked());
+
+    host.yesNoAnswers.push_back(vcl::IDYES);
+    desktop::Click(form->pbRun);
+    EXPECT_TRUE((form.get()->*c.switchedTo)->Checked());
+    EXPECT_EQ(host.messages.back().text, "Finished");
+    EXPECT_THAT(GetFile(folder / "out"), HasSubstr(c.converted));
+    std::filesystem::remove(folder / "out");
+  }
 }
 
 TEST_F(RecordFormatTest, BrowseOffersNaaccrXmlFilesForInputAndOutput) {
