@@ -33,8 +33,7 @@
 #include "ConvertForm.h"
 #include "PreviewForm.h"
 #include "ReviewForm.h"
-#include "batch/RecordRun.h"
-#include "review/ReviewFileWriter.h"
+#include "SampleReviewList.h"
 #include "vcl/Native.h"
 #include "vcl/qt/QtHandles.h"
 
@@ -90,24 +89,7 @@ bool SaveReviewPicture(const std::string& folder, const std::string& suffix) {
   const fs::path work = fs::temp_directory_path() / "icdconvert-screenshot";
   fs::create_directories(work);
   const std::string list = (work / "review.csv").string();
-  {
-    const char* const codes[] = {"C50081200", "C50087201", "D50080003", "C50079993", "C50080004", "C42199811"};
-    review::ReviewFileWriter writer(list, "ID", "ID2");
-    writer.Begin(list.c_str());
-    RecordRun run(false, &writer);
-    char id[16], tumor[4];
-    for (std::int64_t i = 0; i < 1000000; ++i) {
-      RecordCodes record;
-      const char* code = codes[i % 6];
-      std::memcpy(record.site, code, 4);
-      std::memcpy(record.histology, code + 4, 4);
-      record.behavior[0] = code[8];
-      std::snprintf(id, sizeof id, "%08lld", static_cast<long long>((i * 7919) % 100000000));
-      std::snprintf(tumor, sizeof tumor, "%02d", static_cast<int>(i % 5 + 1));
-      run.Convert(record, {id, tumor});
-    }
-    writer.End();
-  }
+  WriteSampleReviewList(list, 1000000);
   TfrmReview* review = frmConvert->frmReview;
   review->ebReviewFile->Text = list;
   review->ebIdCol->Text = "1";

@@ -14,8 +14,7 @@
 
 #include "ConvertForm.h"
 #include "ReviewForm.h"
-#include "batch/RecordRun.h"
-#include "review/ReviewFileWriter.h"
+#include "SampleReviewList.h"
 #include "vcl/win32/Win32Handles.h"  // last: windows.h's macros would rename the program's own names
 
 using namespace vcl;
@@ -32,25 +31,7 @@ std::string TemporaryFolder() {
 // turn, IDs of eight digits), shown in the review window.
 void ShowReviewList(std::int64_t rows) {
   const std::string list = TemporaryFolder() + "icdconvert-screenshot-review.csv";
-  {
-    const char* const codes[] = {"C50081200", "C50087201", "D50080003", "C50079993", "C50080004", "C42199811"};
-    review::ReviewFileWriter writer;
-    writer.Open(list, {}, "ID", "ID2");
-    writer.Begin();
-    RecordRun run(false, &writer);
-    char id[16], tumor[4];
-    for (std::int64_t i = 0; i < rows; ++i) {
-      RecordCodes record;
-      const char* code = codes[i % 6];
-      std::memcpy(record.site, code, 4);
-      std::memcpy(record.histology, code + 4, 4);
-      record.behavior[0] = code[8];
-      std::snprintf(id, sizeof id, "%08lld", static_cast<long long>((i * 7919) % 100000000));
-      std::snprintf(tumor, sizeof tumor, "%02d", static_cast<int>(i % 5 + 1));
-      run.Convert(record, {id, tumor});
-    }
-    writer.Finish();
-  }
+  WriteSampleReviewList(list, rows);
   TfrmReview* review = frmConvert->frmReview;
   review->ebReviewFile->Text = list;
   review->ebIdCol->Text = "1";
