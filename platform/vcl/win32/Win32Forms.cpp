@@ -275,6 +275,16 @@ HFONT FontOf(HWND window) {
   return form != nullptr ? form->Peer().font : nullptr;
 }
 
+HFONT OwnerOrMessageFont(HWND owner, bool& owned) {
+  HFONT font = owner != nullptr ? FontOf(owner) : nullptr;
+  owned = font == nullptr;
+  if (!owned) return font;
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
 }  // namespace win32
 
 TForm::TForm(TComponent* Owner) : TWinControl(Owner, NewWindow()), peer_(std::make_unique<TFormPeer>()) {

@@ -26,6 +26,10 @@ TForm* FormOf(HWND window);
 // The font of the form `window` is on (null before one was set).
 HFONT FontOf(HWND window);
 
+// The font of a box or window that `owner` opens: the owner's form's, or
+// else the desktop's message font, made anew (owned: the caller deletes it).
+HFONT OwnerOrMessageFont(HWND owner, bool& owned);
+
 // Sizes the form's window so that its client area keeps the size it was
 // given, after something (a menu bar) took room from it.
 void KeepClientSize(TForm& form);

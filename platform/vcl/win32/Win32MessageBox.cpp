@@ -47,18 +47,6 @@ std::vector<BoxButton> ButtonsOf(int flags) {
   return {std::begin(kOk), std::end(kOk)};
 }
 
-// The font of the owner's form, or else the desktop's message font (then the
-// box's own, to delete with it).
-HFONT BoxFont(HWND owner, bool& owned) {
-  HFONT font = owner != nullptr ? win32::FontOf(owner) : nullptr;
-  owned = font == nullptr;
-  if (!owned) return font;
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
 int TextWidth(HDC dc, std::wstring_view text) {
   SIZE size{0, 0};
   GetTextExtentPoint32W(dc, text.data(), int(text.size()), &size);
@@ -211,7 +199,7 @@ int ShowWin32MessageBox(HWND owner, const std::string& text, const std::string& 
   state.caption = Wide(caption);
   state.flags = flags;
   state.owner = owner;
-  state.font = BoxFont(owner, state.ownsFont);
+  state.font = win32::OwnerOrMessageFont(owner, state.ownsFont);
   BoxState* outer = current;
   current = &state;
   HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, CopyKeys, nullptr, GetCurrentThreadId());

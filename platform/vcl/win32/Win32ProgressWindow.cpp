@@ -92,18 +92,6 @@ std::vector<HWND> EnabledWindowsOfThread(HWND except) {
   return search.found;
 }
 
-// The font of the owner's form, or else the desktop's message font (this one
-// is the window's own, to delete with it).
-HFONT ChooseFont(HWND owner, bool& owned) {
-  HFONT font = owner != nullptr ? win32::FontOf(owner) : nullptr;
-  owned = font == nullptr;
-  if (!owned) return font;
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
 int LineHeight(HWND window, HFONT font) {
   HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, font);
@@ -132,7 +120,7 @@ class Win32ProgressWindow : public TProgressWindow {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     window_ = CreateWindowExW(kExStyle, kProgressClass, Wide(caption).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
                               instance, &state_);
-    font_ = ChooseFont(owner, ownsFont_);
+    font_ = win32::OwnerOrMessageFont(owner, ownsFont_);
     text_ = Child(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, kTextId);
     bar_ = Child(PROGRESS_CLASSW, 0, kBarId);
     percent_ = Child(L"STATIC", SS_RIGHT | SS_NOPREFIX, kPercentId);
