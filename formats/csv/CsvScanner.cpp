@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/csv/CsvFieldSearch.h"
+
 namespace {
 
 constexpr char kQuote = '"';
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
-
-// The first separator or line feed at or after p, or end.
-inline const char* FieldEnd(const char* p, const char* end, char separator) {
-  while (p != end && *p != separator && *p != kLineFeed) ++p;
-  return p;
-}
 
 // The closing quote of a quoted field whose content starts at p (just after
 // its opening quote): the first double quote not doubled. Null when the bytes
@@ -37,6 +33,7 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
   row.fields.clear();
   row.lineFeeds = 0;
   const char* p = begin;
+  CsvFieldSearch fieldEnds(end, separator);
   for (;;) {
     CsvField field;
     field.begin = static_cast<std::size_t>(p - begin);
@@ -68,7 +65,7 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
         }
       }
     } else {
-      p = FieldEnd(p, end, separator);
+      p = fieldEnds.Next(p);
       if (p == end && !endOfInput) return CsvScan::kNeedMore;
       field.end = static_cast<std::size_t>(p - begin);
       // A carriage return just before the line feed, or the input's very
