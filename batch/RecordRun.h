@@ -99,17 +99,20 @@ class RecordRun {
     ++counts_.read;
     const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);
     if (recode) {
-      char before[5] = {};
-      const bool blankIcdO2 = std::memcmp(codes.histology, "    ", 4) == 0 && codes.behavior[0] == ' ';
-      if (blankIcdO2) std::memcpy(before, codes.newHistology, 4);
-      engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
-                      codes.flags);
-      if (blankIcdO2) counts_.icdO3LostToBlankIcdO2 += !IsBlankField(before) && std::memcmp(before, codes.newHistology, 4) != 0;
+      if (codes.behavior[0] == ' ' && std::memcmp(codes.histology, "    ", 4) == 0)
+        ConvertBlankIcdO2(codes);
+      else
+        engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
+                        codes.flags);
       if (review_ != nullptr && !IsAllZero(codes.flags)) review_->Add({counts_.read, identity, &codes, texts});
     }
     counts_.AddRecord(codes.newHistology, recode ? codes.flags : nullptr);
     return recode;
   }
+
+  // True while records go to a review list: a format that must work to name
+  // a record (RecordIdentity) can skip that work otherwise.
+  bool Listing() const { return review_ != nullptr; }
 
   // A record with no ICD-O-2 code at all (its histology and behavior both
   // absent or blank) is not an ICD-O-2 record: it is counted as read and left
@@ -128,6 +131,12 @@ class RecordRun {
   const RunCounts& Counts() const { return counts_; }
 
  private:
+  // The engine's answer for a record whose ICD-O-2 histology and behavior
+  // are blank, counting an ICD-O-3 histology that the answer replaces. Kept
+  // out of line: such records are rare, and the common path stays small
+  // enough to be inlined into a format's record loop.
+  void ConvertBlankIcdO2(RecordCodes& codes);
+
   static bool IsAllZero(const char* flags) {
     return flags[0] == '0' && flags[1] == '0' && flags[2] == '0' && flags[3] == '0';
   }

@@ -110,7 +110,7 @@ bool FixedWidthRun::ConvertSome(RecordRun& core, std::int64_t most) {
     codes_.behavior[0] = r[layout_.behavior];
     std::memcpy(codes_.newHistology, r + layout_.icd3Histology, 4);
 
-    if (core.Convert(codes_, ids_.Of(r))) PlaceNewFields(r, layout_, codes_);
+    if (core.Convert(codes_, core.Listing() ? ids_.Of(r) : RecordIdentity{})) PlaceNewFields(r, layout_, codes_);
     // A record passed through unchanged keeps every byte it had, flags included.
 
     if (!lineFeedInRecord) {  // the fields placed are digits and blanks: no line feed
