@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,24 +34,35 @@ const char* NaiveNext(const char* p, const char* end, char separator) {
 
 // The vectorised window and its plain twin agree on every byte at every
 // position of a window, and on windows full of look-alikes.
-TEST(CsvFieldSearch, WindowMaskMatchesItsScalarTwinAtEveryPosition) {
+TEST(CsvFieldSearch, WindowMasksMatchTheirScalarTwinAtEveryPosition) {
   for (const char separator : kSeparators) {
     for (const char filler : kLookAlikes) {
       if (filler == separator) continue;  // the tab is a look-alike of the other separators
-      std::string window(kCsvSearchWindow, filler);
-      EXPECT_EQ(FieldEndsInWindow(window.data(), separator), FieldEndsScalar(window.data(), window.size(), separator));
-      for (const char end : {separator, '\n'})
+      const std::string window(kCsvSearchWindow, filler);
+      const CsvWindowMasks none = filler == '"' ? CsvWindowMasks{0, ~std::uint64_t{0}, 0} : CsvWindowMasks{};
+      EXPECT_EQ(WindowMasksScalar(window.data(), window.size(), separator), none) << int(filler);
+      EXPECT_EQ(WindowMasks(window.data(), separator), none) << int(filler);
+      for (const char shaping : {separator, '\n', '"'})
         for (std::size_t at = 0; at < kCsvSearchWindow; ++at) {
           std::string marked = window;
-          marked[at] = end;
-          const std::uint64_t expected = std::uint64_t{1} << at;
-          EXPECT_EQ(FieldEndsScalar(marked.data(), marked.size(), separator), expected) << at;
-          EXPECT_EQ(FieldEndsInWindow(marked.data(), separator), expected) << "separator " << int(separator) << " at " << at;
+          marked[at] = shaping;
+          const std::uint64_t bit = std::uint64_t{1} << at;
+          CsvWindowMasks expected = none;
+          expected.quotes &= ~bit;  // the filler byte replaced
+          if (shaping != '"') expected.ends |= bit;
+          if (shaping == '"') expected.quotes |= bit;
+          if (shaping == '\n') expected.lineFeeds |= bit;
+          EXPECT_EQ(WindowMasksScalar(marked.data(), marked.size(), separator), expected) << at;
+          EXPECT_EQ(WindowMasks(marked.data(), separator), expected)
+              << "byte " << int(shaping) << " among " << int(filler) << " at " << at;
         }
     }
     std::string every;
-    for (std::size_t i = 0; i < kCsvSearchWindow; ++i) every += (i % 3 == 0) ? separator : (i % 3 == 1) ? '\n' : 'x';
-    EXPECT_EQ(FieldEndsInWindow(every.data(), separator), FieldEndsScalar(every.data(), every.size(), separator));
+    for (std::size_t i = 0; i < kCsvSearchWindow; ++i) {
+      const char mixed = "x\n\"\r"[i % 4];
+      every += mixed == 'x' ? separator : mixed;
+    }
+    EXPECT_EQ(WindowMasks(every.data(), separator), WindowMasksScalar(every.data(), every.size(), separator));
   }
 }
 
@@ -68,6 +80,32 @@ TEST(CsvFieldSearch, NextFindsTheFirstFieldEndAcrossWindowEdges) {
         CsvFieldSearch search(end, ',');
         ASSERT_EQ(search.Next(buffer.get() + start), NaiveNext(buffer.get() + start, end, ','))
             << "size " << size << ", end at " << at << ", from " << start;
+      }
+    }
+  }
+}
+
+// NextQuote finds the same quote as a byte-by-byte search from every start
+// and counts the line feeds before it, across window edges.
+TEST(CsvFieldSearch, NextQuoteCountsTheLineFeedsBeforeIt) {
+  for (const std::size_t size : {0, 1, 63, 64, 65, 127, 128, 129, 200}) {
+    for (std::size_t at = 0; at <= size; ++at) {  // at == size: no quote at all
+      std::string bytes(size, 'x');
+      for (std::size_t i = 5; i < size; i += 9) bytes[i] = '\n';
+      if (at < size) bytes[at] = '"';
+      const auto buffer = ExactBuffer(bytes);
+      const char* const end = buffer.get() + size;
+      for (std::size_t start = 0; start <= size; start += 3) {
+        CsvFieldSearch search(end, ',');
+        std::int64_t lineFeeds = 0;
+        const char* found = search.NextQuote(buffer.get() + start, lineFeeds);
+        const std::size_t quote = bytes.find('"', start);
+        ASSERT_EQ(found, quote == std::string::npos ? nullptr : buffer.get() + quote)
+            << "size " << size << ", quote at " << at << ", from " << start;
+        const std::size_t stop = quote == std::string::npos ? size : quote;
+        ASSERT_EQ(lineFeeds, std::count(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(start, stop)),
+                                        bytes.begin() + static_cast<std::ptrdiff_t>(stop), '\n'))
+            << "size " << size << ", quote at " << at << ", from " << start;
       }
     }
   }
@@ -112,6 +150,7 @@ TEST(CsvFieldSearch, RowsSplitAsAPlainSplitWhateverTheFieldLengths) {
     ASSERT_EQ(scanned.FieldCount(), values.size()) << first;
     for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(scanned.Raw(i), values[i]) << "field " << i << ", first " << first;
     EXPECT_EQ(scanned.size, row.size());
+    EXPECT_EQ(scanned.lineFeeds, std::count(row.begin(), row.end(), '\n'));
     // Cut anywhere before its end, the row asks for more bytes.
     for (std::size_t cut = 1; cut < row.size(); ++cut)
       ASSERT_EQ(ScanCsvRow(buffer.get(), buffer.get() + cut, false, ',', scanned, errorOffset), CsvScan::kNeedMore) << cut;
