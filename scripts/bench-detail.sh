@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `make bench`: times whole conversions against `cat IN > OUT` on generated
+# `make bench-detail`: times whole conversions against `cat IN > OUT` on generated
 # files of 1,000,000 and 4,000,000 records of 200 characters, reports peak
 # memory, then converts generated NAACCR XML files of 10,000 and 200,000 tumors
 # (about 30 and 600 MB) against a plain parse, then delimited text of 100 MB
