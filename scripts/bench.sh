@@ -149,9 +149,13 @@ dd() { command dd if="$input" of="$work/out.dd" bs=256k status=none; }
 dd_fsync() { command dd if="$input" of="$work/out.dd" bs=256k conv=fsync status=none; }
 xmlwf() { command xmlwf -r "$input"; }
 
-with_base() {  # the base's command, when it converts this format
-  [ -n "$base_tool" ] && works "$1" && echo "$1" ||
-    { [ -n "$base_tool" ] && echo "  ($base_rev does not convert this input: shown without it)" >&2; true; }
+# Sets base to the base's command when it converts this format (else empty,
+# with a note printed after the table).
+base=() base_note=""
+with_base() {
+  base=() base_note=""
+  [ -n "$base_tool" ] || return 0
+  if works "$1"; then base=("$1"); else base_note="  ($base_rev does not convert this input: shown without it)"; fi
 }
 
 echo "icdconvert $(git describe --always --dirty) against its floors; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -160,23 +164,27 @@ for format in $formats; do
     fixed)
       input=$work/in.fixed
       "$inputs" fixed "$input" "$fixed_records" "$fixed_length"
+      with_base base_fixed
       rounds "Fixed-width: $fixed_records records of $fixed_length characters ($(($(stat -c %s "$input") / 1000000)) MB)" 1.2 \
-        this_fixed dd $(with_base base_fixed)
+        this_fixed dd "${base[@]}"
       ;;
     csv)
       input=$work/in.csv
       "$inputs" csv "$input" "$csv_mb"
-      rounds "Delimited text: $csv_mb MB, 20 columns" 1.5 this_csv dd_fsync dd $(with_base base_csv)
+      with_base base_csv
+      rounds "Delimited text: $csv_mb MB, 20 columns" 1.5 this_csv dd_fsync dd "${base[@]}"
       ;;
     xml)
       input=$work/in.xml
       "$inputs" xml "$input" "$xml_tumors"
       floor=()
       command -v xmlwf >/dev/null && floor=(xmlwf)
+      with_base base_xml
       rounds "NAACCR XML: $xml_tumors tumors ($(($(stat -c %s "$input") / 1000000)) MB)" - this_xml "${floor[@]}" \
-        $(with_base base_xml)
+        "${base[@]}"
       ;;
   esac
+  [ -z "$base_note" ] || echo "$base_note"
   rm -f "$work"/in.*
 done
 echo
