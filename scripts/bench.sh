@@ -117,7 +117,8 @@ rounds() {
         if (name != first) {
           w = median(rw, n); c = median(rc, n)
           line = line sprintf(" %12.2f %12.2f", w, c)
-          if (name ~ /^base_/ && (w > 1.05 || c > 1.05)) line = line "  SLOWER than the base by more than 5 %"
+          if (name ~ /^base_/ && (w > 1.05 || c > 1.05))
+            line = line "  SLOWER than the base by more than 5 % (" (w > 1.05 ? (c > 1.05 ? "wall and cpu" : "wall") : "cpu") ")"
           else if (name ~ /^base_/) line = line "  (no slowdown over 5 %)"
           if (name == floor && goal != "-") line = line sprintf("  goal %s: %s", goal, w <= goal ? "met" : "NOT met")
         }
