@@ -8,7 +8,7 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 BIN        := $(BUILD)/bin/icdconvert
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench bench-detail clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,8 +33,15 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Each format's run against its floor (dd, xmlwf) and against an earlier
+# commit built beside it in build-bench/ (scripts/bench.sh lists the settings).
 bench: build
-	@bash scripts/bench.sh $(BUILD)
+	@JOBS=$(JOBS) bash scripts/bench.sh $(BUILD)
+
+# The areas' own benchmarks: best-of timings, peak memory, the engine and the
+# review list.
+bench-detail: build
+	@bash scripts/bench-detail.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-windows

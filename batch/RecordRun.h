@@ -158,6 +158,11 @@ class RecordRun {
   // Shows every record to `watcher` from now on (null: to none).
   void SetWatcher(RecordWatcher* watcher) { watcher_ = watcher; }
 
+  // True while records are named to a reader (a review list, a watcher): a
+  // format that must work to name a record (RecordIdentity) can skip that
+  // work otherwise.
+  bool NamesRecords() const { return review_ != nullptr || watcher_ != nullptr; }
+
   // Hands no more records to the review list (a list that could not be written).
   void StopListing() { review_ = nullptr; }
 
@@ -169,12 +174,11 @@ class RecordRun {
     ++counts_.read;
     const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);
     if (recode) {
-      char before[5] = {};  // a text, as IsBlankField reads one
-      const bool blankIcdO2 = std::memcmp(codes.histology, "    ", 4) == 0 && codes.behavior[0] == ' ';
-      if (blankIcdO2) std::memcpy(before, codes.newHistology, 4);
-      engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
-                      codes.flags);
-      if (blankIcdO2) counts_.icdO3LostToBlankIcdO2 += !IsBlankField(before) && std::memcmp(before, codes.newHistology, 4) != 0;
+      if (codes.behavior[0] == ' ' && std::memcmp(codes.histology, "    ", 4) == 0)
+        ConvertBlankIcdO2(codes);
+      else
+        engine_.Convert(codes.site, codes.histology, codes.behavior, codes.newHistology, codes.newBehavior,
+                        codes.flags);
       if (review_ != nullptr && !IsAllZero(codes.flags)) review_->Add({counts_.read, identity, &codes, texts});
     }
     counts_.AddRecord(codes.newHistology, recode ? codes.flags : nullptr);
@@ -190,6 +194,12 @@ class RecordRun {
                      recoded ? RecordHandling::kRecoded : RecordHandling::kPassedThrough});
     return recoded;
   }
+
+  // The engine's answer for a record whose ICD-O-2 histology and behavior
+  // are blank, counting an ICD-O-3 histology that the answer replaces. Kept
+  // out of line: such records are rare, and the common path stays small
+  // enough to be inlined into a format's record loop.
+  void ConvertBlankIcdO2(RecordCodes& codes);
 
   static bool IsAllZero(const char* flags) {
     return flags[0] == '0' && flags[1] == '0' && flags[2] == '0' && flags[3] == '0';

@@ -79,7 +79,6 @@ class FixedWidthRun final : public FormatRun {
   ReaderInput<TextReader> input_{reader_};
   TextWriter* output_ = nullptr;
   std::unique_ptr<char[]> spare_;  // for records that hold a line feed
-  RecordCodes codes_;
 };
 
 bool FixedWidthRun::ReadRecord(char* r, RecordRun& core, bool& lineFeedInRecord) {
@@ -93,10 +92,15 @@ bool FixedWidthRun::ReadRecord(char* r, RecordRun& core, bool& lineFeedInRecord)
 // A record whose input holds a line feed (which the output must store as
 // CR LF) takes the slower way through the translating Write.
 bool FixedWidthRun::ConvertSome(RecordRun& core, std::int64_t most) {
-  const std::size_t inLength = static_cast<std::size_t>(layout_.inLength);
-  const std::size_t outLength = static_cast<std::size_t>(layout_.outLength);
+  // The layout and the codes are locals, not members: the record is written
+  // through char pointers, which may alias any member as far as the compiler
+  // knows, so members would be read again for every record.
+  const RunLayout layout = layout_;
+  const std::size_t inLength = static_cast<std::size_t>(layout.inLength);
+  const std::size_t outLength = static_cast<std::size_t>(layout.outLength);
   const std::size_t tail = outLength - inLength;
   TextWriter& output = *output_;
+  RecordCodes codes;
   for (std::int64_t done = 0; done < most; ++done) {
     char* const r = output.Reserve(outLength + 2);
     bool lineFeedInRecord;
@@ -106,12 +110,14 @@ bool FixedWidthRun::ConvertSome(RecordRun& core, std::int64_t most) {
     // not converted: what the output holds must be whole records as converted.
     if (!lineEnd && (reader_.Failed() || reader_.Interrupted())) return false;
     if (tail > 0) std::memset(r + inLength, ' ', tail);  // before any field is read: beyond the input is blank
-    std::memcpy(codes_.site, r + layout_.site, 4);
-    std::memcpy(codes_.histology, r + layout_.histology, 4);
-    codes_.behavior[0] = r[layout_.behavior];
-    std::memcpy(codes_.newHistology, r + layout_.icd3Histology, 4);
+    std::memcpy(codes.site, r + layout.site, 4);
+    std::memcpy(codes.histology, r + layout.histology, 4);
+    codes.behavior[0] = r[layout.behavior];
+    std::memcpy(codes.newHistology, r + layout.icd3Histology, 4);
 
-    if (core.Convert(codes_, ids_.Of(r), nullptr, std::string_view(r, inLength))) PlaceNewFields(r, layout_, codes_);
+    if (core.Convert(codes, core.NamesRecords() ? ids_.Of(r) : RecordIdentity{}, nullptr,
+                     std::string_view(r, inLength)))
+      PlaceNewFields(r, layout, codes);
     // A record passed through unchanged keeps every byte it had, flags included.
 
     if (!lineFeedInRecord) {  // the fields placed are digits and blanks: no line feed

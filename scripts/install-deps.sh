@@ -14,6 +14,8 @@ packages=(
   dpkg-dev fakeroot file desktop-file-utils appstream shared-mime-info
   libxml2-utils man-db groff-base qt6-qpa-plugins
   libexpat1-dev zlib1g-dev
+  # `make bench`: xmlwf, the plain expat parse NAACCR XML runs are timed against.
+  expat
   # Windows: the mingw-w64 cross compilers, zlib for them, wine to run the
   # tests, NSIS and zip for the installer and the portable zip.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis zip unzip

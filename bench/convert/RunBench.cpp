@@ -20,43 +20,13 @@
 #include <vector>
 
 #include "../support/ChildRun.h"
+#include "../support/Inputs.h"
 
 namespace {
 
 constexpr int kRecordLength = 200;
 constexpr int kRepeats = 5;
 
-// Site, histology and behavior of the generated records: valid codes, both
-// hand-review kinds and invalid codes, in turn.
-const char* const kCodes[] = {"C50085003", "C18081403", "C61981403", "C34180703", "C50081200", "C16089303",
-                              "C50085801", "C44188320", "D50080003", "C50080053", "C50080004", "C42196853",
-                              "C42199811", "C73985103", "C50080009", "C77096803"};
-
-void Generate(const std::string& path, long records) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
-  std::vector<char> block;
-  char record[kRecordLength + 1];
-  for (long i = 0; i < records; ++i) {
-    std::snprintf(record, sizeof record, "%010ld", i);
-    std::fill(record + 10, record + kRecordLength, ' ');
-    const char* codes = kCodes[i % (sizeof kCodes / sizeof kCodes[0])];
-    std::copy(codes, codes + 4, record + 10);      // site at column 11
-    std::copy(codes + 4, codes + 9, record + 20);  // histology at 21, behavior at 25
-    for (int k = 50; k < kRecordLength; ++k) record[k] = static_cast<char>('A' + (i + k) % 26);
-    record[kRecordLength] = '\n';
-    block.insert(block.end(), record, record + kRecordLength + 1);
-    if (block.size() > (1 << 20)) {
-      std::fwrite(block.data(), 1, block.size(), file);
-      block.clear();
-    }
-  }
-  std::fwrite(block.data(), 1, block.size(), file);
-  std::fclose(file);
-}
 
 }  // namespace
 
@@ -76,7 +46,7 @@ int main(int argc, char** argv) {
   std::vector<double> rss;
   bool ratioOk = true;
   for (long records : counts) {
-    Generate(in, records);
+    WriteFixedWidthRecords(in, records, kRecordLength);
     const std::vector<std::string> cat = {"cat", in};
     const std::vector<std::string> ddCopy = {"dd", "if=" + in, "of=" + out, "bs=256K", "status=none"};
     const std::vector<std::string> convert = {

@@ -32,50 +32,12 @@
 #include "batch/ICDException.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvRun.h"
+#include "../support/Inputs.h"
 
 namespace {
 
 constexpr int kRepeats = 5;  // the machine may be shared: the best of five
 
-const char* const kCodes[][3] = {
-    {"C50.9", "8500", "3"}, {"C18.0", "8140/3", ""},  {"C619", "8140", "3"}, {"C341", "8070", "3"},
-    {"C500", "8120", "0"},  {"C16.0", "8930", "3"},   {"C500", "8580", "1"}, {"C441", "8832", "0"},
-    {"D500", "8000", "3"},  {"C500", "8005", "3"},    {"C500", "8000", "4"}, {"C42.1", "9685/3", "3"},
-    {"C421", "9981", "1"},  {"C73.9", "8510", "3"},   {"C500", "8000", "9"}, {"C770", "9680", "3"}};
-
-const char* const kNotes[] = {"", "\"seen, then referred\"", "\"said \"\"no\"\" twice\"", "routine",
-                              "\"two\r\nlines\"", "", "follow-up", ""};
-
-void Generate(const std::string& path, long megabytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
-  std::string block =
-      "patientIdNumber,tumorRecordNumber,nameLast,nameFirst,sex,dateOfBirth,dateOfDiagnosis,county,"
-      "primarySite,histologyIcdO2,behaviorIcdO2,histologicTypeIcdO3,behaviorCodeIcdO3,grade,laterality,"
-      "diagnosticConfirmation,seerSummaryStage,vitalStatus,dateOfLastContact,notes\r\n";
-  const long target = megabytes * 1000000;
-  long written = 0;
-  char row[512];
-  for (long i = 0; written + static_cast<long>(block.size()) < target; ++i) {
-    const char* const* codes = kCodes[i % 16];
-    const int n = std::snprintf(
-        row, sizeof row, "%08ld,%02ld,\"Name%ld\",\"First %ld\",%ld,19%02ld%02ld%02ld,20%02ld%02ld%02ld,%03ld,"
-        "%s,%s,%s,,,%ld,%ld,%ld,%ld,%ld,20%02ld0101,%s\r\n",
-        i, i % 3 + 1, i % 9973, i % 101, i % 2 + 1, i % 100, i % 12 + 1, i % 28 + 1, i % 20, i % 12 + 1, i % 28 + 1,
-        i % 200, codes[0], codes[1], codes[2], i % 9, i % 5, i % 9, i % 8, i % 2, i % 24, kNotes[i % 8]);
-    block.append(row, static_cast<std::size_t>(n));
-    if (block.size() > (1 << 20)) {
-      std::fwrite(block.data(), 1, block.size(), file);
-      written += static_cast<long>(block.size());
-      block.clear();
-    }
-  }
-  std::fwrite(block.data(), 1, block.size(), file);
-  std::fclose(file);
-}
 
 // A plain copy of in to out, in 1 MB reads and writes, written through to the disk.
 int Copy(const std::string& in, const std::string& out) {
@@ -167,7 +129,7 @@ int main(int argc, char** argv) {
   bool ratioOk = true, cpuRatioOk = true;
   double highest = 0;
   for (long megabytes : sizes) {
-    Generate(in, megabytes);
+    WriteCsvExtract(in, megabytes);
     const std::vector<std::string> split = {argv[0], "--child", "split", in, out, report};
     const std::vector<std::string> convert = {argv[0], "--child", "convert", in, out, report};
     const std::vector<std::string> copy = {argv[0], "--child", "copy", in, out, report};

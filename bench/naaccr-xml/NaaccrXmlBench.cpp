@@ -20,49 +20,10 @@
 
 #include "batch/ICDException.h"
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
+#include "../support/Inputs.h"
 
 namespace {
 
-const char* const kSites[] = {"C500", "C180", "C619", "C341", "C739", "C441", "C649", "D500"};
-const char* const kHistologies[] = {"8500", "8140", "8070", "8120", "8510", "8832", "9731", "8000"};
-
-std::string Item(const char* indent, const std::string& id, const std::string& value) {
-  return std::string(indent) + "<Item naaccrId=\"" + id + "\">" + value + "</Item>\n";
-}
-
-// Writes a file of the given number of tumors; returns its size in bytes.
-long long Generate(const std::string& path, long tumors) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<NaaccrData baseDictionaryUri=\"http://naaccr.org/naaccrxml/naaccr-dictionary-180.xml\" recordType=\"I\" "
-         "specificationVersion=\"1.3\" xmlns=\"http://naaccr.org/naaccrxml\">\n"
-         "  <Item naaccrId=\"registryId\">0000001234</Item>\n";
-  long written = 0;
-  for (long patient = 0; written < tumors; ++patient) {
-    std::string block = "  <Patient>\n";
-    char number[24];
-    std::snprintf(number, sizeof number, "%08ld", patient);
-    block += Item("    ", "patientIdNumber", number);
-    for (int i = 0; i < 19; ++i) block += Item("    ", "patientItem" + std::to_string(i), "P" + std::to_string(i * 7919 % 1000));
-    const int count = patient % 9 == 0 ? 2 : 1;
-    for (int t = 0; t < count && written < tumors; ++t, ++written) {
-      block += "    <Tumor>\n";
-      block += Item("      ", "tumorRecordNumber", "0" + std::to_string(t + 1));
-      block += Item("      ", "primarySite", kSites[written % 8]);
-      block += Item("      ", "histologyIcdO2", kHistologies[(written / 8) % 8]);
-      block += Item("      ", "behaviorIcdO2", std::to_string("0123"[written % 4] - '0'));
-      if (written % 3 == 0) block += Item("      ", "histologicTypeIcdO3", "8000");
-      for (int i = 0; i < 56; ++i)
-        block += Item("      ", "tumorItem" + std::to_string(i), std::to_string((written * 31 + i) % 100000));
-      block += "    </Tumor>\n";
-    }
-    block += "  </Patient>\n";
-    out << block;
-  }
-  out << "</NaaccrData>\n";
-  out.flush();
-  return static_cast<long long>(out.tellp());
-}
 
 // A plain parse: the same parser reading the same file, no handlers, no output.
 int Parse(const char* path) {
@@ -140,7 +101,7 @@ int main(int argc, char** argv) {
               "parse", "convert", "ratio", "parse", "convert");
   std::printf("%-8s %7s | %-24s | %-24s | %-21s\n", "", "", "wall seconds", "processor seconds", "peak memory MB");
   for (const char* tumors : {argv[2], argv[3]}) {
-    const long long bytes = Generate(input, std::atol(tumors));
+    const long long bytes = WriteNaaccrXml(input, std::atol(tumors));
     const Measure parse = Best([&] { return Parse(input.c_str()); });
     const Measure convert = Best([&] { return Convert(input.c_str(), output.c_str(), report.c_str()); });
     std::printf("%-8s %7.1f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %10.1f %10.1f\n", tumors, bytes / 1e6,

@@ -1,7 +1,8 @@
 #include "formats/csv/CsvScanner.h"
 
-#include <algorithm>
-#include <cstring>
+#include <cstdint>
+
+#include "formats/csv/CsvFieldSearch.h"
 
 namespace {
 
@@ -9,19 +10,14 @@ constexpr char kQuote = '"';
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 
-// The first separator or line feed at or after p, or end.
-inline const char* FieldEnd(const char* p, const char* end, char separator) {
-  while (p != end && *p != separator && *p != kLineFeed) ++p;
-  return p;
-}
-
 // The closing quote of a quoted field whose content starts at p (just after
-// its opening quote): the first double quote not doubled. Null when the bytes
-// end first. A quote that is the very last byte is returned as it is: only
-// the caller knows whether more bytes follow that could double it.
-inline const char* ClosingQuote(const char* p, const char* end) {
+// its opening quote): the first double quote not doubled, counting the line
+// feeds before it. Null when the bytes end first. A quote that is the very
+// last byte is returned as it is: only the caller knows whether more bytes
+// follow that could double it.
+inline const char* ClosingQuote(CsvFieldSearch& search, const char* p, const char* end, std::int64_t& lineFeeds) {
   for (;;) {
-    const char* quote = static_cast<const char*>(std::memchr(p, kQuote, static_cast<std::size_t>(end - p)));
+    const char* quote = search.NextQuote(p, lineFeeds);
     if (quote == nullptr || quote + 1 == end) return quote;
     if (quote[1] != kQuote) return quote;
     p = quote + 2;
@@ -36,22 +32,26 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
   row.bytes = begin;
   row.fields.clear();
   row.lineFeeds = 0;
+  // Counted in locals: the fields are stored as the scan goes, and a count
+  // kept in the row would be read back from memory after every store.
+  std::size_t fields = 0;
+  std::int64_t lineFeeds = 0;
   const char* p = begin;
+  CsvFieldSearch search(end, separator);
   for (;;) {
     CsvField field;
     field.begin = static_cast<std::size_t>(p - begin);
-    if (row.fields.size() == mostFields) {
+    if (fields == mostFields) {
       errorOffset = field.begin;
       return CsvScan::kTooManyFields;
     }
     if (p != end && *p == kQuote) {
-      const char* quote = ClosingQuote(p + 1, end);
+      const char* quote = ClosingQuote(search, p + 1, end, lineFeeds);
       if (quote == nullptr || (quote + 1 == end && !endOfInput)) {
         if (!endOfInput) return CsvScan::kNeedMore;
         errorOffset = field.begin;
         return CsvScan::kUnclosedQuote;
       }
-      row.lineFeeds += std::count(p + 1, quote, kLineFeed);
       field.quoted = true;
       p = quote + 1;
       field.end = static_cast<std::size_t>(p - begin);
@@ -68,7 +68,7 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
         }
       }
     } else {
-      p = FieldEnd(p, end, separator);
+      p = search.Next(p);
       if (p == end && !endOfInput) return CsvScan::kNeedMore;
       field.end = static_cast<std::size_t>(p - begin);
       // A carriage return just before the line feed, or the input's very
@@ -76,6 +76,7 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
       if ((p == end || *p == kLineFeed) && field.end > field.begin && p[-1] == kCarriageReturn) --field.end;
     }
     row.fields.push_back(field);
+    ++fields;
     if (p != end && *p == separator) {
       ++p;
       continue;
@@ -86,8 +87,9 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
     if (p != end && *p == kCarriageReturn) ++p;
     if (p != end) {
       ++p;  // the line feed
-      ++row.lineFeeds;
+      ++lineFeeds;
     }
+    row.lineFeeds = lineFeeds;
     row.size = static_cast<std::size_t>(p - begin);
     return CsvScan::kRow;
   }

@@ -14,7 +14,8 @@
 //
 // The scan never copies and never allocates beyond the row's field list,
 // which it keeps to mostFields: a row with more is refused as soon as its
-// next field begins, however long the row.
+// next field begins, however long the row. It finds separators, quotes and
+// line feeds a 64-byte window at a time (CsvFieldSearch.h), not byte by byte.
 // When the bytes end inside a row and more may follow, it asks for more
 // (kNeedMore) and the caller scans the same row again from its start with
 // more bytes.

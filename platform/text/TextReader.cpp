@@ -28,15 +28,25 @@ char* DropCarriageReturns(char* begin, char* end) {
 constexpr unsigned kLineFeed = 1;
 constexpr unsigned kControl = 2;  // a carriage return or a Ctrl-Z
 
-// Copies count bytes and tells which of line feeds and (when kNoteControls)
-// carriage returns and Ctrl-Z were among them (kLineFeed | kControl), in one
-// pass, 32 bytes at a time where the compiler offers vectors. Always inlined,
-// so each processor clone of its callers below gets its own vector code.
+#if defined(__GNUC__)
+// True when any byte of a 32-byte comparison mask is set.
+template <class Mask>
+__attribute__((always_inline)) inline bool AnySet(const Mask& mask) {
+  static_assert(sizeof(Mask) == 32);
+  std::uint64_t quarters[4];
+  std::memcpy(quarters, &mask, 32);
+  return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
+}
+#endif
+
+// Tells which of line feeds and (when kNoteControls) carriage returns and
+// Ctrl-Z are among count bytes (kLineFeed | kControl), 32 bytes at a time
+// where the compiler offers vectors.
 template <bool kNoteControls>
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline unsigned CopyNoting(char* destination, const char* source, std::size_t count) {
+inline unsigned Note(const char* source, std::size_t count) {
 #if defined(__GNUC__)
   typedef signed char Bytes32 __attribute__((vector_size(32)));
   if (count >= 32) {
@@ -45,28 +55,55 @@ inline unsigned CopyNoting(char* destination, const char* source, std::size_t co
     auto step = [&](std::size_t at) {
       Bytes32 chunk;
       std::memcpy(&chunk, source + at, 32);
-      std::memcpy(destination + at, &chunk, 32);
       lines |= (chunk == lineFeeds);
       if constexpr (kNoteControls) controls |= (chunk == returns) | (chunk == ends);
     };
     std::size_t done = 0;
     for (; done + 32 <= count; done += 32) step(done);
     if (done < count) step(count - 32);  // the last 32 bytes, partly again
-    auto any = [](const Bytes32& mask) {
-      std::uint64_t quarters[4];
-      std::memcpy(quarters, &mask, 32);
-      return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) != 0;
-    };
-    return (any(lines) ? kLineFeed : 0u) | (any(controls) ? kControl : 0u);
+    return (AnySet(lines) ? kLineFeed : 0u) | (AnySet(controls) ? kControl : 0u);
   }
 #endif
-  std::memcpy(destination, source, count);
   unsigned found = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (source[i] == '\n') found |= kLineFeed;
     if (kNoteControls && (source[i] == '\r' || source[i] == '\x1a')) found |= kControl;
   }
   return found;
+}
+
+// Copies count bytes and tells which of line feeds and (when kNoteControls)
+// carriage returns and Ctrl-Z were among them (kLineFeed | kControl). The
+// copy looks only for bytes at or below Ctrl-Z, the highest of the three (one
+// comparison per 32 bytes where the compiler offers vectors); only a piece
+// that holds such a byte, rare inside records, is looked at again to tell
+// which. Always inlined, so each processor clone of its callers below gets
+// its own vector code.
+template <bool kNoteControls>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline unsigned CopyNoting(char* destination, const char* source, std::size_t count) {
+#if defined(__GNUC__)
+  typedef unsigned char Bytes32 __attribute__((vector_size(32)));
+  typedef signed char Mask32 __attribute__((vector_size(32)));
+  if (count >= 32) {
+    const Bytes32 highest = Bytes32{} + static_cast<unsigned char>('\x1a');
+    Mask32 low = {};
+    auto step = [&](std::size_t at) {
+      Bytes32 chunk;
+      std::memcpy(&chunk, source + at, 32);
+      std::memcpy(destination + at, &chunk, 32);
+      low |= (chunk <= highest);
+    };
+    std::size_t done = 0;
+    for (; done + 32 <= count; done += 32) step(done);
+    if (done < count) step(count - 32);  // the last 32 bytes, partly again
+    return AnySet(low) ? Note<kNoteControls>(source, count) : 0u;
+  }
+#endif
+  std::memcpy(destination, source, count);
+  return Note<kNoteControls>(source, count);
 }
 
 // A clone for processors with 32-byte vector instructions, where GCC offers it.

@@ -124,6 +124,32 @@ TEST(TextReader, ReadNotingLineFeedsFindsALineFeedAnywhere) {
   }
 }
 
+// The copy looks first for any byte at or below Ctrl-Z and only then tells
+// which: control bytes that are not line ends or Ctrl-Z (a tab, byte 1, byte
+// 25) and bytes just above or with the high bit set, beside a line feed, a
+// carriage return, a Ctrl-Z or none, anywhere in records around the 32-byte
+// steps, read as the text-mode rules say.
+TEST(TextReader, ControlBytesBesideLineEndsAndCtrlZAreToldApart) {
+  TempFolder folder;
+  const std::string path = folder / "in.txt";
+  auto textMode = [](std::string bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    std::erase(bytes, '\r');
+    return bytes;
+  };
+  for (const std::size_t length : {32, 40, 64, 200})
+    for (const char other : {'\x01', '\t', '\x0b', '\x19', '\x1b', ' ', '\x8a', '\x9a', '\xff'})
+      for (const char special : {'\n', '\r', '\x1a', 'a'})
+        for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{31}, length / 2 + 1, length - 1}) {
+          std::string text = std::string(length, 'a') + "\n" + std::string(length, 'b');
+          text[(at + 7) % length] = other;
+          text[at] = special;
+          PutFile(path, text);
+          EXPECT_EQ(ReadAllAsRecords(path, 4096, length), textMode(text))
+              << "length " << length << ", byte " << int(other) << ", special " << int(special) << " at " << at;
+        }
+}
+
 TEST(TextReader, RefusesMissingFilesAndFolders) {
   TempFolder folder;
   TextReader reader;
