@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "OsFile.h"
 #include "batch/Wrapper.h"
@@ -19,24 +20,23 @@ namespace {
 // its records; inactive without a review file.
 class ReviewList {
  public:
-  ReviewList(const ConversionRequest& request, RecordIdTitles titles)
-      : writer_(request.review, std::move(titles.first), std::move(titles.second)) {
-    if (request.review.empty()) return;
-    target_.sink = &writer_;
+  ReviewList(const ConversionRequest& request, RecordIdTitles titles) {
+    if (request.review.empty()) return;  // no writer to set up: a run without a list pays nothing for one
+    writer_.emplace(request.review, std::move(titles.first), std::move(titles.second));
+    writer_->LimitRows(request.reviewRowLimit);
+    target_.sink = &*writer_;
     target_.file = request.review.c_str();
     target_.optional = request.reviewOptional;
-    writer_.LimitRows(request.reviewRowLimit);
   }
 
   const ReviewTarget& Target() const { return target_; }
 
   RunOutcome Outcome(const RunResult& result) const {
-    const bool lists = target_.sink != nullptr;
-    return {result.counts, lists ? writer_.Listed() : 0, lists ? writer_.Needed() : 0, result.reviewWritten};
+    return {result.counts, writer_ ? writer_->Listed() : 0, writer_ ? writer_->Needed() : 0, result.reviewWritten};
   }
 
  private:
-  review::ReviewFileWriter writer_;
+  std::optional<review::ReviewFileWriter> writer_;
   ReviewTarget target_;
 };
 
