@@ -254,4 +254,28 @@ TEST(ReviewFileWriter, ShowsEachRecordsOwnCodeTexts) {
                               "3,k,,,8140,3,9999,9,0,1,0,0,site is blank; not converted\r\n"));
 }
 
+// A list limited to some rows (the window's own list, which must fit the
+// review window) holds the first records and counts the rest.
+TEST(ReviewFileWriter, ALimitedListHoldsTheFirstRowsAndCountsTheRest) {
+  TempFolder folder;
+  const std::string path = folder / "review.csv";
+  review::ReviewFileWriter writer(path);
+  writer.LimitRows(2);
+  writer.Begin(path.c_str());
+  RecordRun run(false, &writer);
+  for (const char* id : {"a", "b", "c", "d", "e"}) {
+    RecordCodes codes;
+    std::memcpy(codes.site, "X999", 4);  // an invalid site: listed
+    std::memcpy(codes.histology, "8140", 4);
+    codes.behavior[0] = '3';
+    run.Convert(codes, {id, ""});
+  }
+  writer.End();
+  EXPECT_EQ(writer.Listed(), 2);
+  EXPECT_EQ(writer.Needed(), 5);
+  const std::string rows = GetFile(path);
+  EXPECT_THAT(rows, HasSubstr("\r\n2,b,"));
+  EXPECT_THAT(rows, ::testing::Not(HasSubstr("\r\n3,c,")));
+}
+
 }  // namespace
