@@ -22,4 +22,16 @@ void SetLastErrorCode(int code);
 // The system's text for an error code, without a trailing line end.
 std::string ErrorText(int code);
 
+// True when errno `number`, left on this thread by a failing os:: call,
+// came from a file that another program holds open (on Windows a sharing or
+// lock violation behind EACCES); never on POSIX, where an open file refuses
+// no one.
+bool FileInUse(int number);
+
+// The reason to give in a message about a file for an errno number that a
+// failing os:: call left: "the file is in use by another program" when
+// FileInUse (so the user looks for the program that holds it, not at
+// permissions), otherwise the system's text.
+std::string ErrnoText(int number);
+
 }  // namespace os
