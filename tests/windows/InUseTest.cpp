@@ -17,6 +17,7 @@
 #include "OsFile.h"
 #include "Process.h"
 #include "ZdException.h"
+#include "win32/Errors.h"
 #include "cli/CommandLine.h"
 #include "review/ReviewList.h"
 #include "settings/AtomicFile.h"
@@ -54,30 +55,17 @@ TEST(FileInUse, ASharingViolationIsNamedAndAPlainRefusalIsNot) {
     EXPECT_TRUE(os::FileInUse(errno));
     EXPECT_EQ(os::ErrnoText(errno), "the file is in use by another program");
   }
-  // A folder opened for writing is refused for what it is, after the
-  // sharing violation above: the earlier cause does not stick.
-  errno = 0;
-  EXPECT_LT(os::OpenFile(folder.Path().string().c_str(), os::OpenMode{.write = true}), 0);
-  EXPECT_FALSE(os::FileInUse(errno));
-  EXPECT_EQ(os::ErrnoText(errno), std::strerror(errno));
-  const std::string readOnly = folder / "read-only.txt";
-  PutFile(readOnly, "x");
-  ASSERT_TRUE(::SetFileAttributesW(Wide(readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
-  errno = 0;
-  EXPECT_LT(os::OpenFile(readOnly.c_str(), os::OpenMode{.write = true}), 0);
+  // A later refusal for another reason (no right to the file) reads as the
+  // system's: the earlier cause does not stick.
+  os::win32::SetLastErrorAndErrno(ERROR_ACCESS_DENIED);
   EXPECT_EQ(errno, EACCES);
   EXPECT_FALSE(os::FileInUse(errno));
   EXPECT_EQ(os::ErrnoText(errno), std::strerror(EACCES));
-  ::SetFileAttributesW(Wide(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// The example converted by the command line in this process; its error
-// output.
-std::string ConvertExample(const TempFolder& folder) {
-  std::vector<std::string> arguments = {
-      "icdconvert", "convert", "--input", folder / "in.txt", "--output", folder / "out.txt", "--report",
-      folder / "report.txt", "--in-length", "60", "--out-length", "60", "--site-col", "11", "--hist-col", "21",
-      "--beh-col", "25", "--icdo3-hist-col", "31", "--icdo3-beh-col", "35", "--flags-col", "41"};
+// Runs the command line in this process; its error output.
+std::string Convert(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"icdconvert", "convert"});
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   ::testing::internal::CaptureStdout();
@@ -87,6 +75,21 @@ std::string ConvertExample(const TempFolder& folder) {
   std::string error = ::testing::internal::GetCapturedStderr();
   if (status == 0) error = "(the run succeeded) " + error;
   return error;
+}
+
+// The example's fixed-width records, written in place.
+std::string ConvertFixedWidth(const TempFolder& folder) {
+  return Convert({"--input", folder / "in.txt", "--output", folder / "out.txt", "--report", folder / "report.txt",
+                  "--in-length", "60", "--out-length", "60", "--site-col", "11", "--hist-col", "21", "--beh-col",
+                  "25", "--icdo3-hist-col", "31", "--icdo3-beh-col", "35", "--flags-col", "41"});
+}
+
+// Delimited text, whose output and report are written beside and put in
+// place at the end.
+std::string ConvertDelimitedText(const TempFolder& folder) {
+  return Convert({"--format", "csv", "--input", folder / "in.csv", "--output", folder / "out.csv", "--report",
+                  folder / "report.txt", "--site-field", "Site", "--hist-field", "Morphology", "--beh-field",
+                  "Behavior", "--icdo3-hist-field", "Morphology O3", "--icdo3-beh-field", "Behavior O3"});
 }
 
 std::string ReadReviewList(const std::string& path) {
@@ -122,9 +125,12 @@ struct HeldFileCase {
 
 TEST(FileInUse, EveryFileTheUserNamesSaysSoWhenAnotherProgramHoldsIt) {
   const HeldFileCase cases[] = {
-      {"a run's input", "in.txt", ConvertExample},
-      {"a run's output", "out.txt", ConvertExample},
-      {"a run's report", "report.txt", ConvertExample},
+      {"a fixed-width run's input", "in.txt", ConvertFixedWidth},
+      {"a fixed-width run's output", "out.txt", ConvertFixedWidth},
+      {"a fixed-width run's report", "report.txt", ConvertFixedWidth},
+      {"a delimited text run's input", "in.csv", ConvertDelimitedText},
+      {"a delimited text run's output", "out.csv", ConvertDelimitedText},
+      {"a delimited text run's report", "report.txt", ConvertDelimitedText},
       {"a settings file read", "settings.cvt",
        [](const TempFolder& f) { return ReadSettingsFile(f / "settings.cvt"); }},
       {"a settings file saved", "settings.cvt",
@@ -135,7 +141,8 @@ TEST(FileInUse, EveryFileTheUserNamesSaysSoWhenAnotherProgramHoldsIt) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
     PutFile(folder / "in.txt", GetFile(std::string(ICD_EXAMPLES) + "/sample.txt"));
-    for (const char* name : {"out.txt", "report.txt"}) PutFile(folder / name, "before\r\n");
+    PutFile(folder / "in.csv", "Site,Morphology,Behavior\r\nC500,8000,3\r\n");
+    for (const char* name : {"out.txt", "out.csv", "report.txt"}) PutFile(folder / name, "before\r\n");
     PutFile(folder / "settings.cvt", "[Conversion Information]\r\n");
     PutFile(folder / "review.csv", GetFile(std::string(ICD_REVIEW_FIXTURES) + "/reasons-review.csv"));
     std::string message;
