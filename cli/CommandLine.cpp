@@ -214,7 +214,7 @@ constexpr const char* kExamples =
     "  " ICD_PROGRAM_NAME ".exe convert --input IN.txt --output OUT.txt --report REPORT.txt ^\n"
     "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 ^\n"
     "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
-    "  " ICD_PROGRAM_NAME ".exe convert --settings examples\\sample.cvt --report REPORT.txt --conversion-col 46\n"
+    "  " ICD_PROGRAM_NAME ".exe convert --settings sample.cvt --report REPORT.txt --conversion-col 46\n"
     "  " ICD_PROGRAM_NAME ".exe convert --input C:\\data\\registry.xml.gz --output C:\\data\\converted.xml.gz ^\n"
     "      --report C:\\data\\report.txt\n"
     "  " ICD_PROGRAM_NAME ".exe convert --input extract.csv --output converted.csv --report REPORT.txt ^\n"

@@ -6,7 +6,9 @@
 // UTF-8, without a trailing line end, and never empty (a code the system does
 // not know still yields a readable text). The descriptor calls of OsFile.h
 // and OsLock.h also leave errno set on every OS (on Windows translated from
-// the Win32 error), for callers that sort failures by their errno kind.
+// the Win32 error), for callers that sort failures by their errno kind;
+// ErrnoText words such an errno for a message about a file, naming a file
+// that another program holds open (Windows) as such.
 #pragma once
 
 #include <string>
