@@ -13,6 +13,7 @@
 #include "batch/RunFiles.h"
 #include "batch/StagedFile.h"
 #include "OsFile.h"
+#include "OsError.h"
 #include "OsNullDevice.h"
 #include "platform/text/TextWriter.h"
 
@@ -81,7 +82,9 @@ void RefuseClashes(const NamedFile& input, const NamedFile* written, std::size_t
       }
 }
 
-const char* CreateFailure(int number) { return number == ENOENT ? "the folder does not exist" : std::strerror(number); }
+std::string CreateFailure(int number) {
+  return number == ENOENT ? "the folder does not exist" : os::ErrnoText(number);
+}
 
 // Makes the staged file of a target, refusing a target that is not a plain
 // file (the rename into its place would replace a device, a pipe or a folder).
@@ -91,7 +94,8 @@ void Stage(StagedFile& file, const NamedFile& target, const char* module) {
                       "its place, which would replace a device, a pipe or a folder.",
                       module, target.field, target.name);
   if (file.Create(target.name)) return;
-  ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, CreateFailure(errno));
+  ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name,
+                    CreateFailure(errno).c_str());
 }
 
 // What a run that writes nothing can tell of a file it would write without
@@ -105,7 +109,8 @@ void RefuseUnwritable(const NamedFile& target, bool staged, const char* module) 
   if (target.identity.known && IsFolder(target.name))
     ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, std::strerror(EISDIR));
   if (!target.identity.known && !FolderExists(target.name))
-    ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, CreateFailure(ENOENT));
+    ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name,
+                      CreateFailure(ENOENT).c_str());
 }
 
 // One run: the skeleton's steps, in order, around one format.
@@ -283,7 +288,7 @@ class ConversionRun {
       reviewDropped_ = true;
       return;
     }
-    ThrowICDException("Review File \"%s\" cannot be created: %s.", module_, list.name, CreateFailure(errno));
+    ThrowICDException("Review File \"%s\" cannot be created: %s.", module_, list.name, CreateFailure(errno).c_str());
   }
 
   // From here on, the run changes files: an in-place output and report are
@@ -451,7 +456,7 @@ class ConversionRun {
     std::size_t failed = 0;
     if (!StagedFile::CommitTogether(std::span<StagedFile* const>(files, together ? 3 : 2), &failed))
       ThrowICDException("%s \"%s\" could not be put in place: %s; no file was changed.", module_, fields[failed],
-                        names[failed], std::strerror(errno));
+                        names[failed], os::ErrnoText(errno).c_str());
     if (together)
       result_.reviewWritten = true;
     else
@@ -482,7 +487,7 @@ class ConversionRun {
     if (reviewStaged_ && !stagedReview_.Commit()) {
       if (setup_.review.optional) return;
       ThrowICDException("Review File \"%s\" could not be put in place: %s.", module_, setup_.review.file,
-                        std::strerror(errno));
+                        os::ErrnoText(errno).c_str());
     }
     result_.reviewWritten = true;
   }

@@ -217,6 +217,32 @@ static std::string RecordFormatsHelp() {
   return help;
 }
 
+// The examples of --help as the system's own shell takes them: on Windows
+// for cmd (a line continued with ^, names as Windows spells them).
+#ifdef _WIN32
+constexpr const char* kExamples =
+    "  " ICD_PROGRAM_NAME ".exe convert --input IN.txt --output OUT.txt --report REPORT.txt ^\n"
+    "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 ^\n"
+    "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
+    "  " ICD_PROGRAM_NAME ".exe convert --settings sample.cvt --report REPORT.txt --conversion-col 46\n"
+    "  " ICD_PROGRAM_NAME ".exe convert --input C:\\data\\registry.xml.gz --output C:\\data\\converted.xml.gz ^\n"
+    "      --report C:\\data\\report.txt\n"
+    "  " ICD_PROGRAM_NAME ".exe convert --input extract.csv --output converted.csv --report REPORT.txt ^\n"
+    "      --site-field Site --hist-field Morphology --beh-field Behavior ^\n"
+    "      --icdo3-hist-field \"Morphology O3\" --icdo3-beh-field \"Behavior O3\"\n"
+    "(in PowerShell, end a continued line with ` instead of ^)\n";
+#else
+constexpr const char* kExamples =
+    "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
+    "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
+    "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
+    "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
+    "  " ICD_PROGRAM_NAME " convert --input registry.xml.gz --output converted.xml.gz --report REPORT\n"
+    "  " ICD_PROGRAM_NAME " convert --input extract.csv --output converted.csv --report REPORT \\\n"
+    "      --site-field Site --hist-field Morphology --beh-field Behavior \\\n"
+    "      --icdo3-hist-field \"Morphology O3\" --icdo3-beh-field \"Behavior O3\"\n";
+#endif
+
 std::string CommandLineUsage() {
   return std::string("Usage:\n") +
          "  " ICD_PROGRAM_NAME "                  open the window\n"
@@ -228,15 +254,8 @@ std::string CommandLineUsage() {
          "Options of convert (columns are 1-based, lengths in characters):\n" +
          ConvertOptionsHelp() + "\nRecord formats (--format):\n" + RecordFormatsHelp() +
          "\n"
-         "Examples:\n"
-         "  " ICD_PROGRAM_NAME " convert --input IN --output OUT --report REPORT \\\n"
-         "      --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \\\n"
-         "      --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46\n"
-         "  " ICD_PROGRAM_NAME " convert --settings sample.cvt --report REPORT --conversion-col 46\n"
-         "  " ICD_PROGRAM_NAME " convert --input registry.xml.gz --output converted.xml.gz --report REPORT\n"
-         "  " ICD_PROGRAM_NAME " convert --input extract.csv --output converted.csv --report REPORT \\\n"
-         "      --site-field Site --hist-field Morphology --beh-field Behavior \\\n"
-         "      --icdo3-hist-field \"Morphology O3\" --icdo3-beh-field \"Behavior O3\"\n"
+         "Examples:\n" +
+         kExamples +
          "\n"
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"

@@ -43,11 +43,17 @@ std::string SeekErrorReason(int error_code, int fd) {
   }
 }
 
+// A file another program holds open (Windows) is named as such, not as a
+// permission to look into.
+const char* OpenFailure(int error_code) {
+  return os::FileInUse(error_code) ? "The file is in use by another program." : OpenErrorReason(error_code);
+}
+
 }  // namespace
 
 void ZdThrowFileOpenError(const char* file_name, const char* action, int error_code) {
   std::string message = std::string("Error in ") + action + " file '" + (file_name ? file_name : "") + "'.  " +
-                        OpenErrorReason(error_code);
+                        OpenFailure(error_code);
   throw ZdFileOpenFailedException(message.c_str());
 }
 

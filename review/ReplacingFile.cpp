@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "OsError.h"
 #include "OsReplace.h"
 #include "platform/text/IoBlockSize.h"
 
@@ -52,7 +53,7 @@ bool ReplacingFile::Commit() {
 }
 
 bool ReplacingFile::Fail() {
-  if (!failed_) error_ = std::strerror(errno != 0 ? errno : EIO);
+  if (!failed_) error_ = os::ErrnoText(errno != 0 ? errno : EIO);
   failed_ = true;
   return false;
 }

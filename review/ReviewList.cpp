@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "OsError.h"
 #include "review/CsvField.h"
 #include "review/ReviewReason.h"
 
@@ -182,7 +183,7 @@ bool ReviewList::Open(const std::string& path, std::string& error) {
   path_ = path;
   file_ = os::OpenFile(path.c_str(), os::OpenMode{});
   if (file_ < 0) {
-    error = "Review File \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".";
+    error = "Review File \"" + path + "\" cannot be opened: " + os::ErrnoText(errno) + ".";
     return false;
   }
   if (!Index(error)) {
@@ -211,7 +212,7 @@ bool ReviewList::Index(std::string& error) {
   for (;;) {
     const std::int64_t count = os::ReadFile(file_, block.data(), static_cast<std::int64_t>(block.size()));
     if (count < 0) {
-      error = "Review File \"" + path_ + "\" cannot be read to its end: " + std::strerror(errno) + ".";
+      error = "Review File \"" + path_ + "\" cannot be read to its end: " + os::ErrnoText(errno) + ".";
       return false;
     }
     if (count == 0) break;

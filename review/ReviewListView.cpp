@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "OsError.h"
 #include "review/ReplacingFile.h"
 
 namespace review {
@@ -203,7 +204,7 @@ bool ReviewListView::SaveAs(const std::string& path, std::string& error) {
     }) && read;
     if (!read) {  // the copy would lack rows: the target stays as it was
       error = "\"" + path + "\" was not written: the list \"" + list_.Path() + "\" could not be read: " +
-              std::strerror(errno) + ".";
+              os::ErrnoText(errno) + ".";
       return false;
     }
     if (file.Commit()) return true;

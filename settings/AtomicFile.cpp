@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <system_error>
 
 #include "OsFile.h"
+#include "OsError.h"
 #include "OsReplace.h"
 
 namespace cvt {
@@ -15,7 +15,7 @@ FileWriteError::FileWriteError(const std::string& file, const std::string& reaso
 namespace {
 
 [[noreturn]] void Fail(const std::string& file, int err) {
-  throw FileWriteError(file, std::generic_category().message(err));
+  throw FileWriteError(file, os::ErrnoText(err));
 }
 
 }  // namespace

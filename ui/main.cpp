@@ -5,14 +5,17 @@
 // place with the same arguments. When it cannot be started, one line on
 // standard error says why and the program exits 1. Anything else (an unknown
 // option) is bad usage: one line on standard error, exit status 2, and no
-// window. Arguments are UTF-8 texts on every OS (on Windows taken from the
-// wide command line). An exception that nothing else caught ends as one
-// line and exit 1 (RunGuarded).
+// window. On Windows, a console opened for this process alone (a
+// double-click in Explorer) is let go before the window program starts, so
+// no empty console window stays behind the window. Arguments are UTF-8 texts
+// on every OS (on Windows taken from the wide command line). An exception
+// that nothing else caught ends as one line and exit 1 (RunGuarded).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "OsArguments.h"
+#include "OsConsole.h"
 #include "WindowArguments.h"
 #include "WindowProgram.h"
 #include "cli/CommandLine.h"
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", WindowUsageLine(read.error).c_str());
       return 2;
     }
+    os::LeaveOwnConsole();  // started from Explorer: no empty console behind the window
     StartWindowProgram(values);
     std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,
                  std::strerror(errno));

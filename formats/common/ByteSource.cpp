@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "OsError.h"
 #include "OsStream.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr unsigned char kGzipMagic[2] = {0x1f, 0x8b};
 constexpr int kGzipOnly = 15 + 16;  // window bits: a gzip header and trailer, nothing else
 
-std::string SystemError(int number) { return std::strerror(number); }
+std::string SystemError(int number) { return os::ErrnoText(number); }
 
 }  // namespace
 

@@ -2,9 +2,10 @@
 # The Windows installer under wine: a silent install for the current user
 # (no administrator rights needed) into a temporary folder; the installed
 # program's --version and its conversion of the installed example, which must
-# give the expected bytes; the uninstall entry (and, with the window, the
-# Start-menu entry and the .cvt file type); then a silent uninstall, after
-# which no file, folder, entry or key of the install is left.
+# give the expected bytes; the uninstall entry with the program's icon and
+# size (and, with the window, the Start-menu entry starting in the documents
+# folder, and the .cvt file type); then a silent uninstall, after which no
+# file, folder, entry or key of the install is left.
 # Usage: check_installer.sh WINE_RUN WINEPREFIX INSTALLER VERSION EXAMPLES [WINDOW]
 set -euo pipefail
 run=$1 prefix=$2 installer=$3 version=$4 examples=$5 window=${6:-}
@@ -37,9 +38,16 @@ cmp "$work/out.txt" "$examples/expected/sample-converted.txt" || fail "converted
 cmp "$work/report.txt" "$examples/expected/sample-report.txt" || fail "report differs"
 
 has_key "$uninstall_key" || fail "no uninstall entry"
+value() { "$run" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v name="$1" '$1 == name {print $3}'; }
+[ "$(value DisplayIcon)" = "C:\\$name\\icdconvert\\icdconvert.exe,0" ] || fail "DisplayIcon is '$(value DisplayIcon)'"
+size=$(value EstimatedSize)
+[ -n "$size" ] && [ $((size)) -gt 0 ] || fail "EstimatedSize is '$size'"
 if [ -n "$window" ]; then
   [ -f "$dir/icdconvert-window.exe" ] || fail "the window program was not installed"
   [ -n "$(start_menu)" ] || fail "no Start-menu entry"
+  # The entry keeps the folder it starts in as UTF-16 text.
+  strings -el "$(start_menu)" | grep -qi 'documents' ||
+    fail "the Start-menu entry does not start in the documents folder: $(strings -el "$(start_menu)" | tr '\n' ' ')"
   has_key 'HKCU\Software\Classes\.cvt' || fail "no .cvt file type"
 fi
 

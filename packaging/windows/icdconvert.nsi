@@ -4,7 +4,8 @@
 ; for the current user (without administrator rights) into the user's
 ; Programs folder; /AllUsers or /CurrentUser on its command line choose.
 ; Defines: VERSION, STAGE (the install tree), OUTFILE, FILES (the generated
-; lists of files), WINDOW (when the window program is part of the build).
+; lists of files), ICON (the program's icon), SIZE_KB (the installed files'
+; size), WINDOW (when the window program is part of the build).
 ; A 64-bit installer for the 64-bit programs: it runs wherever they do (also
 ; under a 64-bit-only wine) and sees the 64-bit registry and Program Files.
 Target amd64-unicode
@@ -20,11 +21,14 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_INSTALLMODE_INSTDIR "${APP}"
 !define MULTIUSER_USE_PROGRAMFILES64
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !include MultiUser.nsh
 !include MUI2.nsh
 
 Name "${TITLE}"
 OutFile "${OUTFILE}"
+BrandingText "${APP} ${VERSION}"
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${APP}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
@@ -62,6 +66,8 @@ Section "icdconvert"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "icdconvert developers"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\icdconvert.exe,0"
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode'
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S /$MultiUser.InstallMode'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
@@ -69,7 +75,13 @@ Section "icdconvert"
 
 !ifdef WINDOW
   ; The Start-menu entry and the .cvt file type, both opening the window.
+  ; The entry starts in the documents folder (the user's own, or the one all
+  ; users share for an install for all), where relative names in a settings
+  ; file and the files a run writes belong: never in the install folder, which
+  ; a user may not write.
+  SetOutPath "$DOCUMENTS"
   CreateShortCut "$SMPROGRAMS\${TITLE}.lnk" "$INSTDIR\icdconvert-window.exe"
+  SetOutPath "$INSTDIR"
   WriteRegStr SHCTX "Software\Classes\.cvt" "" "${FILE_TYPE}"
   WriteRegStr SHCTX "Software\Classes\${FILE_TYPE}" "" "ICD-O conversion settings"
   WriteRegStr SHCTX "Software\Classes\${FILE_TYPE}\DefaultIcon" "" "$INSTDIR\icdconvert-window.exe,0"
@@ -82,6 +94,12 @@ Section "Uninstall"
   !include "${FILES}.uninstall.nsh"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
+  ; Files that were not installed keep the folder (a run's output written
+  ; there by an older Start-menu entry): the user is asked, and a silent
+  ; uninstall keeps them.
+  IfFileExists "$INSTDIR\*.*" 0 +3
+  MessageBox MB_YESNO|MB_ICONQUESTION "The folder $INSTDIR still holds files that were not installed.$\r$\nRemove the folder with these files?" /SD IDNO IDNO +2
+  RMDir /r "$INSTDIR"
   Delete "$SMPROGRAMS\${TITLE}.lnk"
   ; The file type only while it is still ours.
   ReadRegStr $0 SHCTX "Software\Classes\.cvt" ""

@@ -3,11 +3,13 @@
 #   BUILD_DIR/icdconvert-VERSION-setup.exe and BUILD_DIR/icdconvert-VERSION-windows-x64.zip
 # Both hold the tree `cmake --install` lays out (programs, examples with the
 # NAACCR presets, README and licence) and carry the project's version.
-# Usage: make-packages.sh BUILD_DIR VERSION [WINDOW]   (WINDOW: the window program is built)
+# Usage: make-packages.sh BUILD_DIR VERSION ICON [WINDOW]
+#   ICON: the program's icon, which the installer shows; WINDOW: the window program is built
 set -euo pipefail
 build=$(realpath "$1")
 version=$2
-window=${3:-}
+icon=$(realpath "$3")
+window=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 stage=$build/package-stage/icdconvert-$version
 lists=$build/package-stage/files
@@ -39,7 +41,9 @@ winpath() { printf '%s' "$1" | tr '/' '\\'; }
   done
 } >"$lists.uninstall.nsh"
 
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$lists" \
+# Programs and Features shows the installed size (in KiB).
+size_kb=$(du -sk "$stage" | cut -f1)
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$lists" -DICON="$icon" -DSIZE_KB="$size_kb" \
   -DOUTFILE="$build/icdconvert-$version-setup.exe" ${window:+-DWINDOW} "$here/icdconvert.nsi" >/dev/null
 (cd "$build/package-stage" && rm -f "$build/icdconvert-$version-windows-x64.zip" &&
   zip -qr -X "$build/icdconvert-$version-windows-x64.zip" "icdconvert-$version")

@@ -18,4 +18,12 @@ void PrepareConsoleOutput();
 // on a slow input returns with EINTR (it is not restarted).
 void OnStopSignals(void (*handler)(int));
 
+// Lets go of a console that this process alone is attached to, one that
+// Windows opened for it (Explorer starting the console program by a
+// double-click), so that its empty window closes; the standard streams then
+// lead nowhere. A console shared with the shell that started the process
+// stays, and so does a terminal on POSIX (where nothing opens one for a
+// program).
+void LeaveOwnConsole();
+
 }  // namespace os

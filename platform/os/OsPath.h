@@ -1,5 +1,5 @@
 // Full path of a file name: GetFullPathNameW on Windows, its stand-in on
-// POSIX.
+// POSIX; and the current folder such names are resolved against.
 //
 // Guarantees: the result is absolute and lexically normalised ("." and ".."
 // resolved, repeated separators folded) without touching the file system
@@ -19,5 +19,9 @@ namespace os {
 // Returns true and stores the full path of `name` in `full`; returns false
 // when no full path can be formed.
 bool FullPathName(const char* name, std::string& full);
+
+// Makes `folder` the process's current folder, against which relative names
+// are resolved from then on; false (last system error set) when it cannot.
+bool SetCurrentFolder(const char* folder);
 
 }  // namespace os

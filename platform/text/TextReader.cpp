@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "OsError.h"
 #include "OsFile.h"
 #include "OsStream.h"
 
@@ -173,7 +174,7 @@ void TextReader::Fail(int errorNumber) {
   failed_ = true;
   atEnd_ = true;
   errorNumber_ = errorNumber;
-  error_ = std::strerror(errorNumber);
+  error_ = os::ErrnoText(errorNumber);
 }
 
 bool TextReader::Fill() {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "OsError.h"
 #include "OsFile.h"
 #include "OsLock.h"
 #include "OsStream.h"
@@ -108,7 +109,7 @@ void TextWriter::Fail(int errorNumber) {
   if (failed_) return;
   failed_ = true;
   errorNumber_ = errorNumber;
-  error_ = std::strerror(errorNumber);
+  error_ = os::ErrnoText(errorNumber);
 }
 
 void TextWriter::Append(const char* data, std::size_t count) {

@@ -11,6 +11,7 @@ namespace vcl {
 enum TOpenOption : std::uint8_t {
   ofOverwritePrompt,  // the save dialog asks before an existing file is replaced
   ofFileMustExist,    // the open dialog accepts only an existing file
+  ofNoChangeDir,      // a confirmed dialog leaves the current folder as it was
 };
 
 class TOpenOptions {

@@ -2,6 +2,8 @@
 
 #include "DialogHost.h"
 #include "Forms.h"
+#include "OsPath.h"
+#include "OsReplace.h"
 
 namespace vcl {
 namespace {
@@ -20,6 +22,9 @@ bool TOpenDialog::Execute() {
   std::string chosen;
   if (!DialogHost().ExecuteFileDialog(OwnerWindow(GetOwner()), setup, chosen)) return false;
   FileName = chosen;
+  std::string full;
+  if (!Options.Contains(ofNoChangeDir) && os::FullPathName(chosen.c_str(), full))
+    os::SetCurrentFolder(os::FolderOf(full).c_str());  // a folder that is gone keeps the current one
   return true;
 }
 

@@ -1,7 +1,9 @@
 // The open and save dialogs of a form. The form sets Filter, Title, FileName,
 // DefaultExt, InitialDir and adds Options before each run; Execute runs the dialog
 // modally through the dialog host and, when the user confirms, FileName
-// holds the chosen name.
+// holds the chosen name and, unless Options hold ofNoChangeDir, the chosen
+// file's folder is the current folder, against which relative names are
+// resolved from then on (as the VCL's dialogs do, on every system).
 #pragma once
 
 #include <string>

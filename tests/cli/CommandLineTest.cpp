@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -132,6 +133,33 @@ TEST(CommandLine, HelpListsEveryOptionAndTheWindowForms) {
               std::string::npos);
   }
   EXPECT_EQ(Invoke({"convert", "--help"}).exitCode, 0);
+}
+
+// The examples can be pasted into the system's own shell: cmd continues a
+// line with ^ and takes no \ there; a POSIX shell the other way round.
+TEST(CommandLine, HelpExamplesContinueLinesAsTheSystemsShellDoes) {
+#ifdef _WIN32
+  const char continued = '^', foreign = '\\';
+  const std::string program = "  icdconvert.exe convert ";
+#else
+  const char continued = '\\', foreign = '^';
+  const std::string program = "  icdconvert convert ";
+#endif
+  const std::string help = Invoke({"--help"}).out;
+  const std::size_t start = help.find("Examples:\n");
+  ASSERT_NE(start, std::string::npos);
+  std::istringstream examples(help.substr(start, help.find("\n\n", start) - start));
+  int continuedLines = 0, commands = 0;
+  for (std::string line; std::getline(examples, line);) {
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(line.back(), foreign) << line;
+    continuedLines += line.back() == continued;
+    if (line.rfind("  icdconvert", 0) != 0) continue;
+    EXPECT_EQ(line.rfind(program, 0), 0u) << line;
+    ++commands;
+  }
+  EXPECT_GT(continuedLines, 0);
+  EXPECT_GT(commands, 0);
 }
 
 // The bundled settings file names its files relative to its own folder, so the

@@ -19,4 +19,6 @@ void OnStopSignals(void (*handler)(int)) {
   for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
 }
 
+void LeaveOwnConsole() {}
+
 }  // namespace os

@@ -18,4 +18,9 @@ std::string ErrorText(int code) {
   return text;
 }
 
+// POSIX has no sharing modes: a file open elsewhere never refuses a caller.
+bool FileInUse(int) { return false; }
+
+std::string ErrnoText(int number) { return ErrorText(number); }
+
 }  // namespace os

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace os {
 
 bool FullPathName(const char* name, std::string& full) {
@@ -20,5 +22,7 @@ bool FullPathName(const char* name, std::string& full) {
   full = absolute.lexically_normal().string();
   return true;
 }
+
+bool SetCurrentFolder(const char* folder) { return ::chdir(folder) == 0; }
 
 }  // namespace os

@@ -57,6 +57,19 @@ constexpr ErrnoOf kErrnoOf[] = {
     {ERROR_GEN_FAILURE, EIO},
 };
 
+// The Win32 error behind the errno this thread was last given, so that a
+// message made after the failure can still tell why a file was refused.
+struct LastTranslation {
+  DWORD error = ERROR_SUCCESS;
+  int number = 0;
+};
+thread_local LastTranslation lastTranslation;
+
+void Translate(DWORD error) {
+  errno = ErrnoFor(error);
+  lastTranslation = {error, errno};
+}
+
 }  // namespace
 
 int ErrnoFor(DWORD error) {
@@ -66,13 +79,25 @@ int ErrnoFor(DWORD error) {
 }
 
 bool FailFromLastError() {
-  errno = ErrnoFor(::GetLastError());
+  Translate(::GetLastError());
   return false;
 }
 
 void SetLastErrorAndErrno(DWORD error) {
   ::SetLastError(error);
-  errno = ErrnoFor(error);
+  Translate(error);
+}
+
+bool FromFileInUse(int number) {
+  if (number == 0 || lastTranslation.number != number) return false;
+  switch (lastTranslation.error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace os::win32

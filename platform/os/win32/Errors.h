@@ -16,4 +16,9 @@ bool FailFromLastError();
 // Sets both the last Win32 error and its errno.
 void SetLastErrorAndErrno(DWORD error);
 
+// True when `number` is the errno this thread was last given by the two
+// calls above and it came from a file that another program holds open (a
+// sharing or lock violation, or a replaced file that could not be removed).
+bool FromFileInUse(int number);
+
 }  // namespace os::win32

@@ -25,4 +25,9 @@ void OnStopSignals(void (*handler)(int)) {
   std::signal(SIGTERM, handler);
 }
 
+void LeaveOwnConsole() {
+  DWORD processes[2];
+  if (::GetConsoleProcessList(processes, 2) == 1) ::FreeConsole();
+}
+
 }  // namespace os

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstring>
+
+#include "Errors.h"
 #include "Wide.h"
 
 namespace os {
@@ -21,6 +24,12 @@ std::string ErrorText(int code) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   if (text.empty()) return "Unknown system error " + std::to_string(code) + ".";
   return text;
+}
+
+bool FileInUse(int number) { return win32::FromFileInUse(number); }
+
+std::string ErrnoText(int number) {
+  return FileInUse(number) ? "the file is in use by another program" : std::strerror(number);
 }
 
 }  // namespace os

@@ -25,4 +25,8 @@ bool FullPathName(const char* name, std::string& full) {
   }
 }
 
+bool SetCurrentFolder(const char* folder) {
+  return ::SetCurrentDirectoryW(win32::WidePath(folder).c_str()) ? true : win32::FailFromLastError();
+}
+
 }  // namespace os

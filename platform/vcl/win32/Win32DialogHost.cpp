@@ -23,6 +23,7 @@ TWin32FileDialog Win32FileDialog(const TFileDialogSetup& setup) {
   dialog.title = Wide(setup.Title);
   dialog.defaultExt = Wide(DefaultSuffix(setup.DefaultExt));
   dialog.initialDir = Wide(setup.InitialDir);
+  // TOpenDialog moves the current folder itself, as it does on every system.
   dialog.flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   if (setup.Options.Contains(ofFileMustExist)) dialog.flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (setup.Options.Contains(ofOverwritePrompt)) dialog.flags |= OFN_OVERWRITEPROMPT;
