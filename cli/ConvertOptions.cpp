@@ -238,6 +238,11 @@ std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
   for (const std::string& given : parsed.given) {
     const OptionSpec* spec = FindOption(given);
     if (Belongs(*spec, options.format)) continue;
+    if (!named)  // taken for want of another: perhaps the input could not be looked at
+      if (std::string seen = WhyInputIsNotRecognised(options.input); !seen.empty()) {
+        parsed.inputRefused = true;
+        return seen;
+      }
     std::string why = given + " does not apply to the " + options.format + " format";
     if (!named) why += " (chosen for this input; give --format " + FirstFormat(*spec) + " to read it so)";
     return why;

@@ -1,9 +1,9 @@
 #include "formats/RecordFormats.h"
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
+#include "OsError.h"
 #include "OsFile.h"
 #include "batch/Wrapper.h"
 #include "formats/csv/CsvDetect.h"
@@ -133,8 +133,14 @@ const RecordFormat& ChooseRecordFormat(std::string_view name, const std::string&
 }
 
 std::string WhyInputIsNotRecognised(const std::string& input) {
-  if (os::FileStatus status; !os::StatusOfPath(input.c_str(), status))
-    return "Input File \"" + input + "\" cannot be opened: " + std::strerror(errno) + ".";
+  const auto cannotOpen = [&] { return "Input File \"" + input + "\" cannot be opened: " + os::ErrnoText(errno) + "."; };
+  os::FileStatus status;
+  if (!os::StatusOfPath(input.c_str(), status)) return cannotOpen();
+  if (status.regular) {  // one that cannot be read (held open by another program, say) is no format's
+    const int fd = os::OpenFile(input.c_str(), os::OpenMode{});
+    if (fd < 0) return cannotOpen();
+    os::CloseFile(fd);
+  }
   for (const RecordFormat& format : kFormats) {
     if (format.look == nullptr) continue;
     const InputLook look = format.look(input);

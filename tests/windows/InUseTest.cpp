@@ -92,6 +92,14 @@ std::string ConvertDelimitedText(const TempFolder& folder) {
                   "Behavior", "--icdo3-hist-field", "Morphology O3", "--icdo3-beh-field", "Behavior O3"});
 }
 
+// Delimited text with no --format: the format is told from the input's
+// content, which a held file keeps from being seen.
+std::string ConvertUnnamedFormat(const TempFolder& folder) {
+  return Convert({"--input", folder / "in.csv", "--output", folder / "out.csv", "--report", folder / "report.txt",
+                  "--site-field", "Site", "--hist-field", "Morphology", "--beh-field", "Behavior",
+                  "--icdo3-hist-field", "Morphology O3", "--icdo3-beh-field", "Behavior O3"});
+}
+
 std::string ReadReviewList(const std::string& path) {
   review::ReviewList list;
   std::string error;
@@ -131,6 +139,7 @@ TEST(FileInUse, EveryFileTheUserNamesSaysSoWhenAnotherProgramHoldsIt) {
       {"a delimited text run's input", "in.csv", ConvertDelimitedText},
       {"a delimited text run's output", "out.csv", ConvertDelimitedText},
       {"a delimited text run's report", "report.txt", ConvertDelimitedText},
+      {"an input whose format is told from its content", "in.csv", ConvertUnnamedFormat},
       {"a settings file read", "settings.cvt",
        [](const TempFolder& f) { return ReadSettingsFile(f / "settings.cvt"); }},
       {"a settings file saved", "settings.cvt",
