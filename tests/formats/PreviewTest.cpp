@@ -151,7 +151,8 @@ TEST(Preview, OtherFormatsShowTheirRecordsByTheirOwnIds) {
 TEST(Preview, SettingsThatCannotBeReadAreAProblemNotAnError) {
   TempFolder folder;
   PutFile(folder / "in.csv", "site,histology\nC500,8120\n");
-  PutFile(folder / "nul.txt", std::string("C50081200 \nC50081200 \nC50081200") + '\0' + "\n");
+  // (not "nul.txt": Windows reads that name as its null device)
+  PutFile(folder / "zero-byte.txt", std::string("C50081200 \nC50081200 \nC50081200") + '\0' + "\n");
   const struct {
     const char* what;
     const char* format;
@@ -164,7 +165,7 @@ TEST(Preview, SettingsThatCannotBeReadAreAProblemNotAnError) {
        [&](ConversionRequest& r) { r.input = folder / "missing.txt"; }, 0},
       {"an engine error on the third record", "fixed-width",
        [&](ConversionRequest& r) {
-         r.input = folder / "nul.txt";
+         r.input = folder / "zero-byte.txt";
          r.inLength = r.outLength = "10";
          r.siteCol = "1", r.histCol = "5", r.behCol = "9", r.icd3HistCol = "7", r.icd3BehCol = "10";
          r.flagsCol = r.conversionCol = "0";
