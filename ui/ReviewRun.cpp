@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -70,14 +71,29 @@ std::string InFolder(const std::string& folder, std::string_view name) {
   return folder + separator + std::string(name);
 }
 
-// A name for a new temporary list of this window; empty when the system
-// has no temporary folder.
-std::string NewTemporaryListName() {
+// A new temporary list of this window, made empty and its own (created
+// exclusively, readable by its user alone) so that nothing another user
+// placed under a name it could guess (a pipe, a link) receives the list;
+// the run then replaces it. Empty when no such file can be made.
+std::string NewTemporaryList() {
+  constexpr int kTries = 100;
   static std::atomic<unsigned> counter{0};
   std::string folder;
   if (!os::TempFolder(folder)) return "";
-  return InFolder(folder, std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                              std::to_string(counter++) + std::string(kTemporarySuffix));
+  os::OpenMode mode;
+  mode.write = mode.create = mode.exclusive = true;
+  mode.permissions = 0600;
+  for (int i = 0; i < kTries; ++i) {
+    const std::string name = InFolder(folder, std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(counter++) + std::string(kTemporarySuffix));
+    const int fd = os::OpenFile(name.c_str(), mode);
+    if (fd >= 0) {
+      os::CloseFile(fd);
+      return name;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
 }
 
 }  // namespace
@@ -104,7 +120,7 @@ void TfrmConvert::ChooseReviewList(ConversionRequest& request) {
   request.review = frmReview->ebReviewFile->Text;
   listedInNamedFile_ = !request.review.empty();
   if (listedInNamedFile_) return;
-  temporaryList_ = NewTemporaryListName();
+  temporaryList_ = NewTemporaryList();
   request.review = temporaryList_;
   request.reviewOptional = true;
   request.reviewRowLimit = static_cast<std::int64_t>(review::ReviewList::kMaxRows);

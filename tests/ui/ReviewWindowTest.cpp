@@ -1,6 +1,7 @@
 // The review list in the window, through the window system: where a run lists
 // its records, the question at the end of a run, the Review menu, the table
 // (filter, sort, save), the review settings in settings files, and refusals.
+#include <algorithm>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -194,6 +195,22 @@ TEST_F(ReviewWindowTest, ListsOfWindowsThatAreGoneAreRemovedAtTheNextStart) {
   EXPECT_FALSE(std::filesystem::exists(gone));
   EXPECT_TRUE(std::filesystem::exists(running));
   EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// The temporary list is a new file of the window's own: a file someone else
+// left under a name the window could pick (its process id is no secret) is
+// never written over, nor read as the list.
+TEST_F(ReviewWindowTest, TheTemporaryListNeverTakesAFileThatWasThere) {
+  TemporaryFolderIs temporary(folder.Path().string());
+  std::vector<std::string> planted;
+  for (int n = 0; n < 2000; ++n) {
+    planted.push_back(folder / ("icdconvert-review-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".csv"));
+    PutFile(planted.back(), "planted");
+  }
+  Run();
+  for (const std::string& file : planted) ASSERT_EQ(GetFile(file), "planted") << file;
+  desktop::Choose(form->RecordsForReview);
+  EXPECT_EQ(std::find(planted.begin(), planted.end(), ListShown()), planted.end());
 }
 
 // Names in any script: a named list and the temporary one under a temporary
