@@ -231,6 +231,20 @@ ConvertOptionsResult ParseConvertOptions(const std::vector<std::string>& argumen
   return result;
 }
 
+namespace {
+
+// Why the input, with no format named, was taken for no format it could be
+// (formats/RecordFormats.h); marks the refusal as the input's. Empty when
+// nothing speaks against it.
+std::string InputRefusal(ConvertOptionsResult& parsed) {
+  if (parsed.options.input.empty()) return "";
+  std::string seen = WhyInputIsNotRecognised(parsed.options.input);
+  parsed.inputRefused = !seen.empty();
+  return seen;
+}
+
+}  // namespace
+
 std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
   ConvertOptions& options = parsed.options;
   const bool named = !options.format.empty();
@@ -239,10 +253,7 @@ std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
     const OptionSpec* spec = FindOption(given);
     if (Belongs(*spec, options.format)) continue;
     if (!named)  // taken for want of another: perhaps the input could not be looked at
-      if (std::string seen = WhyInputIsNotRecognised(options.input); !seen.empty()) {
-        parsed.inputRefused = true;
-        return seen;
-      }
+      if (std::string seen = InputRefusal(parsed); !seen.empty()) return seen;
     std::string why = given + " does not apply to the " + options.format + " format";
     if (!named) why += " (chosen for this input; give --format " + FirstFormat(*spec) + " to read it so)";
     return why;
@@ -250,11 +261,8 @@ std::string CheckOptionsForFormat(ConvertOptionsResult& parsed) {
   for (const OptionSpec& spec : kOptions) {
     if (!options.preview.empty() && NamesAWrittenFile(spec.name)) continue;
     if (spec.required && Belongs(spec, options.format) && (options.*(spec.text)).empty()) {
-      if (!named && spec.format != nullptr && !options.input.empty())  // a value of the default format's own
-        if (std::string seen = WhyInputIsNotRecognised(options.input); !seen.empty()) {
-          parsed.inputRefused = true;
-          return seen;
-        }
+      if (!named && spec.format != nullptr)  // a value of the default format's own
+        if (std::string seen = InputRefusal(parsed); !seen.empty()) return seen;
       return std::string(spec.name) + " is required";
     }
   }

@@ -421,14 +421,6 @@ TEST(CommandLine, IdOptionsNeedAReviewFileAndALength) {
   }
 }
 
-std::vector<std::string> FolderListing(const TempFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.push_back(entry.path().filename().string() + " " + GetFile(entry.path().string()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A dry run prints what the run prints (saying the list "would be" written)
 // and leaves the folder as it was, empty or holding older files.
 TEST(CommandLine, DryRunPrintsTheReportOfARunAndChangesNoFile) {

@@ -170,14 +170,6 @@ TEST_P(RecordFormatsTest, ProgressReportsTheShareOfTheInputRead) {
   EXPECT_EQ(observer.total, c_.input.size());
 }
 
-std::vector<std::string> FolderListing(const TempFolder& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.push_back(entry.path().filename().string() + " " + GetFile(entry.path().string()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A dry run reads and converts the whole input as a run does (the same
 // counts, records written and listed), with or without older files there,
 // and leaves the folder as it was: no file created, emptied, replaced or

@@ -4,12 +4,14 @@
 #ifndef ICD_TESTS_SUPPORT_TEMPFOLDER_H
 #define ICD_TESTS_SUPPORT_TEMPFOLDER_H
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class TempFolder {
  public:
@@ -59,6 +61,16 @@ inline void PutFile(const std::string& path, const std::string& bytes) {
 inline std::string GetFile(const std::string& path) {
   std::ifstream in(Utf8Path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Each file of the folder, "NAME BYTES", sorted: two listings are equal when
+// no file was created, changed or removed in between.
+inline std::vector<std::string> FolderListing(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    names.push_back(entry.path().filename().string() + " " + GetFile(entry.path().string()));
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 #endif  // ICD_TESTS_SUPPORT_TEMPFOLDER_H

@@ -1,5 +1,6 @@
 // A review list as a run writes it, for the pictures of the review window:
-// `rows` records, each kind of reason in turn, IDs of eight digits.
+// `rows` records, each kind of reason in turn, IDs of eight digits; and the
+// review settings that name it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ReviewForm.h"
 #include "batch/RecordRun.h"
 #include "review/ReviewFileWriter.h"
 
@@ -27,4 +29,13 @@ inline void WriteSampleReviewList(const std::string& list, std::int64_t rows) {
     run.Convert(record, {id, tumor});
   }
   writer.End();
+}
+
+// The review settings of that list: its name, and its IDs in columns 1-8 and 9-10.
+inline void NameSampleReviewList(TfrmReview* review, const std::string& list) {
+  review->ebReviewFile->Text = list;
+  review->ebIdCol->Text = "1";
+  review->ebIdLength->Text = "8";
+  review->ebId2Col->Text = "9";
+  review->ebId2Length->Text = "2";
 }

@@ -91,11 +91,7 @@ bool SaveReviewPicture(const std::string& folder, const std::string& suffix) {
   const std::string list = (work / "review.csv").string();
   WriteSampleReviewList(list, 1000000);
   TfrmReview* review = frmConvert->frmReview;
-  review->ebReviewFile->Text = list;
-  review->ebIdCol->Text = "1";
-  review->ebIdLength->Text = "8";
-  review->ebId2Col->Text = "9";
-  review->ebId2Length->Text = "2";
+  NameSampleReviewList(review, list);
   const bool shown = review->ShowList(list);
   review->Show();
   const bool saved = shown && Save(QtWidget(review), folder + "/review-window" + suffix + ".png");

@@ -33,11 +33,7 @@ void ShowReviewList(std::int64_t rows) {
   const std::string list = TemporaryFolder() + "icdconvert-screenshot-review.csv";
   WriteSampleReviewList(list, rows);
   TfrmReview* review = frmConvert->frmReview;
-  review->ebReviewFile->Text = list;
-  review->ebIdCol->Text = "1";
-  review->ebIdLength->Text = "8";
-  review->ebId2Col->Text = "9";
-  review->ebId2Length->Text = "2";
+  NameSampleReviewList(review, list);
   if (!review->ShowList(list)) return;
   Application->MainForm = review;  // shown alone: nothing lies over it
 }
