@@ -170,6 +170,10 @@ class RecordRun {
   const RunCounts& Counts() const { return counts_; }
 
  private:
+  // Always inlined into Convert, so a format's record loop holds it whole.
+#if defined(__GNUC__)
+  __attribute__((always_inline))
+#endif
   bool Recode(RecordCodes& codes, const RecordIdentity& identity, const RecordCodeTexts* texts) {
     ++counts_.read;
     const bool recode = !onlyIfBlank_ || IsBlankField(codes.newHistology);

@@ -105,14 +105,13 @@ void ByteSink::WriteBehind() {
     Fail(std::strerror(errno));
     return;
   }
-  // The bytes started before have had the time of writing these to reach the
-  // device; waiting for them seldom waits.
-  if (started_ > finished_ && !os::FinishWriteBack(fd_, finished_, started_ - finished_)) {
+  started_ = written_;
+  const std::int64_t settled = started_ - kWriteLag;
+  if (settled > finished_ && !os::FinishWriteBack(fd_, finished_, settled - finished_)) {
     Fail(std::strerror(errno));
     return;
   }
-  finished_ = started_;
-  started_ = written_;
+  finished_ = std::max(finished_, settled);
 }
 
 void ByteSink::Pack(const char* data, std::size_t count, bool last) {

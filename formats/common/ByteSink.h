@@ -72,12 +72,16 @@ class ByteSink {
   void FlushBlock();
   void WriteToFile(const char* data, std::size_t count);
   // Starts the bytes handed over since the last start on their way to the
-  // device once there are kWriteBehind of them, and finishes the ones before.
+  // device once there are kWriteBehind of them, and finishes those started
+  // kWriteLag or more bytes before: the device has had the time of writing
+  // that much to take them, so finishing them seldom waits, and the cache
+  // holds at most some kWriteLag + kWriteBehind bytes of the output.
   void WriteBehind();
   void Pack(const char* data, std::size_t count, bool last);
   void Fail(const std::string& why);
 
   static constexpr std::int64_t kWriteBehind = 8 << 20;
+  static constexpr std::int64_t kWriteLag = 3 * kWriteBehind;
 
   int fd_ = -1;
   bool ownsFile_ = true;  // false for a descriptor given to Open
