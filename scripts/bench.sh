@@ -3,7 +3,9 @@
 # a program that must move every byte through itself, and against the same
 # run of an earlier commit built beside this one.
 #
-#   fixed-width   icdconvert convert   vs  dd bs=256k of the same bytes
+#   fixed-width   icdconvert convert   vs  dd bs=256k of the same bytes, and a copy that
+#                                          writes each LF as CR LF as the run must
+#                                          (bench_text_mode_copy: the least such a program does)
 #   delimited     icdconvert convert   vs  dd bs=256k, and dd bs=256k conv=fsync
 #                                          (a run syncs its output before the rename)
 #   NAACCR XML    icdconvert convert   vs  xmlwf -r (a plain expat parse)
@@ -40,12 +42,13 @@ formats=${BENCH_FORMATS:-fixed csv xml}
 jobs=${JOBS:-2}
 tool=$root/$build/bin/icdconvert
 inputs=$root/$build/bin/bench_inputs
+text_mode_copy=$root/$build/bin/bench_text_mode_copy
 work=${BENCH_WORK:-$root/build-bench/work}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 trap 'rm -f "$work"/in.* "$work"/out.* "$work"/report.* "$work"/times.* "$work"/errors' EXIT
 
-for needed in "$tool" "$inputs"; do
+for needed in "$tool" "$inputs" "$text_mode_copy"; do
   [ -x "$needed" ] || { echo "missing $needed: run make build" >&2; exit 1; }
 done
 command -v xmlwf >/dev/null || echo "xmlwf not found (Debian package expat; scripts/install-deps.sh installs it): NAACCR XML has no floor"
@@ -75,9 +78,12 @@ fi
 
 # --- timing ------------------------------------------------------------------
 # One run of a command (a function below): appends "wall cpu" to times.NAME.
+# The disk is given the data of earlier runs first (sync, not timed), so no
+# run pays for writing what another left in the cache.
 timed() {
   local name=$1 out
   rm -f "$work"/out.* "$work"/report.*
+  sync
   if ! out=$( { TIMEFORMAT='%3R %3U %3S'; time "$name" >/dev/null 2>"$work/errors"; } 2>&1 ); then
     echo "$name failed:" >&2
     cat "$work/errors" >&2
@@ -133,6 +139,7 @@ label() {
     base_*) echo "icdconvert ($base_rev)" ;;
     dd_fsync) echo "dd bs=256k conv=fsync" ;;
     dd) echo "dd bs=256k" ;;
+    text_mode) echo "copy writing LF as CR LF" ;;
     xmlwf) echo "xmlwf -r" ;;
   esac
 }
@@ -148,6 +155,7 @@ this_xml() { "$tool" convert --input "$work/in.xml" --output "$work/out.xml" --r
 base_xml() { "$base_tool" convert --input "$work/in.xml" --output "$work/out.xml" --report "$work/report.xml"; }
 dd() { command dd if="$input" of="$work/out.dd" bs=256k status=none; }
 dd_fsync() { command dd if="$input" of="$work/out.dd" bs=256k conv=fsync status=none; }
+text_mode() { "$text_mode_copy" "$input" "$work/out.text"; }
 xmlwf() { command xmlwf -r "$input"; }
 
 # Sets base to the base's command when it converts this format (else empty,
@@ -167,7 +175,7 @@ for format in $formats; do
       "$inputs" fixed "$input" "$fixed_records" "$fixed_length"
       with_base base_fixed
       rounds "Fixed-width: $fixed_records records of $fixed_length characters ($(($(stat -c %s "$input") / 1000000)) MB)" 1.2 \
-        this_fixed dd "${base[@]}"
+        this_fixed dd text_mode "${base[@]}"
       ;;
     csv)
       input=$work/in.csv
