@@ -4,6 +4,9 @@
 // ICD-O-3 column are drawn from the data.
 //
 // Checked on every input:
+// - the quick scan of a row, from the input's start and after each of its
+//   line feeds, takes the row exactly as the field-by-field scan reads it, or
+//   declines it;
 // - the reader gives the same rows (bytes, fields, lines) or the same error
 //   whatever its block size, down to its smallest; its fields cover each
 //   row's content, divided by single separators; a row ends in LF, CR LF or
@@ -31,8 +34,10 @@
 #include "batch/ICDException.h"
 #include "formats/csv/CsvColumns.h"
 #include "formats/csv/CsvError.h"
+#include "formats/csv/CsvQuickScan.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvRun.h"
+#include "formats/csv/CsvScanner.h"
 #include "formats/csv/CsvSeparator.h"
 #include "formats/csv/CsvText.h"
 
@@ -77,12 +82,12 @@ void CheckFields(const CsvRow& row, char separator) {
   const std::string_view lineEnd = row.LineEnd();
   if (lineEnd != "" && lineEnd != "\n" && lineEnd != "\r\n" && lineEnd != "\r")
     Fail("a line end that is not LF, CR LF, CR or none");
-  if (row.fields.empty() || row.fields.front().begin != 0 || row.fields.back().end != row.contentSize)
+  if (row.FieldCount() == 0 || row.Field(0).begin != 0 || row.Field(row.FieldCount() - 1).end != row.contentSize)
     Fail("the fields do not cover the row");
   for (std::size_t i = 0; i < row.FieldCount(); ++i) {
-    const CsvField& f = row.fields[i];
+    const CsvField& f = row.Field(i);
     if (f.end < f.begin) Fail("a field ends before it begins");
-    if (i > 0 && (f.begin != row.fields[i - 1].end + 1 || row.bytes[f.begin - 1] != separator))
+    if (i > 0 && (f.begin != row.Field(i - 1).end + 1 || row.bytes[f.begin - 1] != separator))
       Fail("fields not divided by one separator");
     const std::string_view raw = row.Raw(i);
     if (f.quoted && (raw.size() < 2 || raw.front() != '"' || raw.back() != '"')) Fail("a quoted field out of quotes");
@@ -100,7 +105,7 @@ Reading ReadRows(const std::string& path, char separator, std::size_t blockSize)
     while (reader.Next(row)) {
       CheckFields(row, separator);
       Row kept{std::string(row.bytes, row.size), row.contentSize, row.line, row.lineFeeds, {}, {}};
-      for (const CsvField& f : row.fields) {
+      for (const CsvField& f : row.Fields()) {
         kept.spans.emplace_back(f.begin, f.end);
         kept.quoted.push_back(f.quoted);
       }
@@ -126,7 +131,33 @@ char SeparatorOf(const std::string& path) {
   }
 }
 
+bool SameRow(const CsvRow& a, const CsvRow& b) {
+  if (a.FieldCount() != b.FieldCount() || a.contentSize != b.contentSize || a.size != b.size ||
+      a.lineFeeds != b.lineFeeds)
+    return false;
+  for (std::size_t i = 0; i < a.FieldCount(); ++i)
+    if (a.Field(i).begin != b.Field(i).begin || a.Field(i).end != b.Field(i).end || a.Field(i).quoted != b.Field(i).quoted)
+      return false;
+  return true;
+}
+
+void CheckQuickScan(const std::string& bytes, char separator) {
+  const char* const end = bytes.data() + bytes.size();
+  for (std::size_t start = 0; start < bytes.size(); start = bytes.find('\n', start) + 1) {
+    CsvRow quick, rules;
+    quick.fieldSlots.resize(64);
+    if (ScanCsvRowQuickly(bytes.data() + start, end, separator, quick, limits::kMostCsvFields)) {
+      std::size_t errorOffset = 0;
+      if (ScanCsvRowFieldByField(bytes.data() + start, end, true, separator, rules, errorOffset) != CsvScan::kRow ||
+          !SameRow(quick, rules))
+        Fail("the quick scan takes a row otherwise than the rules read it");
+    }
+    if (bytes.find('\n', start) == std::string::npos) break;
+  }
+}
+
 void CheckReader(const std::string& path, const std::string& bytes, char separator, std::size_t smallBlock) {
+  CheckQuickScan(bytes, separator);
   const Reading whole = ReadRows(path, separator, kWholeBlock);
   if (!(ReadRows(path, separator, smallBlock) == whole)) Fail("the rows depend on the reader's block size");
   const bool gzip = bytes.size() >= 2 && bytes[0] == '\x1f' && bytes[1] == '\x8b';

@@ -57,7 +57,7 @@ CsvLook LookAtCsvStart(std::string_view start) {
   std::string scratch;
   std::size_t names = 0;
   for (std::size_t i = 0; i < row.FieldCount(); ++i) {
-    const std::string_view value = FieldValue(row.Raw(i), row.fields[i].quoted, scratch);
+    const std::string_view value = FieldValue(row.Raw(i), row.Field(i).quoted, scratch);
     if (const std::string why = WhyNotAName(value); !why.empty()) {
       look.whyNot = "its first line has " + std::to_string(row.FieldCount()) + " cells divided by " + separatorName +
                     ", but cell " + std::to_string(i + 1) + " (" + Shown(TrimBlanks(value)) +

@@ -4,8 +4,10 @@
 #ifndef ICD_FORMATS_CSV_CSVROW_H
 #define ICD_FORMATS_CSV_CSVROW_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +23,23 @@ struct CsvRow {
   std::size_t size = 0;           // bytes with the line end ("\n", "\r\n", or none at the end of the input)
   std::int64_t line = 0;          // the 1-based line of the input on which the row starts
   std::int64_t lineFeeds = 0;     // line feeds in the row, those inside quoted fields included
-  std::vector<CsvField> fields;   // at least one field; an empty line holds one empty field
+  // The row's fields (at least one; an empty line holds one empty field) are
+  // the first fieldCount slots. The slots are kept from row to row, so a scan
+  // stores fields without growing a list for each row.
+  std::vector<CsvField> fieldSlots;
+  std::size_t fieldCount = 0;
 
-  std::size_t FieldCount() const { return fields.size(); }
+  std::size_t FieldCount() const { return fieldCount; }
+  const CsvField& Field(std::size_t i) const { return fieldSlots[i]; }
+  std::span<const CsvField> Fields() const { return {fieldSlots.data(), fieldCount}; }
   // The field's bytes as they stand in the input, quotes included.
-  std::string_view Raw(std::size_t i) const { return {bytes + fields[i].begin, fields[i].end - fields[i].begin}; }
+  std::string_view Raw(std::size_t i) const { return {bytes + Field(i).begin, Field(i).end - Field(i).begin}; }
+  // Room for the fields of a row of up to `most` fields, the slots kept
+  // before `at` included; returns the slot at `at`.
+  CsvField* GrowFieldSlots(std::size_t at, std::size_t most) {
+    fieldSlots.resize(std::max(fieldSlots.size(), std::min(most, at * 2 + 32)));
+    return fieldSlots.data() + at;
+  }
   std::string_view Content() const { return {bytes, contentSize}; }
   std::string_view LineEnd() const { return {bytes + contentSize, size - contentSize}; }
   // A line with nothing on it: no record, whatever the header.

@@ -78,7 +78,7 @@ void WriteRow(Out& out, const CsvRow& row, const CsvFieldChange* changes, std::s
   std::size_t copied = 0;  // bytes of the row written so far
   std::size_t next = 0;
   for (; next < changeCount && changes[next].column < fields; ++next) {
-    const CsvField& field = row.fields[changes[next].column];
+    const CsvField& field = row.Field(changes[next].column);
     Put(out, std::string_view(row.bytes + copied, field.begin - copied));
     const std::string_view value = changes[next].value;
     WriteValue(out, value, field.quoted || NeedsQuotes(value, style.separator));

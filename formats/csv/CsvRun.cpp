@@ -23,7 +23,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 inline std::string_view ValueAt(const CsvRow& row, std::size_t column, std::string& scratch) {
   if (column >= row.FieldCount()) return {};  // an appended column, or none
-  return FieldValue(row.Raw(column), row.fields[column].quoted, scratch);
+  return FieldValue(row.Raw(column), row.Field(column).quoted, scratch);
 }
 
 [[noreturn]] void FailInput(const std::string& input, const CsvError& error) {
@@ -48,7 +48,7 @@ std::vector<std::string> HeaderNames(const CsvRow& header) {
 }
 
 bool QuotesEverything(const CsvRow& header) {
-  return std::all_of(header.fields.begin(), header.fields.end(), [](const CsvField& f) { return f.quoted; });
+  return std::ranges::all_of(header.Fields(), [](const CsvField& f) { return f.quoted; });
 }
 
 // What a written column receives from a recoded record.
@@ -162,7 +162,7 @@ class RecordConverter {
 // carriage return outside quotes in the header row is refused.
 void RefuseCarriageReturnLines(const CsvRow& header) {
   for (std::size_t i = 0; i < header.FieldCount(); ++i)
-    if (!header.fields[i].quoted && header.Raw(i).find('\r') != std::string_view::npos)
+    if (!header.Field(i).quoted && header.Raw(i).find('\r') != std::string_view::npos)
       throw CsvError(1, "the header row holds a carriage return that does not end a line; lines that end in a "
                         "carriage return alone are not read: save the file with LF or CR LF line ends");
 }

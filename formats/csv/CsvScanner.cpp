@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "formats/csv/CsvFieldSearch.h"
+#include "formats/csv/CsvQuickScan.h"
 
 namespace {
 
@@ -28,9 +29,15 @@ inline const char* ClosingQuote(CsvFieldSearch& search, const char* p, const cha
 
 CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char separator, CsvRow& row,
                    std::size_t& errorOffset, std::size_t mostFields) {
+  if (ScanCsvRowQuickly(begin, end, separator, row, mostFields)) return CsvScan::kRow;
+  return ScanCsvRowFieldByField(begin, end, endOfInput, separator, row, errorOffset, mostFields);
+}
+
+CsvScan ScanCsvRowFieldByField(const char* begin, const char* end, bool endOfInput, char separator, CsvRow& row,
+                               std::size_t& errorOffset, std::size_t mostFields) {
   if (begin == end) return endOfInput ? CsvScan::kEnd : CsvScan::kNeedMore;
   row.bytes = begin;
-  row.fields.clear();
+  row.fieldCount = 0;
   row.lineFeeds = 0;
   // Counted in locals: the fields are stored as the scan goes, and a count
   // kept in the row would be read back from memory after every store.
@@ -75,7 +82,8 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
       // last byte, belongs to the line end.
       if ((p == end || *p == kLineFeed) && field.end > field.begin && p[-1] == kCarriageReturn) --field.end;
     }
-    row.fields.push_back(field);
+    CsvField* slot = fields < row.fieldSlots.size() ? &row.fieldSlots[fields] : row.GrowFieldSlots(fields, mostFields);
+    *slot = field;
     ++fields;
     if (p != end && *p == separator) {
       ++p;
@@ -89,6 +97,7 @@ CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char sep
       ++p;  // the line feed
       ++lineFeeds;
     }
+    row.fieldCount = fields;
     row.lineFeeds = lineFeeds;
     row.size = static_cast<std::size_t>(p - begin);
     return CsvScan::kRow;

@@ -15,7 +15,8 @@
 // The scan never copies and never allocates beyond the row's field list,
 // which it keeps to mostFields: a row with more is refused as soon as its
 // next field begins, however long the row. It finds separators, quotes and
-// line feeds a 64-byte window at a time (CsvFieldSearch.h), not byte by byte.
+// line feeds a 64-byte window at a time (CsvFieldSearch.h), not byte by byte,
+// and takes the common row whole windows at a time (CsvQuickScan.h).
 // When the bytes end inside a row and more may follow, it asks for more
 // (kNeedMore) and the caller scans the same row again from its start with
 // more bytes.
@@ -41,5 +42,10 @@ enum class CsvScan {
 // row's bytes start at begin. On an error, errorOffset is counted from begin.
 CsvScan ScanCsvRow(const char* begin, const char* end, bool endOfInput, char separator, CsvRow& row,
                    std::size_t& errorOffset, std::size_t mostFields = limits::kMostCsvFields);
+
+// The same, one field at a time by the rules above: what ScanCsvRow does with
+// every row the quick scan declines, and what the quick scan must agree with.
+CsvScan ScanCsvRowFieldByField(const char* begin, const char* end, bool endOfInput, char separator, CsvRow& row,
+                               std::size_t& errorOffset, std::size_t mostFields = limits::kMostCsvFields);
 
 #endif  // ICD_FORMATS_CSV_CSVSCANNER_H

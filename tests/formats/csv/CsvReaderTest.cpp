@@ -35,7 +35,7 @@ std::vector<ReadRow> ReadAll(const std::string& path, char separator, std::size_
   while (reader.Next(row)) {
     ReadRow read{row.line, {}, std::string(row.LineEnd())};
     for (std::size_t i = 0; i < row.FieldCount(); ++i)
-      read.values.emplace_back(FieldValue(row.Raw(i), row.fields[i].quoted, scratch));
+      read.values.emplace_back(FieldValue(row.Raw(i), row.Field(i).quoted, scratch));
     // The fields and line end are the row's bytes in order, nothing left out.
     std::string joined;
     for (std::size_t i = 0; i < row.FieldCount(); ++i) joined += std::string(row.Raw(i)) + (i + 1 < row.FieldCount() ? std::string(1, separator) : "");
