@@ -1,10 +1,11 @@
 // Env: the operating system's file calls as one replaceable object, in the
 // shape of LevelDB's Env. Every open, read, write, seek, positioned transfer,
-// sync, length change, wait, status query, rename, replacement, removal and
-// close that the os:: functions (OsFile.h, OsStream.h, OsReplace.h) make goes
-// through the Env in place at that moment, one virtual call per system call:
-// the loops, the retries and the waits a stop can end live above it, in the
-// os:: functions, and are the same on every OS.
+// sync, write-behind, length change, wait, status query, rename, replacement,
+// removal and close that the os:: functions (OsFile.h, OsStream.h,
+// OsReplace.h, OsWriteBack.h) make goes through the Env in place at that
+// moment, one virtual call per system call: the loops, the retries and the
+// waits a stop can end live above it, in the os:: functions, and are the
+// same on every OS.
 //
 // Guarantees: SystemEnv() makes the real calls (POSIX or Win32); each of its
 // methods is one system call (or, where Windows needs more, the short fixed
@@ -40,6 +41,10 @@ class Env {
   virtual int64_t Seek(int fd, int64_t offset, int origin) = 0;
   virtual bool SetLength(int fd, int64_t length) = 0;
   virtual bool Sync(int fd) = 0;
+  // Starts writing [offset, offset + length) of the file to the device; with
+  // wait, waits until it is written, then lets the system drop it from its
+  // cache. True, doing nothing, where the system has no such service.
+  virtual bool WriteBack(int fd, int64_t offset, int64_t length, bool wait) = 0;
   virtual bool Status(int fd, FileStatus& status) = 0;
   // Waits up to `milliseconds` until a read (or, forWriting, a write) of a
   // descriptor opened with OpenMode::noWait would not wait: 1 then (also at
@@ -83,6 +88,9 @@ class EnvWrapper : public Env {
   int64_t Seek(int fd, int64_t offset, int origin) override { return target_->Seek(fd, offset, origin); }
   bool SetLength(int fd, int64_t length) override { return target_->SetLength(fd, length); }
   bool Sync(int fd) override { return target_->Sync(fd); }
+  bool WriteBack(int fd, int64_t offset, int64_t length, bool wait) override {
+    return target_->WriteBack(fd, offset, length, wait);
+  }
   bool Status(int fd, FileStatus& status) override { return target_->Status(fd, status); }
   int Wait(int fd, bool forWriting, int milliseconds) override { return target_->Wait(fd, forWriting, milliseconds); }
   bool CopyAccess(int fd, const FileStatus& from) override { return target_->CopyAccess(fd, from); }

@@ -8,6 +8,7 @@
 // relied upon. Where the system offers no such service (Windows, POSIX
 // systems other than Linux) and for files it does not apply to (a pipe),
 // both do nothing and return true; the final sync then does all the writing.
+// Both go through the Env in place (OsEnv.h), so tests can make them fail.
 //
 // Guarantees: a failure the system reports for the range (a write error, a
 // full disk found while placing the data) is returned as false with errno

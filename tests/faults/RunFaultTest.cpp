@@ -9,6 +9,9 @@
 //   (formats that stage them), or for fixed-width records the older output or
 //   whole records of the new one and the older, an empty or a whole report;
 //   and no temporary file behind.
+// A long run's write-behind (its output started on its way to the disk as it
+// goes, and waited for later) fails the run the same way when either call
+// reports a failure.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -201,5 +204,53 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, RunFaultLoop, ::testing::Range(0, static_c
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// Over 40 MB of output: the run starts its output on its way to the disk
+// every 8 MB and waits for what it started 24 MB before. A failure reported
+// by either call fails the run, naming the output, with the older output and
+// report as they were and no temporary file behind.
+TEST(RunWriteBehind, AFailureOfEitherCallFailsTheRunAndKeepsTheOlderFiles) {
+  TempFolder folder;
+  ConversionRequest request;
+  request.input = folder / "in.csv";
+  request.output = folder / "out.csv";
+  request.report = folder / "report.txt";
+  std::string input = "patientIdNumber,primarySite,histologyIcdO2,behaviorIcdO2\r\n";
+  for (int i = 0; input.size() < (42 << 20); ++i) input += std::to_string(i) + ",C500,8000,3\r\n";
+  PutFile(request.input, input);
+  const auto run = [&] {
+    PutFile(request.output, kOldOutput);
+    PutFile(request.report, kOldReport);
+    try {
+      FindRecordFormat("csv")->run(request, nullptr);
+      return std::string();
+    } catch (const ICDException& error) {
+      return std::string(error.GetMessage());
+    }
+  };
+  std::size_t firstStart = 0, firstFinish = 0;
+  {
+    FaultEnv counting;
+    ASSERT_EQ(run(), "");
+    for (std::size_t n = counting.Calls(); n >= 1; --n) {
+      if (counting.CallAt(n) == FaultEnv::Call::kStartWriteBack) firstStart = n;
+      if (counting.CallAt(n) == FaultEnv::Call::kFinishWriteBack) firstFinish = n;
+    }
+  }
+  ASSERT_NE(firstStart, 0u);
+  ASSERT_NE(firstFinish, 0u);
+  for (const std::size_t call : {firstStart, firstFinish}) {
+    SCOPED_TRACE(call == firstStart ? "starting" : "waiting");
+    std::string message;
+    {
+      FaultEnv failing({call, Fault::kIoError});
+      message = run();
+    }
+    EXPECT_THAT(message, ::testing::HasSubstr(request.output));
+    EXPECT_EQ(GetFile(request.output), kOldOutput);
+    EXPECT_EQ(GetFile(request.report), kOldReport);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 3);
+  }
+}
 
 }  // namespace

@@ -60,8 +60,8 @@ inline std::vector<FaultCase> FaultCases(std::size_t calls) {
 class FaultEnv : public os::EnvWrapper {
  public:
   enum class Call {
-    kOpen, kClose, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStatus, kWait, kCopyAccess,
-    kPathStatus, kRemove, kRename, kReplace
+    kOpen, kClose, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStartWriteBack, kFinishWriteBack,
+    kStatus, kWait, kCopyAccess, kPathStatus, kRemove, kRename, kReplace
   };
 
   explicit FaultEnv(FaultCase fault = {}) : os::EnvWrapper(&os::CurrentEnv()), fault_(fault) { os::SetEnv(this); }
@@ -117,6 +117,10 @@ class FaultEnv : public os::EnvWrapper {
     return !Failing(Call::kSetLength) && Target()->SetLength(fd, length);
   }
   bool Sync(int fd) override { return !Failing(Call::kSync) && Target()->Sync(fd); }
+  bool WriteBack(int fd, int64_t offset, int64_t length, bool wait) override {
+    return !Failing(wait ? Call::kFinishWriteBack : Call::kStartWriteBack) &&
+           Target()->WriteBack(fd, offset, length, wait);
+  }
   bool Status(int fd, os::FileStatus& status) override {
     return !Failing(Call::kStatus) && Target()->Status(fd, status);
   }

@@ -75,6 +75,16 @@ class PosixEnv final : public Env {
   }
   bool SetLength(int fd, int64_t length) override { return ::ftruncate(fd, static_cast<off_t>(length)) == 0; }
   bool Sync(int fd) override { return ::fsync(fd) == 0; }
+  bool WriteBack(int fd, int64_t offset, int64_t length, bool wait) override {
+#ifdef __linux__
+    const unsigned int waitFlags = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if (::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE | (wait ? waitFlags : 0u)) != 0) return false;
+    if (wait) ::posix_fadvise(fd, offset, length, POSIX_FADV_DONTNEED);  // advice: its failure loses nothing
+#else
+    (void)fd, (void)offset, (void)length, (void)wait;
+#endif
+    return true;
+  }
   bool Status(int fd, FileStatus& status) override {
     struct stat info;
     if (::fstat(fd, &info) != 0) return false;

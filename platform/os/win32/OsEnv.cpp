@@ -269,6 +269,9 @@ class Win32Env final : public Env {
     return ::FlushFileBuffers(open.handle) ? true : FailFromLastError();
   }
 
+  // Windows writes a file's cache behind by itself; Sync does the rest.
+  bool WriteBack(int, int64_t, int64_t, bool) override { return true; }
+
   bool Status(int fd, FileStatus& status) override {
     OpenHandle open;
     return Handle(fd, open) && Describe(open.handle, status);
