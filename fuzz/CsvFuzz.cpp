@@ -143,7 +143,7 @@ bool SameRow(const CsvRow& a, const CsvRow& b) {
 
 void CheckQuickScan(const std::string& bytes, char separator) {
   const char* const end = bytes.data() + bytes.size();
-  for (std::size_t start = 0; start < bytes.size(); start = bytes.find('\n', start) + 1) {
+  for (std::size_t start = 0; start < bytes.size();) {
     CsvRow quick, rules;
     quick.fieldSlots.resize(64);
     if (ScanCsvRowQuickly(bytes.data() + start, end, separator, quick, limits::kMostCsvFields)) {
@@ -152,7 +152,9 @@ void CheckQuickScan(const std::string& bytes, char separator) {
           !SameRow(quick, rules))
         Fail("the quick scan takes a row otherwise than the rules read it");
     }
-    if (bytes.find('\n', start) == std::string::npos) break;
+    const std::size_t lineFeed = bytes.find('\n', start);
+    if (lineFeed == std::string::npos) break;
+    start = lineFeed + 1;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -107,11 +106,12 @@ void ByteSink::WriteBehind() {
   }
   started_ = written_;
   const std::int64_t settled = started_ - kWriteLag;
-  if (settled > finished_ && !os::FinishWriteBack(fd_, finished_, settled - finished_)) {
+  if (settled <= finished_) return;
+  if (!os::FinishWriteBack(fd_, finished_, settled - finished_)) {
     Fail(std::strerror(errno));
     return;
   }
-  finished_ = std::max(finished_, settled);
+  finished_ = settled;
 }
 
 void ByteSink::Pack(const char* data, std::size_t count, bool last) {
