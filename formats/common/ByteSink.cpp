@@ -45,8 +45,9 @@ bool ByteSink::Open(const char* path, bool gzip) {
 bool ByteSink::Open(int fd, bool gzip) {
   if (fd_ >= 0 && ownsFile_) os::CloseFile(fd_);
   error_.clear();
+  syncBehind_.Abandon();
   used_ = 0;
-  written_ = started_ = finished_ = 0;
+  written_ = started_ = finished_ = syncAsked_ = 0;
   fd_ = fd;
   ownsFile_ = false;
   deflater_.reset();
@@ -100,18 +101,27 @@ void ByteSink::WriteToFile(const char* data, std::size_t count) {
 
 void ByteSink::WriteBehind() {
   if (written_ - started_ < kWriteBehind) return;
+  if (syncBehind_.Failed() && !syncBehind_.Finish()) {
+    Fail(std::strerror(errno));
+    return;
+  }
   if (!os::StartWriteBack(fd_, started_, written_ - started_)) {
     Fail(std::strerror(errno));
     return;
   }
   started_ = written_;
   const std::int64_t settled = started_ - kWriteLag;
-  if (settled <= finished_) return;
-  if (!os::FinishWriteBack(fd_, finished_, settled - finished_)) {
-    Fail(std::strerror(errno));
-    return;
+  if (settled > finished_) {
+    if (!os::FinishWriteBack(fd_, finished_, settled - finished_)) {
+      Fail(std::strerror(errno));
+      return;
+    }
+    finished_ = settled;
   }
-  finished_ = settled;
+  if (written_ - syncAsked_ >= kSyncBehind) {
+    syncBehind_.Request(fd_);
+    syncAsked_ = written_;
+  }
 }
 
 void ByteSink::Pack(const char* data, std::size_t count, bool last) {
@@ -141,6 +151,7 @@ bool ByteSink::Finish() {
     WriteToFile(block_.get(), used_);
   }
   used_ = 0;
+  if (!syncBehind_.Finish()) Fail(std::strerror(errno));
   if (ownsFile_ && !os::CloseFile(fd_)) Fail(std::strerror(errno));
   fd_ = -1;
   return !Failed();

@@ -1,5 +1,5 @@
 // Env: the operating system's file calls as one replaceable object, in the
-// shape of LevelDB's Env. Every open, read, write, seek, positioned transfer,
+// shape of LevelDB's Env. Every open, duplication, read, write, seek, positioned transfer,
 // sync, write-behind, length change, wait, status query, rename, replacement,
 // removal and close that the os:: functions (OsFile.h, OsStream.h,
 // OsReplace.h, OsWriteBack.h) make goes through the Env in place at that
@@ -34,6 +34,8 @@ class Env {
   // (fewer bytes than asked is no error); 0 from Read is the end of the data.
   virtual int Open(const char* name, const OpenMode& mode) = 0;
   virtual bool Close(int fd) = 0;
+  // A second descriptor of the same open file, closed on its own; -1 on failure.
+  virtual int Duplicate(int fd) = 0;
   virtual int64_t Read(int fd, void* buffer, int64_t count) = 0;
   virtual int64_t ReadAt(int fd, int64_t offset, void* buffer, int64_t count) = 0;
   virtual int64_t Write(int fd, const void* buffer, int64_t count) = 0;
@@ -77,6 +79,7 @@ class EnvWrapper : public Env {
 
   int Open(const char* name, const OpenMode& mode) override { return target_->Open(name, mode); }
   bool Close(int fd) override { return target_->Close(fd); }
+  int Duplicate(int fd) override { return target_->Duplicate(fd); }
   int64_t Read(int fd, void* buffer, int64_t count) override { return target_->Read(fd, buffer, count); }
   int64_t ReadAt(int fd, int64_t offset, void* buffer, int64_t count) override {
     return target_->ReadAt(fd, offset, buffer, count);

@@ -10,8 +10,8 @@
 //   whole records of the new one and the older, an empty or a whole report;
 //   and no temporary file behind.
 // A long run's write-behind (its output started on its way to the disk as it
-// goes, and waited for later) fails the run the same way when either call
-// reports a failure.
+// goes, waited for later, and synced by a helper thread) fails the run the
+// same way when any of its calls reports a failure.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -206,10 +206,13 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, RunFaultLoop, ::testing::Range(0, static_c
                          });
 
 // Over 40 MB of output: the run starts its output on its way to the disk
-// every 8 MB and waits for what it started 24 MB before. A failure reported
-// by either call fails the run, naming the output, with the older output and
-// report as they were and no temporary file behind.
-TEST(RunWriteBehind, AFailureOfEitherCallFailsTheRunAndKeepsTheOlderFiles) {
+// every 8 MB, waits for what it started 24 MB before, and has a helper thread
+// sync the output once 32 MB are written. A failure reported by any of these
+// calls fails the run, naming the output, with the older output and report as
+// they were and no temporary file behind; the sync's failure too, though the
+// helper reports it to no one but the run. When the helper cannot have a
+// descriptor of its own the run does without it and succeeds.
+TEST(RunWriteBehind, AFailureOfAnyCallFailsTheRunAndKeepsTheOlderFiles) {
   TempFolder folder;
   ConversionRequest request;
   request.input = folder / "in.csv";
@@ -228,29 +231,43 @@ TEST(RunWriteBehind, AFailureOfEitherCallFailsTheRunAndKeepsTheOlderFiles) {
       return std::string(error.GetMessage());
     }
   };
-  std::size_t firstStart = 0, firstFinish = 0;
+  std::string output, report;
   {
     FaultEnv counting;
     ASSERT_EQ(run(), "");
-    for (std::size_t n = counting.Calls(); n >= 1; --n) {
-      if (counting.CallAt(n) == FaultEnv::Call::kStartWriteBack) firstStart = n;
-      if (counting.CallAt(n) == FaultEnv::Call::kFinishWriteBack) firstFinish = n;
-    }
+    output = GetFile(request.output);
+    report = GetFile(request.report);
   }
-  ASSERT_NE(firstStart, 0u);
-  ASSERT_NE(firstFinish, 0u);
-  for (const std::size_t call : {firstStart, firstFinish}) {
-    SCOPED_TRACE(call == firstStart ? "starting" : "waiting");
+  using Call = FaultEnv::Call;
+  const struct {
+    Call call;
+    const char* what;
+  } kFailing[] = {
+      {Call::kStartWriteBack, "starting"},
+      {Call::kFinishWriteBack, "waiting"},
+      {Call::kSync, "the helper's sync, the first of the run"},
+  };
+  for (const auto& failing : kFailing) {
+    SCOPED_TRACE(failing.what);
     std::string message;
     {
-      FaultEnv failing({call, Fault::kIoError});
+      FaultEnv env(failing.call, Fault::kIoError);
       message = run();
+      EXPECT_TRUE(env.Injected());
     }
     EXPECT_THAT(message, ::testing::HasSubstr(request.output));
-    EXPECT_EQ(GetFile(request.output), kOldOutput);
-    EXPECT_EQ(GetFile(request.report), kOldReport);
+    // (Compared whole, not shown: the new output is 42 MB.)
+    EXPECT_TRUE(GetFile(request.output) == kOldOutput) << "the older output was replaced";
+    EXPECT_TRUE(GetFile(request.report) == kOldReport) << "the older report was replaced";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 3);
   }
+  {
+    FaultEnv env(Call::kDuplicate, Fault::kIoError);
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(env.Injected());
+  }
+  EXPECT_TRUE(GetFile(request.output) == output) << "the output differs from the fault-free run's";
+  EXPECT_EQ(GetFile(request.report), report);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 // that descriptor fails (ENOSPC for a write, EIO for a read). A short fault
 // that falls on a call that moves no bytes (an open, a rename) leaves the call
 // alone. Calls are numbered from 1 in the order they are made, from every
-// thread. ForEveryFault (at the end) is the whole loop for work that needs
+// thread. A fault can also fall on the first call of one kind (a sync, say),
+// whatever its number: the calls a helper thread makes have no fixed place
+// among the others. ForEveryFault (at the end) is the whole loop for work that needs
 // nothing arranged outside the faults.
 #ifndef ICD_TESTS_SUPPORT_FAULTENV_H
 #define ICD_TESTS_SUPPORT_FAULTENV_H
@@ -60,11 +62,15 @@ inline std::vector<FaultCase> FaultCases(std::size_t calls) {
 class FaultEnv : public os::EnvWrapper {
  public:
   enum class Call {
-    kOpen, kClose, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStartWriteBack, kFinishWriteBack,
+    kOpen, kClose, kDuplicate, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStartWriteBack, kFinishWriteBack,
     kStatus, kWait, kCopyAccess, kPathStatus, kRemove, kRename, kReplace
   };
 
   explicit FaultEnv(FaultCase fault = {}) : os::EnvWrapper(&os::CurrentEnv()), fault_(fault) { os::SetEnv(this); }
+  // The fault falls on the first call of `kind` it can be made on.
+  FaultEnv(Call kind, Fault fault) : os::EnvWrapper(&os::CurrentEnv()), fault_{0, fault}, kind_(kind), byKind_(true) {
+    os::SetEnv(this);
+  }
   ~FaultEnv() override { os::SetEnv(Target()); }
   FaultEnv(const FaultEnv&) = delete;
   FaultEnv& operator=(const FaultEnv&) = delete;
@@ -96,6 +102,7 @@ class FaultEnv : public os::EnvWrapper {
     const bool closed = Target()->Close(fd);
     return !Failing(Call::kClose) && closed;
   }
+  int Duplicate(int fd) override { return Failing(Call::kDuplicate) ? -1 : Target()->Duplicate(fd); }
   int64_t Read(int fd, void* buffer, int64_t count) override {
     return Transfer(Call::kRead, fd, count, false, [&](int64_t n) { return Target()->Read(fd, buffer, n); });
   }
@@ -143,11 +150,17 @@ class FaultEnv : public os::EnvWrapper {
   }
 
  private:
+  // Whether the fault falls on the call just counted. The caller holds the mutex.
+  bool Meets(Call call) const {
+    if (fault_.fault == Fault::kNone) return false;
+    return byKind_ ? call == kind_ && !injected_ : calls_.size() == fault_.call;
+  }
+
   // Counts a call that moves no bytes; true (errno set) when it is the one to fail.
   bool Failing(Call call) {
     std::lock_guard<std::mutex> hold(mutex_);
     calls_.push_back(call);
-    if (calls_.size() != fault_.call || fault_.fault == Fault::kNone || fault_.fault == Fault::kShort) return false;
+    if (!Meets(call) || fault_.fault == Fault::kShort) return false;
     injected_ = true;
     errno = fault_.fault == Fault::kNoSpace ? ENOSPC : EIO;
     return true;
@@ -161,7 +174,7 @@ class FaultEnv : public os::EnvWrapper {
     {
       std::lock_guard<std::mutex> hold(mutex_);
       calls_.push_back(call);
-      const bool meets = calls_.size() == fault_.call && fault_.fault != Fault::kNone;
+      const bool meets = Meets(call);
       const bool broken = broken_.erase(fd) > 0;
       cut = meets && fault_.fault == Fault::kShort && count >= 2;
       if (meets) injected_ = true;
@@ -181,6 +194,8 @@ class FaultEnv : public os::EnvWrapper {
   }
 
   FaultCase fault_;
+  Call kind_ = Call::kOpen;  // with byKind_: the kind of call the fault falls on
+  bool byKind_ = false;
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
   std::set<int> broken_;  // descriptors whose next transfer fails

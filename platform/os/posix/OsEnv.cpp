@@ -53,6 +53,7 @@ class PosixEnv final : public Env {
     return ::open(name, OpenFlags(mode), permission);
   }
   bool Close(int fd) override { return ::close(fd) == 0; }
+  int Duplicate(int fd) override { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
   int64_t Read(int fd, void* buffer, int64_t count) override {
     return ::read(fd, buffer, static_cast<size_t>(count));
   }

@@ -211,6 +211,18 @@ class Win32Env final : public Env {
     return ::CloseHandle(open.handle) ? true : FailFromLastError();
   }
 
+  int Duplicate(int fd) override {
+    OpenHandle open;
+    if (!Handle(fd, open)) return -1;
+    HANDLE process = ::GetCurrentProcess(), copy = INVALID_HANDLE_VALUE;
+    if (!::DuplicateHandle(process, open.handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+      FailFromLastError();
+      return -1;
+    }
+    open.handle = copy;
+    return win32::AddHandle(open);
+  }
+
   // A pipe opened not to wait is looked at first: a read waits for nothing.
   int64_t Read(int fd, void* buffer, int64_t count) override {
     OpenHandle open;
