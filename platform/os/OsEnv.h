@@ -1,11 +1,11 @@
 // Env: the operating system's file calls as one replaceable object, in the
-// shape of LevelDB's Env. Every open, duplication, read, write, seek, positioned transfer,
-// sync, write-behind, length change, wait, status query, rename, replacement,
-// removal and close that the os:: functions (OsFile.h, OsStream.h,
-// OsReplace.h, OsWriteBack.h) make goes through the Env in place at that
-// moment, one virtual call per system call: the loops, the retries and the
-// waits a stop can end live above it, in the os:: functions, and are the
-// same on every OS.
+// shape of LevelDB's Env. Every open, duplication, read, write, seek,
+// positioned transfer, sync, write-behind, length change, wait, status query,
+// rename, replacement, removal and close that the os:: functions (OsFile.h,
+// OsStream.h, OsReplace.h, OsWriteBack.h) make goes through the Env in place
+// at that moment, one virtual call per system call: the loops, the retries
+// and the waits a stop can end live above it, in the os:: functions, and are
+// the same on every OS.
 //
 // Guarantees: SystemEnv() makes the real calls (POSIX or Win32); each of its
 // methods is one system call (or, where Windows needs more, the short fixed

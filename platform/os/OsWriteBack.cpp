@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "OsEnv.h"
@@ -70,7 +71,12 @@ void SyncBehind::Request(int fd) {
     if (!StatusOfFile(fd, file) || !file.regular) return;
     const int own = CurrentEnv().Duplicate(fd);
     if (own < 0) return;
-    helper_ = std::make_unique<Helper>(own);
+    try {
+      helper_ = std::make_unique<Helper>(own);
+    } catch (const std::system_error&) {  // no thread to be had: the final sync does the work
+      CloseFile(own);
+      return;
+    }
   }
   if (!helper_ || Failed()) return;
   {

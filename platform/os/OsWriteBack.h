@@ -39,8 +39,8 @@ bool FinishWriteBack(int fd, int64_t offset, int64_t length);
 // written since). The helper works on its own descriptor of the file (a
 // duplicate), so what it syncs stays open whatever becomes of the writer's
 // descriptor. Where there is nothing to sync (a pipe, a device) or no second
-// descriptor can be had, there is no helper and nothing is done: the final
-// sync then does all the work. A sync that fails is never lost: Failed tells
+// descriptor or thread can be had, there is no helper and nothing is done:
+// the final sync then does all the work. A sync that fails is never lost: Failed tells
 // it from then on and Finish returns it, with errno set.
 class SyncBehind {
  public:
