@@ -20,8 +20,8 @@
 // alone. Calls are numbered from 1 in the order they are made, from every
 // thread. A fault can also fall on the first call of one kind (a sync, say),
 // whatever its number: the calls a helper thread makes have no fixed place
-// among the others. ForEveryFault (at the end) is the whole loop for work that needs
-// nothing arranged outside the faults.
+// among the others. ForEveryFault (at the end) is the whole loop for work
+// that needs nothing arranged outside the faults.
 #ifndef ICD_TESTS_SUPPORT_FAULTENV_H
 #define ICD_TESTS_SUPPORT_FAULTENV_H
 
@@ -62,8 +62,8 @@ inline std::vector<FaultCase> FaultCases(std::size_t calls) {
 class FaultEnv : public os::EnvWrapper {
  public:
   enum class Call {
-    kOpen, kClose, kDuplicate, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStartWriteBack, kFinishWriteBack,
-    kStatus, kWait, kCopyAccess, kPathStatus, kRemove, kRename, kReplace
+    kOpen, kClose, kDuplicate, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStartWriteBack,
+    kFinishWriteBack, kStatus, kWait, kCopyAccess, kPathStatus, kRemove, kRename, kReplace
   };
 
   explicit FaultEnv(FaultCase fault = {}) : os::EnvWrapper(&os::CurrentEnv()), fault_(fault) { os::SetEnv(this); }
