@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ class FaultEnv : public os::EnvWrapper {
 
   explicit FaultEnv(FaultCase fault = {}) : os::EnvWrapper(&os::CurrentEnv()), fault_(fault) { os::SetEnv(this); }
   // The fault falls on the first call of `kind` it can be made on.
-  FaultEnv(Call kind, Fault fault) : os::EnvWrapper(&os::CurrentEnv()), fault_{0, fault}, kind_(kind), byKind_(true) {
+  FaultEnv(Call kind, Fault fault) : os::EnvWrapper(&os::CurrentEnv()), fault_{0, fault}, kind_(kind) {
     os::SetEnv(this);
   }
   ~FaultEnv() override { os::SetEnv(Target()); }
@@ -153,7 +154,7 @@ class FaultEnv : public os::EnvWrapper {
   // Whether the fault falls on the call just counted. The caller holds the mutex.
   bool Meets(Call call) const {
     if (fault_.fault == Fault::kNone) return false;
-    return byKind_ ? call == kind_ && !injected_ : calls_.size() == fault_.call;
+    return kind_ ? call == *kind_ && !injected_ : calls_.size() == fault_.call;
   }
 
   // Counts a call that moves no bytes; true (errno set) when it is the one to fail.
@@ -194,8 +195,7 @@ class FaultEnv : public os::EnvWrapper {
   }
 
   FaultCase fault_;
-  Call kind_ = Call::kOpen;  // with byKind_: the kind of call the fault falls on
-  bool byKind_ = false;
+  std::optional<Call> kind_;  // the kind of call the fault falls on, when not given by number
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
   std::set<int> broken_;  // descriptors whose next transfer fails
