@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/RunFiles.h"
 #include "batch/StagedFile.h"
 #include "OsFile.h"

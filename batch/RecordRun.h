@@ -114,10 +114,15 @@ class RecordWatcher {
 // not start with the digit "0" (so "    ", "abcd" and " 0  " are blank, "0000" is not).
 bool IsBlankField(const char* field);
 
+// True when a value as it stands holds no code: it is empty or blank
+// (spaces, tabs, line ends), or one of the markers that databases,
+// spreadsheets and statistics programs write for a missing value, blanks
+// around it ignored: NA, NULL, \N, ., NaN, null.
+bool HoldsNoCode(std::string_view value);
+
 // True when a record holds no ICD-O-2 code: its ICD-O-2 histology and
-// behavior texts (as they stand; an absent one is empty) are both empty or
-// blank (spaces, tabs, line ends). Such a record is not an ICD-O-2 record
-// (RecordRun::PassWithoutIcdO2).
+// behavior texts (as they stand; an absent one is empty) both hold no code.
+// Such a record is not an ICD-O-2 record (RecordRun::PassWithoutIcdO2).
 bool HoldsNoIcdO2(std::string_view histology, std::string_view behavior);
 
 class RecordRun {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/RunObserver.h"
 
 namespace {

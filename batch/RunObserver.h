@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/RunReport.h"
 
 // Optional watcher of a run, for a caller that shows progress or the counts.

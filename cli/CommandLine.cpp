@@ -9,19 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "batch/ICDException.h"
-#include "batch/RunReport.h"
-#include "batch/Wrapper.h"
-#include "cli/ConvertOptions.h"
 #include "cli/PreviewOutput.h"
 #include "cli/ProgressLine.h"
-#include "cli/SettingsOptions.h"
 #include "cli/Version.h"
-#include "formats/Preview.h"
+#include "formats/RecordFormats.h"
+#include "library/IcdConvert.h"
 #include "OsConsole.h"
 #include "platform/text/Console.h"
-#include "settings/SettingsReader.h"
-#include "ZdException.h"
 
 namespace {
 
@@ -29,51 +23,57 @@ constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kRunFailed = 1;
 constexpr int kBadUsage = 2;
+constexpr char kHelp[] = "--help";
 
 int BadUsage(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n\n%s", ICD_PROGRAM_NAME, why.c_str(), CommandLineUsage().c_str());
   return kBadUsage;
 }
 
-// A refusal of the options, or, when it is about the input (which could not
-// be opened, or plainly is of a format it cannot be read as), one line as a
-// failed run's: the usage would not help.
-int Refused(const ConvertOptionsResult& parsed, const std::string& why) {
-  if (!parsed.inputRefused) return BadUsage(why);
-  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, why.c_str());
-  return kFailure;
+// A refusal of the options; or, when it is about the input (which could not
+// be opened, or plainly is of a format it cannot be read as) or about a
+// settings file that cannot be read, one line: the usage would not help.
+int Refused(const icd::OptionsRead& read) {
+  if (read.status == icd::Status::kBadUsage && read.usageHelps) return BadUsage(read.message);
+  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, read.message.c_str());
+  return read.status == icd::Status::kBadUsage ? kBadUsage : kFailure;
 }
 
-// The call path on one line: entries joined by ", " instead of CR LF.
-std::string OneLine(const char* callPath) {
-  std::string line;
-  for (const char* p = callPath; *p != '\0'; ++p) {
-    if (p[0] == '\r' && p[1] == '\n') {
-      line += ", ";
-      ++p;
-    } else {
-      line += *p;
+// The arguments after "convert" as options: "--name value", "--name=value",
+// or "--name" alone for a switch. Empty, with `why` set, when one cannot be
+// read as an option.
+std::optional<std::vector<icd::Option>> ArgumentsAsOptions(const std::vector<std::string>& arguments,
+                                                           std::string& why) {
+  const std::vector<icd::OptionHelp> known = icd::OptionsHelp();
+  std::vector<icd::Option> options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == kHelp) continue;
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const auto spec = std::find_if(known.begin(), known.end(),
+                                   [&](const icd::OptionHelp& option) { return "--" + option.name == name; });
+    if (argument.rfind("--", 0) != 0 || spec == known.end()) {
+      why = "unknown option '" + argument + "'";
+      return std::nullopt;
     }
+    icd::Option option{spec->name, ""};
+    if (spec->value.empty()) {
+      if (equals != std::string::npos) {
+        why = name + " takes no value";
+        return std::nullopt;
+      }
+    } else if (equals != std::string::npos) {
+      option.value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      option.value = arguments[++i];
+    } else {
+      why = name + " needs a value";
+      return std::nullopt;
+    }
+    options.push_back(std::move(option));
   }
-  return line;
-}
-
-// Takes the values the command line left out from the --settings file. A file
-// that cannot be read ends the command as bad usage, before any file is
-// touched. Returns the exit code when the command ends here.
-std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
-  cvt::ConversionSettings file;
-  try {
-    file = cvt::ReadSettings(parsed.options.settings);
-  } catch (ZdException& error) {
-    std::fprintf(stderr, "%s: cannot read the settings file: %s (call path: %s)\n", ICD_PROGRAM_NAME,
-                 error.GetMessage(), OneLine(error.GetCallPath()).c_str());
-    return kBadUsage;
-  }
-  const std::string missing = TakeSettings(file, parsed);
-  if (!missing.empty()) return BadUsage(missing);
-  if (const std::string refused = CheckOptionsForFormat(parsed); !refused.empty()) return Refused(parsed, refused);
-  return std::nullopt;
+  return options;
 }
 
 // The command line's watcher of a run: the progress line, and a stop when
@@ -87,46 +87,31 @@ class CommandLineWatch : public ProgressLine {
 // Where the report is printed: standard output, unless it is the output, the
 // report or the review file itself (then it would be mixed into them);
 // standard error in that case, unless that is one of them too; else nowhere.
-std::FILE* ReportStream(const ConvertOptions& o) {
+std::FILE* ReportStream(const icd::Request& r) {
   for (const auto& [stream, file] : {std::pair{StandardStream::kOutput, stdout}, {StandardStream::kError, stderr}})
-    if (!StandardStreamIs(stream, o.output.c_str()) && !StandardStreamIs(stream, o.report.c_str()) &&
-        (o.review.empty() || !StandardStreamIs(stream, o.review.c_str())))
+    if (!StandardStreamIs(stream, r.output.c_str()) && !StandardStreamIs(stream, r.report.c_str()) &&
+        (r.review.empty() || !StandardStreamIs(stream, r.review.c_str())))
       return file;
   return nullptr;
 }
 
-// The ID options are used only for a review file or a preview, and a column
-// needs its length.
-std::string ReviewOptionsProblem(const ConvertOptionsResult& parsed) {
-  const ConvertOptions& o = parsed.options;
-  if (o.review.empty() && o.preview.empty()) {
-    for (const char* option : {"--id-col", "--id-length", "--id2-col", "--id2-length"})
-      if (std::find(parsed.given.begin(), parsed.given.end(), option) != parsed.given.end())
-        return std::string(option) + " is used only with --review or --preview";
-    return "";
-  }
-  if (o.idCol != "0" && o.idLength == "0") return "--id-col needs --id-length";
-  if (o.id2Col != "0" && o.id2Length == "0") return "--id2-col needs --id2-length";
-  return "";
-}
-
-int Stopped(const RunStopped& stop, const RecordFormat& format, const ConvertOptions& o) {
+int Stopped(const icd::Result& result, const icd::Request& r) {
   const int signal = StopSignal();
   const char* by = signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
-  const char* review = o.review.empty() ? "" : "; the Review File was left as it was";
-  if (o.dryRun)
-    std::fprintf(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by,
-                 static_cast<long long>(stop.RecordsHandled()));
-  else if (format.stagesFiles)
+  const char* review = r.review.empty() ? "" : "; the Review File was left as it was";
+  const long long records = static_cast<long long>(result.recordsHandled);
+  if (r.purpose == icd::Purpose::kDryRun)
+    std::fprintf(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by, records);
+  else if (result.stagesFiles)
     std::fprintf(stderr,
                  "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
                  "as they were%s (the run did not finish)\n",
-                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
+                 ICD_PROGRAM_NAME, by, records, review);
   else
     std::fprintf(stderr,
                  "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
                  "each whole, and the Report File was left empty%s (the run did not finish)\n",
-                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
+                 ICD_PROGRAM_NAME, by, records, review);
   return signal != 0 ? 128 + signal : kRunFailed;
 }
 
@@ -134,23 +119,21 @@ int Stopped(const RunStopped& stop, const RecordFormat& format, const ConvertOpt
 // in FILE" ("would be listed" after a dry run, which prints on standard output:
 // it writes no file that could be mixed into it); then on standard error what
 // the run left unconverted, if anything.
-int PrintReport(const ConvertOptions& o, const RunOutcome& outcome) {
-  const RunCounts& counts = outcome.counts;
+int PrintReport(const icd::Request& r, const icd::Result& result) {
+  const bool dryRun = r.purpose == icd::Purpose::kDryRun;
   int status = kSuccess;
-  if (std::FILE* stream = o.dryRun ? stdout : ReportStream(o)) {
-    const std::string report = FormatReport(counts);
-    std::fwrite(report.data(), 1, report.size(), stream);
-    if (!o.review.empty())
-      std::fprintf(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(outcome.listed),
-                   outcome.listed == 1 ? "" : "s", o.dryRun ? "would be " : "", o.review.c_str());
+  if (std::FILE* stream = dryRun ? stdout : ReportStream(r)) {
+    std::fwrite(result.report.data(), 1, result.report.size(), stream);
+    if (!r.review.empty())
+      std::fprintf(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(result.listed),
+                   result.listed == 1 ? "" : "s", dryRun ? "would be " : "", r.review.c_str());
     if (std::fflush(stream) != 0 || std::ferror(stream)) {
       std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
                    std::strerror(errno));
       status = kRunFailed;
     }
   }
-  for (const std::string& notice : RunNotices(counts, "--only-if-blank"))
-    std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
+  for (const std::string& notice : result.notices) std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
   return status;
 }
 
@@ -158,54 +141,64 @@ void PrintWarnings(const std::vector<std::string>& warnings) {
   for (const std::string& warning : warnings) std::fprintf(stderr, "%s: warning: %s\n", ICD_PROGRAM_NAME, warning.c_str());
 }
 
-// A run, or with --dry-run one that writes nothing after the warnings of a
+int Failed(const icd::Result& result) {
+  if (result.callPath.empty())
+    std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, result.message.c_str());
+  else
+    std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, result.message.c_str(),
+                 icd::OneLineCallPath(result.callPath).c_str());
+  return kRunFailed;
+}
+
+// A run, or with --dry-run one that writes nothing, after the warnings of a
 // preview of its first records.
-int Convert(const ConvertOptions& o) {
+int RunConversion(const icd::Request& request) {
   ReportBrokenPipesAsWriteErrors();
   InstallStopSignals();
   CommandLineWatch watch(stderr, StandardErrorIsTerminal());
-  const RecordFormat& format = ChooseRecordFormat(o.format, o.input);
-  ConversionRequest request = o;
-  if (o.dryRun) {
-    PrintWarnings(WarningsBeforeRun(request, format));
-    request.purpose.kind = RunKind::kDryRun;
-  }
-  RunOutcome outcome;
-  try {
-    outcome = format.run(request, &watch);
-  } catch (RunStopped& stop) {
-    watch.Clear();
-    return Stopped(stop, format, o);
-  } catch (ICDException& error) {
-    watch.Clear();
-    std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
-                 OneLine(error.GetCallPath()).c_str());
-    return kRunFailed;
-  }
-  const int status = PrintReport(o, outcome);
-  if (o.dryRun) std::fprintf(stderr, "%s: a dry run: no file was created, emptied or replaced\n", ICD_PROGRAM_NAME);
+  const icd::Result result = icd::Convert(request, &watch);
+  watch.Clear();
+  PrintWarnings(result.warnings);
+  if (result.status == icd::Status::kStopped) return Stopped(result, request);
+  if (result.status != icd::Status::kCompleted) return Failed(result);
+  const int status = PrintReport(request, result);
+  if (request.purpose == icd::Purpose::kDryRun)
+    std::fprintf(stderr, "%s: a dry run: no file was created, emptied or replaced\n", ICD_PROGRAM_NAME);
   return status;
 }
 
 // The first records as a table on a terminal, else as CSV; then the warnings
 // and what keeps the settings from being read, if anything (exit 1).
-int PrintPreview(const ConvertOptions& o) {
+int PrintPreview(const icd::Request& request) {
   ReportBrokenPipesAsWriteErrors();
-  const RecordFormat& format = ChooseRecordFormat(o.format, o.input);
-  const Preview preview = PreviewRecords(o, format, std::stoll(o.preview));
-  const std::string text = os::IsTerminal(1) ? PreviewTable(preview) : PreviewCsv(preview);
+  const icd::Result result = icd::Convert(request);
+  const std::string text = os::IsTerminal(1) ? PreviewTable(result.preview) : PreviewCsv(result.preview);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s: the preview could not be printed: %s\n", ICD_PROGRAM_NAME, std::strerror(errno));
     return kRunFailed;
   }
-  PrintWarnings(preview.warnings);
-  if (preview.problem.empty()) return kSuccess;
-  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, preview.problem.c_str());
+  PrintWarnings(result.warnings);
+  if (result.status == icd::Status::kCompleted) return kSuccess;
+  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, result.message.c_str());
   return kRunFailed;
 }
 
 }  // namespace
+
+// One line per option: "  --name VALUE   what it is".
+static std::string OptionsHelpText() {
+  std::string help;
+  for (const icd::OptionHelp& option : icd::OptionsHelp()) {
+    char line[256];
+    const std::string left = "--" + option.name + (option.value.empty() ? "" : " " + option.value);
+    std::snprintf(line, sizeof line, "  %-22s %s\n", left.c_str(), option.help.c_str());
+    help += line;
+  }
+  char line[256];
+  std::snprintf(line, sizeof line, "  %-22s %s\n", kHelp, "show this help");
+  return help + line;
+}
 
 static std::string RecordFormatsHelp() {
   std::string help;
@@ -252,7 +245,7 @@ std::string CommandLineUsage() {
          "  " ICD_PROGRAM_NAME " --version        show the version\n"
          "\n"
          "Options of convert (columns are 1-based, lengths in characters):\n" +
-         ConvertOptionsHelp() + "\nRecord formats (--format):\n" + RecordFormatsHelp() +
+         OptionsHelpText() + "\nRecord formats (--format):\n" + RecordFormatsHelp() +
          "\n"
          "Examples:\n" +
          kExamples +
@@ -318,16 +311,16 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (command != "convert") return BadUsage("unknown command '" + command + "'");
 
-  ConvertOptionsResult parsed = ParseConvertOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
-  if (!parsed.ok) return Refused(parsed, parsed.error);
-  if (parsed.options.help) {
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  std::string why;
+  const std::optional<std::vector<icd::Option>> options = ArgumentsAsOptions(rest, why);
+  if (!options) return BadUsage(why);
+  if (std::find(rest.begin(), rest.end(), kHelp) != rest.end()) {
     std::fputs(CommandLineUsage().c_str(), stdout);
     return kSuccess;
   }
-  if (!parsed.options.settings.empty())
-    if (const std::optional<int> ended = TakeSettingsFile(parsed)) return *ended;
-  if (const std::string problem = ReviewOptionsProblem(parsed); !problem.empty()) return BadUsage(problem);
-  if (const std::string problem = CheckRunMode(parsed); !problem.empty()) return BadUsage(problem);
-  if (!parsed.options.preview.empty()) return PrintPreview(parsed.options);
-  return Convert(parsed.options);
+  const icd::OptionsRead read = icd::ReadOptions(*options);
+  if (read.status != icd::Status::kCompleted) return Refused(read);
+  if (read.request.purpose == icd::Purpose::kPreview) return PrintPreview(read.request);
+  return RunConversion(read.request);
 }

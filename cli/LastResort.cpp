@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ZdException.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "cli/Version.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "batch/Wrapper.h"
+#include "batch/RunObserver.h"
 
 class ProgressLine : public RunObserver {
  public:

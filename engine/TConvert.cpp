@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "engine/ConversionTables.h"
 
 namespace {

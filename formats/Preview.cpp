@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "batch/ICDException.h"
-#include "batch/RunLayout.h"
+#include "engine/ICDException.h"
+#include "formats/fixed-width/RunLayout.h"
 #include "platform/text/FileIdentity.h"
 #include "platform/text/TextReader.h"
 #include "review/CsvField.h"
@@ -251,12 +251,12 @@ Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& for
   RowGatherer gatherer(preview.rows, most, layout);
   ConversionRequest asked = request;
   asked.review.clear();
-  asked.purpose = {RunKind::kPreview, most, &gatherer};
+  const RunPurpose purpose{RunKind::kPreview, most, &gatherer};
   try {
     const RecordIdTitles ids = format.idTitles(asked);
     preview.titles[kPreviewId] = ids.first;
     preview.titles[kPreviewId2] = ids.second;
-    format.run(asked, nullptr);
+    format.run(asked, purpose, nullptr);
   } catch (ICDException& error) {
     preview.problem = error.GetMessage();
   }

@@ -5,7 +5,7 @@
 
 #include "OsError.h"
 #include "OsFile.h"
-#include "batch/Wrapper.h"
+#include "formats/fixed-width/FixedWidthRun.h"
 #include "formats/csv/CsvDetect.h"
 #include "formats/csv/CsvRun.h"
 #include "formats/csv/CsvSeparator.h"
@@ -42,18 +42,33 @@ class ReviewList {
 
 RecordIdTitles FixedWidthIdTitles(const ConversionRequest&) { return {"ID", "ID2"}; }
 
-RunOutcome RunFixedWidth(const ConversionRequest& r, RunObserver* observer) {
+FixedWidthOptions FixedWidthOptionsOf(const ConversionRequest& r) {
+  FixedWidthOptions options;
+  options.input = r.input;
+  options.output = r.output;
+  options.report = r.report;
+  options.inLength = r.inLength;
+  options.outLength = r.outLength;
+  options.siteCol = r.siteCol;
+  options.histCol = r.histCol;
+  options.behCol = r.behCol;
+  options.icd3HistCol = r.icd3HistCol;
+  options.icd3BehCol = r.icd3BehCol;
+  options.conversionCol = r.conversionCol;
+  options.flagsCol = r.flagsCol;
+  options.idCol = r.idCol;
+  options.idLength = r.idLength;
+  options.id2Col = r.id2Col;
+  options.id2Length = r.id2Length;
+  options.onlyIfBlank = r.onlyIfBlank;
+  return options;
+}
+
+void CheckFixedWidth(const ConversionRequest& r) { CheckFixedWidthOptions(FixedWidthOptionsOf(r)); }
+
+RunOutcome RunFixedWidth(const ConversionRequest& r, const RunPurpose& purpose, RunObserver* observer) {
   ReviewList list(r, FixedWidthIdTitles(r));
-  RunReviewRequest review;
-  static_cast<ReviewTarget&>(review) = list.Target();
-  review.idCol = r.idCol.c_str();
-  review.idLength = r.idLength.c_str();
-  review.id2Col = r.id2Col.c_str();
-  review.id2Length = r.id2Length.c_str();
-  return list.Outcome(ConvertFixedWidth(r.input.c_str(), r.output.c_str(), r.report.c_str(), r.inLength.c_str(),
-                                        r.outLength.c_str(), r.siteCol.c_str(), r.histCol.c_str(), r.behCol.c_str(),
-                                        r.icd3HistCol.c_str(), r.icd3BehCol.c_str(), r.onlyIfBlank,
-                                        r.conversionCol.c_str(), r.flagsCol.c_str(), observer, &review, r.purpose));
+  return list.Outcome(ConvertFixedWidth(FixedWidthOptionsOf(r), list.Target(), observer, purpose));
 }
 
 InputLook LookAsNaaccrXml(const std::string& input) {
@@ -66,14 +81,20 @@ RecordIdTitles NaaccrXmlIdTitles(const ConversionRequest&) {
   return {naaccr::kPatientIdNumber.id, naaccr::kTumorRecordNumber.id};
 }
 
-RunOutcome RunNaaccrXml(const ConversionRequest& r, RunObserver* observer) {
+NaaccrXmlOptions NaaccrXmlOptionsOf(const ConversionRequest& r) {
   NaaccrXmlOptions options;
   options.onlyIfBlank = r.onlyIfBlank;
   options.conversionFlag = !r.noConversionFlag;
   options.flagsItem = r.flagsItem;
+  return options;
+}
+
+void CheckNaaccrXml(const ConversionRequest& r) { CheckNaaccrXmlOptions(NaaccrXmlOptionsOf(r)); }
+
+RunOutcome RunNaaccrXml(const ConversionRequest& r, const RunPurpose& purpose, RunObserver* observer) {
   ReviewList list(r, NaaccrXmlIdTitles(r));
-  return list.Outcome(ConvertNaaccrXml(r.input.c_str(), r.output.c_str(), r.report.c_str(), options, list.Target(),
-                                       observer, r.purpose));
+  return list.Outcome(ConvertNaaccrXml(r.input.c_str(), r.output.c_str(), r.report.c_str(), NaaccrXmlOptionsOf(r), list.Target(),
+                                       observer, purpose));
 }
 
 InputLook LookAsCsv(const std::string& input) {
@@ -101,18 +122,21 @@ RecordIdTitles CsvIdTitles(const ConversionRequest& r) {
           CsvColumnName(options.columns, &CsvColumnNames::secondId)};
 }
 
-RunOutcome RunCsv(const ConversionRequest& r, RunObserver* observer) {
+// Delimited text's columns are checked against the header row, by the run.
+void CheckCsv(const ConversionRequest&) {}
+
+RunOutcome RunCsv(const ConversionRequest& r, const RunPurpose& purpose, RunObserver* observer) {
   ReviewList list(r, CsvIdTitles(r));
-  return list.Outcome(ConvertCsv(CsvOptionsOf(r), list.Target(), observer, r.purpose));
+  return list.Outcome(ConvertCsv(CsvOptionsOf(r), list.Target(), observer, purpose));
 }
 
 const RecordFormat kFormats[] = {
     {"fixed-width", "fixed-width records", "records of a fixed length, codes at the columns given (the default)",
-     nullptr, false, &RunFixedWidth, &FixedWidthIdTitles},
+     nullptr, false, &CheckFixedWidth, &RunFixedWidth, &FixedWidthIdTitles},
     {"naaccr-xml", "NAACCR XML", "NAACCR XML, plain or gzip (chosen by itself for such an input)", &LookAsNaaccrXml,
-     true, &RunNaaccrXml, &NaaccrXmlIdTitles},
+     true, &CheckNaaccrXml, &RunNaaccrXml, &NaaccrXmlIdTitles},
     {"csv", "delimited text", "delimited text, a header row of column names (chosen by itself for such an input)",
-     &LookAsCsv, true, &RunCsv, &CsvIdTitles},
+     &LookAsCsv, true, &CheckCsv, &RunCsv, &CsvIdTitles},
 };
 
 }  // namespace

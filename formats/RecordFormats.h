@@ -17,38 +17,7 @@
 #include "batch/ConversionRun.h"
 #include "batch/RunObserver.h"
 #include "batch/RunReport.h"
-
-// Everything a run is asked with. Texts as the window and the command line
-// take them: numbers in decimal text, "0" for an optional column not wanted,
-// an empty name for a column that takes its NAACCR item name.
-struct ConversionRequest {
-  std::string input, output, report;
-  // Fixed-width records: lengths and 1-based columns.
-  std::string inLength, outLength;
-  std::string siteCol, histCol, behCol;
-  std::string icd3HistCol, icd3BehCol;
-  std::string flagsCol = "0", conversionCol = "0";
-  // NAACCR XML: a registry's own item that receives the four conversion flags.
-  std::string flagsItem;
-  // The review file, empty when none; fixed-width records name each record
-  // by up to two ID fields of the record.
-  std::string review;
-  std::string idCol = "0", idLength = "0", id2Col = "0", id2Length = "0";
-  // A review list nobody asked for by name (the window's own): when it cannot
-  // be written, the run goes on without it.
-  bool reviewOptional = false;
-  // The most records the review list holds; the rest are counted only
-  // (negative: no limit).
-  std::int64_t reviewRowLimit = -1;
-  // Delimited text: the separator's name and the columns' header names.
-  std::string separator;
-  std::string siteField, histField, behField, icd3HistField, icd3BehField, flagsField, conversionField;
-  std::string idField, id2Field;
-  bool onlyIfBlank = false;
-  bool noConversionFlag = false;  // NAACCR XML, delimited text: leave the converted mark alone
-  // A run, or one that writes nothing: a dry run, a preview (batch/ConversionRun.h).
-  RunPurpose purpose;
-};
+#include "formats/ConversionRequest.h"
 
 // The titles of the two columns that name a record (the review list's, a
 // preview's): as the format names its records.
@@ -83,9 +52,12 @@ struct RecordFormat {
   // True when output and report are put in place only by a run that succeeds
   // (a failed or stopped run leaves them as they were).
   bool stagesFiles;
-  // Runs the conversion. Raises ICDException when the run fails, RunStopped
-  // when the observer stopped it.
-  RunOutcome (*run)(const ConversionRequest& request, RunObserver* observer);
+  // Refuses settings this format cannot run with (lengths, columns, names),
+  // before any file is looked at: raises ICDException.
+  void (*check)(const ConversionRequest& request);
+  // Runs the conversion, or (purpose) one that writes nothing. Raises
+  // ICDException when the run fails, RunStopped when the observer stopped it.
+  RunOutcome (*run)(const ConversionRequest& request, const RunPurpose& purpose, RunObserver* observer);
   RecordIdTitles (*idTitles)(const ConversionRequest& request);
 };
 

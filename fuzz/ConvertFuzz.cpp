@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "engine/TConvert.h"
 
 namespace {

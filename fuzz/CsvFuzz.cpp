@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/csv/CsvColumns.h"
 #include "formats/csv/CsvError.h"
 #include "formats/csv/CsvQuickScan.h"

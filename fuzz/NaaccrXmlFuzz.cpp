@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/common/ByteSink.h"
 #include "formats/naaccr-xml/NaaccrXmlRewriter.h"
 #include "formats/naaccr-xml/NaaccrXmlRun.h"

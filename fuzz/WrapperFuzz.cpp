@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/RunFiles.h"
-#include "batch/Wrapper.h"
+#include "formats/fixed-width/Wrapper.h"
 #include "engine/TConvert.h"
 #include "platform/InputLimits.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "review/CsvField.h"
 #include "review/ReviewColumns.h"
 #include "review/ReviewReason.h"

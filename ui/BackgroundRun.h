@@ -28,7 +28,7 @@
 #include <memory>
 #include <thread>
 
-#include "batch/Wrapper.h"
+#include "batch/RunObserver.h"
 
 class BackgroundRun {
  public:

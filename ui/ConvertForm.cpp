@@ -6,7 +6,7 @@
 #include "ReviewForm.h"
 #include "TemporaryReviewLists.h"
 #include "ZdStartup.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 using namespace vcl;
 

@@ -25,6 +25,7 @@
 
 #include "batch/RunReport.h"
 #include "formats/RecordFormats.h"
+#include "library/IcdConvert.h"
 #include "ZdString.h"
 #include "settings/ConversionSettings.h"
 #include "vcl/Vcl.h"
@@ -188,7 +189,7 @@ class TfrmConvert : public vcl::TForm {
   void ChooseReviewList(ConversionRequest& request);
   // The ID columns of the review settings, "0" for an empty one.
   void TakeIdColumns(ConversionRequest& request) const;
-  void KeepReviewList(const RunOutcome& outcome);
+  void KeepReviewList(const icd::Result& result);
   void OfferReviewList();
   void DropTemporaryList();
 

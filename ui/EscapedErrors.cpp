@@ -1,7 +1,7 @@
 #include "EscapedErrors.h"
 
 #include "ZdException.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "vcl/Application.h"
 
 std::string MessageThenCallPath(const char* message, const char* callPath) {

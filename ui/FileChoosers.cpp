@@ -6,7 +6,7 @@
 
 #include "FieldFolder.h"
 #include "ZdFileName.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 using namespace vcl;
 

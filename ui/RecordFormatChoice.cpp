@@ -15,7 +15,7 @@
 #include <cctype>
 #include <iterator>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/csv/CsvColumns.h"
 
 using namespace vcl;

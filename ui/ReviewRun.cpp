@@ -133,10 +133,10 @@ void TfrmConvert::TakeIdColumns(ConversionRequest& request) const {
   request.id2Length = NumberOrZero(frmReview->ebId2Length);
 }
 
-void TfrmConvert::KeepReviewList(const RunOutcome& outcome) {
-  if (!outcome.reviewWritten) return;
-  listedCount_ = outcome.listed;
-  neededCount_ = outcome.needed;
+void TfrmConvert::KeepReviewList(const icd::Result& result) {
+  if (!result.reviewWritten) return;
+  listedCount_ = result.listed;
+  neededCount_ = result.needed;
   listedFile_ = listedInNamedFile_ ? frmReview->ebReviewFile->Text : temporaryList_;
 }
 

@@ -32,8 +32,9 @@
 #include "OsFile.h"
 #include "PartialFiles.h"
 #include "RunMessages.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/RecordFormats.h"
+#include "library/IcdConvert.h"
 
 using namespace vcl;
 
@@ -130,25 +131,17 @@ bool WatchLongRun(BackgroundRun& run) {
   return true;
 }
 
-bool IsRunStopped(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (RunStopped&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 // What a run left to stop on its own does when it has stopped: a fixed-width
 // run's partial output and report go, as Cancel promised (not when the run
 // failed otherwise: then it may not have touched them), and so does its
 // temporary review list.
-BackgroundRun::Afterwards TidyAfterStop(bool staged, std::string output, std::string report,
-                                        std::string temporaryList) {
+BackgroundRun::Afterwards TidyAfterStop(bool staged, std::shared_ptr<const icd::Result> result, std::string output,
+                                        std::string report, std::string temporaryList) {
   ++runsStillStopping;
   return [=](std::exception_ptr failure) {
-    if (!staged && (failure == nullptr || IsRunStopped(failure))) {
+    const bool ended = failure == nullptr && (result->status == icd::Status::kCompleted ||
+                                              result->status == icd::Status::kStopped);
+    if (!staged && ended) {
       RemovePartialFile(output);
       RemovePartialFile(report);
     }
@@ -171,15 +164,18 @@ void ReportCancelledRun(std::int64_t records, const std::string& output, const s
   Application->MessageBox(CancelledText(records, outputLeft, reportLeft), "Convert", MB_OK);
 }
 
+// How the window names the setting that keeps a record's ICD-O-3 codes.
+constexpr char kKeepCodesSetting[] = "\"Only recode if ICD-0-3 Histology field is blank filled\"";
+
 // "Finished", and on a line each what the run left unconverted and how many
 // records need review, if any.
-std::string FinishedText(const RunCounts& counts, std::int64_t needed, std::int64_t listed) {
+std::string FinishedText(const icd::Result& result, std::int64_t needed) {
   std::string text = "Finished";
-  for (std::string notice : RunNotices(counts, "\"Only recode if ICD-0-3 Histology field is blank filled\"")) {
+  for (std::string notice : result.notices) {
     notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
     text += "\n" + notice + ".";
   }
-  if (needed > 0) text += "\n" + ReviewNotice(needed, listed);
+  if (needed > 0) text += "\n" + ReviewNotice(needed, result.listed);
   return text;
 }
 
@@ -203,11 +199,19 @@ class FocusAfterwards {
 struct TfrmConvert::RunEnd {
   enum class How { kCompleted, kStopped, kStillStopping } how = How::kCompleted;
   bool cancelled = false;    // Cancel was pressed: a completed run then counts as cancelled too
-  RunCounts counts;          // of a completed run
   std::int64_t records = 0;  // handled before a stop
   bool staged = false;       // the format stages its files: a run that did not complete changed none
-  RunOutcome outcome;        // of a completed run
+  icd::Result result;        // of a run that ended
 };
+
+// The error of a failed run, as the run raised it, for the error box.
+ICDException ErrorOf(const icd::Result& result) {
+  ICDException error;
+  error.SetMessage("%s", result.message.c_str());
+  error.SetModule(result.module.c_str());
+  error.SetCallPath(result.callPath.c_str());
+  return error;
+}
 
 void TfrmConvert::pbRunClick(TObject*) {
   focusAfterRun_ = ebInputFile;
@@ -230,16 +234,18 @@ void TfrmConvert::pbRunClick(TObject*) {
       ReportCancelledRun(end.records, ebOutputFile->Text, ebReportFile->Text, staged);
       return;
     }
+    const icd::Result& result = end.result;
+    if (result.status == icd::Status::kFailed || result.status == icd::Status::kRefused) throw ErrorOf(result);
     if (end.cancelled) {  // it completed before it could stop
       if (staged)
-        Application->MessageBox(CancelledAfterCompletionText(end.outcome.counts.read), "Convert", MB_OK);
+        Application->MessageBox(CancelledAfterCompletionText(result.counts.read), "Convert", MB_OK);
       else
-        ReportCancelledRun(end.outcome.counts.read, ebOutputFile->Text, ebReportFile->Text, false);
+        ReportCancelledRun(result.counts.read, ebOutputFile->Text, ebReportFile->Text, false);
       return;
     }
-    KeepReviewList(end.outcome);
-    const std::int64_t needed = end.outcome.reviewWritten ? end.outcome.needed : 0;
-    Application->MessageBox(FinishedText(end.outcome.counts, needed, end.outcome.listed), "Convert", MB_OK);
+    KeepReviewList(result);
+    const std::int64_t needed = result.reviewWritten ? result.needed : 0;
+    Application->MessageBox(FinishedText(result, needed), "Convert", MB_OK);
     OfferReviewList();
   } catch (ICDException& x) {
     ShowError(x, "pbRunClick", "TfrmMain");
@@ -318,29 +324,30 @@ ConversionRequest TfrmConvert::RunRequest() const {
 // can be left to stop on its own.
 TfrmConvert::RunEnd TfrmConvert::RunConversion() {
   HourGlass busy;
-  ConversionRequest request = RunRequest();
+  icd::Request request;
+  static_cast<ConversionRequest&>(request) = RunRequest();
   ChooseReviewList(request);
   const RecordFormat& format = ChosenRecordFormat(request.input);  // a table entry: lives as long as the program
-  auto outcome = std::make_shared<RunOutcome>();
-  BackgroundRun run([request, &format, outcome](RunObserver& observer) { *outcome = format.run(request, &observer); });
+  request.format = format.name;
+  request.keepCodesSetting = kKeepCodesSetting;
+  auto result = std::make_shared<icd::Result>();
+  BackgroundRun run([request, result](RunObserver& observer) { *result = icd::Convert(request, &observer); });
   RunEnd end;
   end.staged = format.stagesFiles;
   if (!run.WaitFor(kQuietTime) && !WatchLongRun(run)) {
     end.how = RunEnd::How::kStillStopping;
     end.cancelled = true;
     end.records = run.Records();
-    run.Abandon(TidyAfterStop(format.stagesFiles, request.output, request.report, temporaryList_));
+    run.Abandon(TidyAfterStop(format.stagesFiles, result, request.output, request.report, temporaryList_));
     temporaryList_.clear();  // the run's own now
     return end;
   }
   end.cancelled = run.StopWasRequested();
-  try {
-    run.Finish();
-  } catch (RunStopped& stopped) {
+  run.Finish();
+  end.result = *result;
+  if (end.result.status == icd::Status::kStopped) {
     end.how = RunEnd::How::kStopped;
-    end.records = stopped.RecordsHandled();
-    return end;
+    end.records = end.result.recordsHandled;
   }
-  end.outcome = *outcome;
   return end;
 }

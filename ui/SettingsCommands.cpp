@@ -29,7 +29,7 @@
 #include "HourGlass.h"
 #include "ZdException.h"
 #include "ZdFileName.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "settings/SettingsReader.h"
 #include "settings/SettingsWriter.h"
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/csv/CsvReader.h"
 #include "formats/csv/CsvRun.h"
 #include "../support/Inputs.h"

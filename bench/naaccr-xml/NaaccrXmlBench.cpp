@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/naaccr-xml/NaaccrXmlRun.h"
 #include "../support/Inputs.h"
 

@@ -1,6 +1,6 @@
 #include "formats/common/StagedOutput.h"
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 bool NamesGzipFile(std::string_view name) {
   return name.size() >= 3 && name[name.size() - 3] == '.' && (name[name.size() - 2] | 0x20) == 'g' &&

@@ -68,7 +68,7 @@ void ReadCodes(std::string_view site, std::string_view histology, std::string_vi
 
 void ReadCurrentHistology(std::string_view value, RecordCodes& codes, std::string& scratch) {
   value = TrimBlanks(value);
-  if (value.empty()) {  // the usual case: nothing there yet
+  if (value.empty() || HoldsNoCode(value)) {  // the usual case: nothing there yet
     std::memcpy(codes.newHistology, "    ", 4);
     return;
   }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/ReaderInput.h"
 #include "formats/common/ByteSink.h"
 #include "formats/common/StagedOutput.h"

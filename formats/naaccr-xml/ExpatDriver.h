@@ -25,7 +25,7 @@
 #include <exception>
 #include <string>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/naaccr-xml/ExpatMemory.h"
 
 class XmlEvents {

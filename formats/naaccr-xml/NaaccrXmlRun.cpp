@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/ReaderInput.h"
 #include "formats/common/ByteSink.h"
 #include "formats/common/ByteSource.h"
@@ -15,7 +15,15 @@
 namespace {
 
 constexpr char kModule[] = "NaaccrXml";
+constexpr char kFunction[] = "ConvertNaaccrXml()";
 constexpr std::size_t kChunk = IoBlockSize(1 << 18);
+
+void RefuseOptions(const NaaccrXmlOptions& options) {
+  if (!options.flagsItem.empty() && !naaccr::IsUsableFlagsItem(options.flagsItem))
+    ThrowICDException("The flags item \"%s\" cannot be used: it must be a naaccrId of letters and digits that "
+                      "is not an item this program already reads or writes.",
+                      kModule, options.flagsItem.c_str());
+}
 
 // NAACCR XML for the run skeleton: the document streams through the rewriter
 // a block at a time, and each Tumor it completes goes through the run core.
@@ -23,17 +31,12 @@ class NaaccrXmlFormatRun final : public FormatRun {
  public:
   explicit NaaccrXmlFormatRun(const NaaccrXmlOptions& options) : options_(options), converter_(options) {}
 
-  const char* Function() const override { return "ConvertNaaccrXml()"; }
+  const char* Function() const override { return kFunction; }
   const char* Module() const override { return kModule; }
   bool WritesInPlace() const override { return false; }
   RunInput& Input() override { return input_; }
 
-  void CheckOptions() override {
-    if (!options_.flagsItem.empty() && !naaccr::IsUsableFlagsItem(options_.flagsItem))
-      ThrowICDException("The flags item \"%s\" cannot be used: it must be a naaccrId of letters and digits that "
-                        "is not an item this program already reads or writes.",
-                        kModule, options_.flagsItem.c_str());
-  }
+  void CheckOptions() override { RefuseOptions(options_); }
 
   void BeginOutput(const OutputTarget& target) override {
     OpenStagedOutput(output_, target, kModule);
@@ -65,6 +68,15 @@ class NaaccrXmlFormatRun final : public FormatRun {
 };
 
 }  // namespace
+
+void CheckNaaccrXmlOptions(const NaaccrXmlOptions& options) {
+  try {
+    RefuseOptions(options);
+  } catch (ICDException& error) {
+    error.AddCallPath(kFunction, kModule, nullptr);
+    throw;
+  }
+}
 
 RunResult ConvertNaaccrXml(const char* inputFile, const char* outputFile, const char* reportFile,
                            const NaaccrXmlOptions& options, const ReviewTarget& review, RunObserver* observer,

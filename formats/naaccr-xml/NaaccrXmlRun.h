@@ -24,6 +24,10 @@
 #include "formats/naaccr-xml/TumorConverter.h"
 
 // `purpose` may ask for a run that writes nothing (batch/ConversionRun.h).
+// Refuses options a run cannot use (an unusable flags item), as the run
+// itself does first, before any file is looked at.
+void CheckNaaccrXmlOptions(const NaaccrXmlOptions& options);
+
 RunResult ConvertNaaccrXml(const char* inputFile, const char* outputFile, const char* reportFile,
                            const NaaccrXmlOptions& options, const ReviewTarget& review = {},
                            RunObserver* observer = nullptr, const RunPurpose& purpose = {});

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/naaccr-xml/NaaccrItems.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 namespace xml_encodings {
 namespace {

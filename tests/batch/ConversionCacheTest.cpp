@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "engine/TConvert.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RunHarness.h"
+#include "../formats/fixed-width/RunHarness.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "OsFile.h"
 #include "OsLock.h"
-#include "RunHarness.h"
+#include "../formats/fixed-width/RunHarness.h"
 #include "batch/RunReport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../support/TempFolder.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "cli/LastResort.h"
 #include "cli/Version.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 namespace {
 

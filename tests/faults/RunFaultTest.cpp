@@ -22,7 +22,7 @@
 #include "../formats/GzipBytes.h"
 #include "../support/FaultEnv.h"
 #include "../support/TempFolder.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/RunFiles.h"
 #include "formats/RecordFormats.h"
 
@@ -102,7 +102,7 @@ class RunFaultLoop : public ::testing::TestWithParam<int> {
   // The run's error message, or "" when it succeeded.
   std::string Run() {
     try {
-      FindRecordFormat(s_.format)->run(request, nullptr);
+      FindRecordFormat(s_.format)->run(request, {}, nullptr);
       return "";
     } catch (const ICDException& error) {
       return error.GetMessage()[0] != '\0' ? error.GetMessage() : "(an error without a message)";
@@ -225,7 +225,7 @@ TEST(RunWriteBehind, AFailureOfAnyCallFailsTheRunAndKeepsTheOlderFiles) {
     PutFile(request.output, kOldOutput);
     PutFile(request.report, kOldReport);
     try {
-      FindRecordFormat("csv")->run(request, nullptr);
+      FindRecordFormat("csv")->run(request, {}, nullptr);
       return std::string();
     } catch (const ICDException& error) {
       return std::string(error.GetMessage());

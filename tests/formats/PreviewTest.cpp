@@ -12,7 +12,7 @@
 
 #include "../support/TempFolder.h"
 #include "GzipBytes.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -179,7 +179,7 @@ TEST(Preview, SettingsThatCannotBeReadAreAProblemNotAnError) {
     r.output = folder / "out", r.report = folder / "report";
     std::string refused;
     try {
-      Format(c.format).run(r, nullptr);
+      Format(c.format).run(r, {}, nullptr);
     } catch (ICDException& error) {
       refused = error.GetMessage();
     }

@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/RecordFormats.h"
 
 namespace {
@@ -97,7 +97,7 @@ class RecordFormatsTest : public ::testing::TestWithParam<int> {
     if (c_.configure) c_.configure(request);
   }
 
-  RunOutcome Run(RunObserver* observer = nullptr) { return FindRecordFormat(c_.format)->run(request, observer); }
+  RunOutcome Run(RunObserver* observer = nullptr) { return FindRecordFormat(c_.format)->run(request, purpose, observer); }
 
   std::size_t FilesInFolder() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()), {}));
@@ -106,6 +106,7 @@ class RecordFormatsTest : public ::testing::TestWithParam<int> {
   FormatCase c_;
   TempFolder folder;
   ConversionRequest request;
+  RunPurpose purpose;
 };
 
 TEST_P(RecordFormatsTest, CompletedRunListsEveryRecordUnderTheFormatsOwnTitles) {
@@ -175,7 +176,7 @@ TEST_P(RecordFormatsTest, ProgressReportsTheShareOfTheInputRead) {
 // and leaves the folder as it was: no file created, emptied, replaced or
 // left beside.
 TEST_P(RecordFormatsTest, DryRunCountsAsARunAndChangesNoFile) {
-  request.purpose.kind = RunKind::kDryRun;
+  purpose.kind = RunKind::kDryRun;
   for (const bool olderFiles : {false, true}) {
     SCOPED_TRACE(olderFiles ? "older files there" : "no older files");
     if (olderFiles)
@@ -187,9 +188,7 @@ TEST_P(RecordFormatsTest, DryRunCountsAsARunAndChangesNoFile) {
     EXPECT_EQ(FolderListing(folder), before);
     EXPECT_EQ(dry.listed, kRecords);
     EXPECT_FALSE(dry.reviewWritten);
-    ConversionRequest real = request;
-    real.purpose = {};
-    const RunOutcome run = FindRecordFormat(c_.format)->run(real, nullptr);
+    const RunOutcome run = FindRecordFormat(c_.format)->run(request, {}, nullptr);
     EXPECT_EQ(FormatReport(dry.counts), FormatReport(run.counts));
     EXPECT_EQ(dry.listed, run.listed);
     std::filesystem::remove(folder / "out");
@@ -220,10 +219,11 @@ TEST_P(RecordFormatsTest, DryRunRefusesWhatARunRefuses) {
     c.spoil(spoiled);
     std::string refusals[2];
     for (const RunKind kind : {RunKind::kDryRun, RunKind::kConvert}) {
-      spoiled.purpose.kind = kind;
+      RunPurpose asked;
+      asked.kind = kind;
       const std::vector<std::string> before = FolderListing(folder);
       try {
-        FindRecordFormat(c_.format)->run(spoiled, nullptr);
+        FindRecordFormat(c_.format)->run(spoiled, asked, nullptr);
         ADD_FAILURE() << "not refused";
       } catch (ICDException& error) {
         refusals[kind == RunKind::kDryRun] = error.GetMessage();
@@ -253,7 +253,7 @@ TEST_P(RecordFormatsTest, PreviewShowsTheFirstRecordsAndWritesNothing) {
   Watcher watcher;
   request.output = request.report = request.review = "";
   request.onlyIfBlank = true;
-  request.purpose = {RunKind::kPreview, 5, &watcher};
+  purpose = {RunKind::kPreview, 5, &watcher};
   const std::vector<std::string> before = FolderListing(folder);
   Run();
   EXPECT_EQ(FolderListing(folder), before);
@@ -299,14 +299,14 @@ TEST(RecordFormats, ModernRecordsWithoutIcdO2AreLeftAsTheyAre) {
 
     const std::string modernOnly = c.head + c.modern + c.modern + c.tail;
     PutFile(folder / "in", modernOnly);
-    RunOutcome outcome = FindRecordFormat(c.format)->run(request, nullptr);
+    RunOutcome outcome = FindRecordFormat(c.format)->run(request, {}, nullptr);
     EXPECT_EQ(GetFile(folder / "out"), modernOnly);
     EXPECT_EQ(outcome.counts.read, 2);
     EXPECT_EQ(outcome.counts.withoutIcdO2, 2);
     EXPECT_EQ(outcome.listed, 0);
 
     PutFile(folder / "in", c.head + c.modern + c.old + c.tail);
-    outcome = FindRecordFormat(c.format)->run(request, nullptr);
+    outcome = FindRecordFormat(c.format)->run(request, {}, nullptr);
     EXPECT_EQ(GetFile(folder / "out"), c.head + c.modern + c.oldConverted + c.tail);
     EXPECT_EQ(outcome.counts.withoutIcdO2, 1);
     EXPECT_EQ(outcome.listed, 1);  // the older record: hand review

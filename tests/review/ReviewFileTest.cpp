@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 
 #include "../support/TempFolder.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "review/CsvField.h"
 #include "formats/RecordFormats.h"
 #include "review/ReviewReason.h"
@@ -50,7 +50,7 @@ class ReviewRun : public ::testing::Test {
     request.siteCol = "1", request.histCol = "5", request.behCol = "9";
     request.icd3HistCol = "10", request.icd3BehCol = "14", request.conversionCol = "19", request.flagsCol = "15";
     request.onlyIfBlank = onlyIfBlank;
-    return FindRecordFormat("fixed-width")->run(request, nullptr).listed;
+    return FindRecordFormat("fixed-width")->run(request, {}, nullptr).listed;
   }
 
   ICDException RunExpectingError() {

@@ -13,7 +13,7 @@
 #include "../../support/HeapPeak.h"
 #include "../../support/TempFolder.h"
 #include "../GzipBytes.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/common/ByteSink.h"
 #include "formats/csv/CsvDetect.h"
 #include "formats/csv/CsvReader.h"

@@ -8,7 +8,7 @@
 
 #include "../../support/TempFolder.h"
 #include "NaaccrXmlFixtures.h"
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "formats/naaccr-xml/TumorConverter.h"
 
 namespace {

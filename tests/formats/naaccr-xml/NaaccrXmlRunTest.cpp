@@ -12,8 +12,8 @@
 #include "../../support/TempFolder.h"
 #include "../GzipBytes.h"
 #include "NaaccrXmlFixtures.h"
-#include "batch/ICDException.h"
-#include "batch/Wrapper.h"
+#include "engine/ICDException.h"
+#include "formats/fixed-width/Wrapper.h"
 #include "platform/InputLimits.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 // unless every field given has a length of at least 1 and lies inside the
 // input record; it is called before any file is touched. Of() cuts the fields
 // from a record as they stand (no trimming), without copying.
-#ifndef ICD_BATCH_RECORDIDCOLUMNS_H
-#define ICD_BATCH_RECORDIDCOLUMNS_H
+#ifndef ICD_FORMATS_FIXEDWIDTH_RECORDIDCOLUMNS_H
+#define ICD_FORMATS_FIXEDWIDTH_RECORDIDCOLUMNS_H
 
 #include <cstdint>
 #include <string_view>
@@ -38,4 +38,4 @@ RecordIdColumns ReadRecordIdColumns(const char* idCol, const char* idLength, con
 
 void CheckRecordIdColumns(const RecordIdColumns& columns, std::int64_t inLength);
 
-#endif  // ICD_BATCH_RECORDIDCOLUMNS_H
+#endif  // ICD_FORMATS_FIXEDWIDTH_RECORDIDCOLUMNS_H

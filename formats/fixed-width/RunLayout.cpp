@@ -1,6 +1,6 @@
-#include "batch/RunLayout.h"
+#include "formats/fixed-width/RunLayout.h"
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/LenientNumber.h"
 
 namespace {

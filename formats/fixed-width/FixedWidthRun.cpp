@@ -1,4 +1,4 @@
-#include "batch/Wrapper.h"
+#include "formats/fixed-width/FixedWidthRun.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,18 +6,24 @@
 #include <string_view>
 
 #include "batch/FormatRun.h"
-#include "batch/ICDException.h"
 #include "batch/ReaderInput.h"
-#include "batch/RecordIdColumns.h"
 #include "batch/RecordRun.h"
 #include "batch/RunFiles.h"
-#include "batch/RunLayout.h"
+#include "engine/ICDException.h"
+#include "formats/fixed-width/RecordIdColumns.h"
+#include "formats/fixed-width/RunLayout.h"
 #include "platform/text/TextReader.h"
 #include "platform/text/TextWriter.h"
 
 namespace {
 
 constexpr char kModule[] = "Cwrapper";
+constexpr char kFunction[] = "Wrapper()";
+
+struct FixedWidthLayout {
+  RunLayout record;
+  RecordIdColumns ids;
+};
 
 // Places the new codes, flags and conversion mark over a record being recoded.
 void PlaceNewFields(char* record, const RunLayout& layout, const RecordCodes& codes) {
@@ -40,7 +46,7 @@ class FixedWidthRun final : public FormatRun {
  public:
   FixedWidthRun(const RunLayout& layout, const RecordIdColumns& ids) : layout_(layout), ids_(ids) {}
 
-  const char* Function() const override { return "Wrapper()"; }
+  const char* Function() const override { return kFunction; }
   const char* Module() const override { return kModule; }
   bool WritesInPlace() const override { return true; }
   // Each record is built in place in the output's block, line end included.
@@ -139,42 +145,43 @@ bool FixedWidthRun::ConvertSome(RecordRun& core, std::int64_t most) {
 
 }  // namespace
 
-RunResult ConvertFixedWidth(const char* inputFile, const char* outputFile, const char* reportFile,
-                            const char* inLength, const char* outLength, const char* siteCol, const char* histCol,
-                            const char* behCol, const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank,
-                            const char* conversionCol, const char* flagsCol, RunObserver* observer,
-                            const RunReviewRequest* review, const RunPurpose& purpose) {
-  const RunReviewRequest noReview;
-  const RunReviewRequest& listed = review != nullptr ? *review : noReview;
-  RunLayout layout;
-  RecordIdColumns ids;
+namespace {
+
+FixedWidthLayout ReadLayout(const FixedWidthOptions& o) {
+  FixedWidthLayout layout;
+  layout.record = ReadRunLayout(o.inLength.c_str(), o.outLength.c_str(), o.siteCol.c_str(), o.histCol.c_str(),
+                                o.behCol.c_str(), o.icd3HistCol.c_str(), o.icd3BehCol.c_str(), o.conversionCol.c_str(),
+                                o.flagsCol.c_str());
+  CheckRunLayout(layout.record);
+  layout.ids = ReadRecordIdColumns(o.idCol.c_str(), o.idLength.c_str(), o.id2Col.c_str(), o.id2Length.c_str());
+  CheckRecordIdColumns(layout.ids, layout.record.inLength);
+  return layout;
+}
+
+FixedWidthLayout CheckedLayout(const FixedWidthOptions& options) {
   try {
-    layout = ReadRunLayout(inLength, outLength, siteCol, histCol, behCol, icd3HistCol, icd3BehCol, conversionCol,
-                           flagsCol);
-    CheckRunLayout(layout);
-    ids = ReadRecordIdColumns(listed.idCol, listed.idLength, listed.id2Col, listed.id2Length);
-    CheckRecordIdColumns(ids, layout.inLength);
+    return ReadLayout(options);
   } catch (ICDException& error) {
-    error.AddCallPath("Wrapper()", kModule, nullptr);
+    error.AddCallPath(kFunction, kModule, nullptr);
     throw;
   }
-  FixedWidthRun format(layout, ids);
+}
+
+}  // namespace
+
+void CheckFixedWidthOptions(const FixedWidthOptions& options) { CheckedLayout(options); }
+
+RunResult ConvertFixedWidth(const FixedWidthOptions& options, const ReviewTarget& review, RunObserver* observer,
+                            const RunPurpose& purpose) {
+  const FixedWidthLayout layout = CheckedLayout(options);
+  FixedWidthRun format(layout.record, layout.ids);
   RunSetup setup;
-  setup.input = inputFile;
-  setup.output = outputFile;
-  setup.report = reportFile;
-  setup.review = listed;
-  setup.onlyIfBlank = onlyIfBlank;
+  setup.input = options.input.c_str();
+  setup.output = options.output.c_str();
+  setup.report = options.report.c_str();
+  setup.review = review;
+  setup.onlyIfBlank = options.onlyIfBlank;
   setup.observer = observer;
   setup.purpose = purpose;
   return RunConversion(format, setup);
-}
-
-int Wrapper(const char* inputFile, const char* outputFile, const char* reportFile, const char* inLength,
-            const char* outLength, const char* siteCol, const char* histCol, const char* behCol,
-            const char* icd3HistCol, const char* icd3BehCol, bool onlyIfBlank, const char* conversionCol,
-            const char* flagsCol, RunObserver* observer, const RunReviewRequest* review) {
-  ConvertFixedWidth(inputFile, outputFile, reportFile, inLength, outLength, siteCol, histCol, behCol, icd3HistCol,
-                    icd3BehCol, onlyIfBlank, conversionCol, flagsCol, observer, review);
-  return 0;
 }

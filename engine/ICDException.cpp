@@ -1,4 +1,4 @@
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 
 #include <cstdio>
 
@@ -44,14 +44,6 @@ void ICDException::AddCallPath(const char* function, const char* owner, const ch
   if (owner != nullptr) (path += " of ") += owner;
   if (detail != nullptr) ((path += " (") += detail) += ")";
   callPath_ = std::move(path);
-}
-
-void ICDException::Print() const {
-  std::printf("ICD Conversion Exception: \n");
-  std::printf("  Message:   %s\n", GetMessage());
-  std::printf("  Module:    %s\n", GetModule());
-  std::printf("  Call Path: %s\n", GetCallPath());
-  std::printf("  Level:     %d\n\n", static_cast<int>(static_cast<signed char>(GetLevel())));
 }
 
 void ThrowICDException(const char* format, const char* module, ...) {

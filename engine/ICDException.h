@@ -8,8 +8,8 @@
 //
 // It travels by value: ThrowICDException throws a copy, handlers catch by
 // reference, add their call-path entry and rethrow the same object.
-#ifndef ICD_BATCH_ICDEXCEPTION_H
-#define ICD_BATCH_ICDEXCEPTION_H
+#ifndef ICD_ENGINE_ICDEXCEPTION_H
+#define ICD_ENGINE_ICDEXCEPTION_H
 
 #include <cstdarg>
 #include <string>
@@ -54,7 +54,8 @@ class ICDException {
   // new entry, preceded by CR LF when the call path was not empty.
   void AddCallPath(const char* function, const char* owner, const char* detail);
 
-  // Writes the report block to standard output.
+  // Writes the report block to standard output. Defined in its own library
+  // (icd_exception_print), which only the window links: no other code prints.
   void Print() const;
 
  private:
@@ -71,4 +72,4 @@ class ICDException {
 [[noreturn]] void ThrowICDException(const char* format, const char* module, ...)
     ICD_PRINTF_FORMAT(1, 3);
 
-#endif  // ICD_BATCH_ICDEXCEPTION_H
+#endif  // ICD_ENGINE_ICDEXCEPTION_H

@@ -1,6 +1,6 @@
-#include "batch/RecordIdColumns.h"
+#include "formats/fixed-width/RecordIdColumns.h"
 
-#include "batch/ICDException.h"
+#include "engine/ICDException.h"
 #include "batch/LenientNumber.h"
 
 namespace {

@@ -9,8 +9,8 @@
 // site, histology and behavior lie inside the input record; ICD-O-3
 // histology, ICD-O-3 behavior and the enabled flags and conversion-mark
 // fields lie inside the output record.
-#ifndef ICD_BATCH_RUNLAYOUT_H
-#define ICD_BATCH_RUNLAYOUT_H
+#ifndef ICD_FORMATS_FIXEDWIDTH_RUNLAYOUT_H
+#define ICD_FORMATS_FIXEDWIDTH_RUNLAYOUT_H
 
 #include <cstdint>
 
@@ -41,4 +41,4 @@ RunLayout ReadRunLayout(const char* inLength, const char* outLength, const char*
 
 void CheckRunLayout(const RunLayout& layout);
 
-#endif  // ICD_BATCH_RUNLAYOUT_H
+#endif  // ICD_FORMATS_FIXEDWIDTH_RUNLAYOUT_H

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "../support/TempFolder.h"
-#include "batch/ICDException.h"
-#include "batch/Wrapper.h"
+#include "../../support/TempFolder.h"
+#include "engine/ICDException.h"
+#include "formats/fixed-width/Wrapper.h"
 
 struct RunFields {
   std::string input, output, report;
