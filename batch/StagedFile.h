@@ -1,14 +1,16 @@
-// StagedFile: a new version of a file, written beside it under a temporary
-// name and put in its place only when the run that writes it has succeeded.
+// StagedFile: a new version of a file that a run writes, beside it under a
+// temporary name, put in its place only when the run has succeeded.
 //
 // It is the program's one way of replacing a file whole (os::FileReplacement)
-// opened for a streaming writer: Create makes the temporary file exclusively,
-// with the target's permissions from its first byte, and holds it open
-// (Descriptor: ByteSink::Open(fd, gzip) and TextWriter::OpenDescriptor write
-// to it without closing it). Until Commit the target is untouched, so a run
-// that fails or is stopped leaves no partial output and an older file exactly
-// as it was; a StagedFile destroyed without Commit closes and removes its
-// temporary file. Commit writes the file through to the disk before the
+// opened for a streaming writer, with the run's claim on the target
+// (FileClaim.h): Stage claims the target (another run's claim makes it
+// kInUse), then makes the temporary file exclusively, with the target's
+// permissions from its first byte, and holds it open (Descriptor:
+// ByteSink::Open(fd, gzip) and TextWriter::OpenDescriptor write to it without
+// closing it). Until Commit the target is untouched, so a run that fails or
+// is stopped leaves no partial output and an older file exactly as it was; a
+// StagedFile destroyed without Commit closes and removes its temporary file
+// and ends its claim. Commit writes the file through to the disk before the
 // rename; CommitTogether puts several in place as one (all new, or all as
 // they were). A target reached through a symbolic link is replaced where the
 // link points, and an existing target keeps its permission bits.
@@ -20,18 +22,22 @@
 #include <string>
 
 #include "OsReplace.h"
+#include "batch/FileClaim.h"
 
 class StagedFile {
  public:
+  enum class Result { kStaged, kInUse, kFailed };
+
   StagedFile();
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  // Creates the temporary file beside target and opens it. False with errno
-  // set (no such folder, no permission, a target that may not be written).
-  bool Create(const char* target);
-  // The open temporary file, owned by this object; -1 before Create and after Commit.
+  // Claims the target and creates the temporary file beside it. kFailed
+  // leaves errno set (no such folder, no permission, a target that may not be
+  // written).
+  Result Stage(const char* target);
+  // The open temporary file, owned by this object; -1 before Stage and after Commit.
   int Descriptor() const { return replacement_.Descriptor(); }
   const std::string& TemporaryPath() const;
   // Puts the temporary file in the target's place. False with errno set; the
@@ -41,10 +47,9 @@ class StagedFile {
   // index of the one that could not be put in place, and errno says why.
   static bool CommitTogether(std::span<StagedFile* const> files, std::size_t* failed = nullptr);
 
-  os::FileReplacement& Replacement() { return replacement_; }
-
  private:
   os::FileReplacement replacement_;
+  FileClaim claim_;
 };
 
 #endif  // ICD_BATCH_STAGEDFILE_H

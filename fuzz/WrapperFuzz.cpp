@@ -33,7 +33,7 @@
 
 #include "FuzzFiles.h"
 #include "engine/ICDException.h"
-#include "batch/RunFiles.h"
+#include "batch/RunBlockSizes.h"
 #include "formats/fixed-width/Wrapper.h"
 #include "engine/TConvert.h"
 #include "platform/InputLimits.h"

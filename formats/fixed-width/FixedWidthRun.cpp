@@ -8,7 +8,7 @@
 #include "batch/FormatRun.h"
 #include "batch/ReaderInput.h"
 #include "batch/RecordRun.h"
-#include "batch/RunFiles.h"
+#include "batch/RunBlockSizes.h"
 #include "engine/ICDException.h"
 #include "formats/fixed-width/RecordIdColumns.h"
 #include "formats/fixed-width/RunLayout.h"

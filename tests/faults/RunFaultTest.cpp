@@ -23,7 +23,7 @@
 #include "../support/FaultEnv.h"
 #include "../support/TempFolder.h"
 #include "engine/ICDException.h"
-#include "batch/RunFiles.h"
+#include "batch/RunBlockSizes.h"
 #include "formats/RecordFormats.h"
 
 namespace {

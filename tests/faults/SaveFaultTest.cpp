@@ -94,7 +94,7 @@ const SavePath kSavePaths[] = {
        return [target] {
          StagedFile staged;
          ByteSink sink;
-         if (!staged.Create(target.c_str()) || !sink.Open(staged.Descriptor(), false)) return Failure("create");
+         if (staged.Stage(target.c_str()) != StagedFile::Result::kStaged || !sink.Open(staged.Descriptor(), false)) return Failure("create");
          sink.Write(kNew);
          if (!sink.Finish()) return Failure(sink.Error());
          return staged.Commit() ? std::string() : Failure("commit");
@@ -105,7 +105,7 @@ const SavePath kSavePaths[] = {
        return [target] {
          StagedFile staged;
          ByteSink sink;
-         if (!staged.Create(target.c_str()) || !sink.Open(staged.TemporaryPath().c_str(), false))
+         if (staged.Stage(target.c_str()) != StagedFile::Result::kStaged || !sink.Open(staged.TemporaryPath().c_str(), false))
            return Failure("create");
          sink.Write(kNew);
          if (!sink.Finish()) return Failure(sink.Error());

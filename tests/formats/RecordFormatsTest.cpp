@@ -161,6 +161,52 @@ TEST_P(RecordFormatsTest, RunThatDoesNotSucceedLeavesTheOlderReviewListAsItWas) 
   }
 }
 
+// A second run that shares any file the first one writes (its output, report
+// or review list; of this format or of another) is refused at once with the
+// first run under way, before it writes anything; the first completes, and
+// every file is from that one run. Shared files may be new or older ones.
+TEST_P(RecordFormatsTest, ASecondRunOnAnyFileOfARunUnderWayIsRefused) {
+  const struct {
+    const char* field;
+    std::string ConversionRequest::*file;
+  } shared[] = {{"Output File", &ConversionRequest::output},
+                {"Report File", &ConversionRequest::report},
+                {"Review File", &ConversionRequest::review}};
+  const std::vector<FormatCase> cases = Cases();
+  for (const bool older : {false, true})
+    for (const auto& share : shared)
+      for (const FormatCase& second : cases) {
+        SCOPED_TRACE(std::string(share.field) + (older ? " (older file there)" : " (new)") + ", second run " +
+                     second.format);
+        for (const char* name : {"out", "report", "review.csv", "out2", "report2", "review2.csv"})
+          std::filesystem::remove(folder / name);
+        if (older)
+          for (const char* name : {"out", "report", "review.csv"}) PutFile(folder / name, "older");
+        PutFile(folder / "in2", second.input);
+        ConversionRequest other;
+        if (second.configure) second.configure(other);
+        other.input = folder / "in2";
+        other.output = folder / "out2", other.report = folder / "report2", other.review = folder / "review2.csv";
+        other.*share.file = request.*share.file;
+        std::string refusal;
+        Meddler observer([&] {
+          try {
+            FindRecordFormat(second.format)->run(other, {}, nullptr);
+          } catch (ICDException& error) {
+            refusal = error.GetMessage();
+          }
+          return false;
+        });
+        const RunOutcome first = Run(&observer);
+        EXPECT_EQ(refusal, std::string(share.field) + " \"" + request.*share.file + "\" is in use by another run.");
+        EXPECT_EQ(first.counts.written, kRecords);
+        EXPECT_THAT(GetFile(folder / "review.csv"), StartsWith(c_.reviewIdTitles));
+        EXPECT_THAT(GetFile(folder / "report"), HasSubstr("Records read from input file:"));
+        for (const char* name : {"out2", "report2", "review2.csv"})
+          EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+      }
+}
+
 // Progress counts the bytes of the input read, for every format (a run that
 // reported none would leave the window's bar a busy marquee).
 TEST_P(RecordFormatsTest, ProgressReportsTheShareOfTheInputRead) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RunHarness.h"
-#include "batch/RunFiles.h"
+#include "batch/RunBlockSizes.h"
 #include "batch/RunReport.h"
 
 namespace {
