@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "batch/RunFiles.h"
+#include "batch/RunRefusals.h"
 #include "engine/ICDException.h"
 
 namespace {
@@ -92,6 +93,7 @@ class ConversionRun {
       ThrowICDException("Input File \"%s\" cannot be opened: %s.", module_, setup_.input, input.Error().c_str());
     }
     inputAtOpen_ = input.Identity();
+    RefuseUnexamined({"Input File", setup_.input, inputAtOpen_}, module_);
   }
 
   // A preview reads no record beyond the block of the format's that holds

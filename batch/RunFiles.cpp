@@ -170,7 +170,12 @@ class InPlaceRunFiles final : public RunFiles {
   }
 
   void Claim(TextWriter& file, const char* field, const char* name) {
-    if (!file.Claim()) ThrowICDException("%s \"%s\" is in use by another run.", module_, field, name);
+    switch (file.Claim()) {
+      case os::LockResult::kLocked: return;
+      case os::LockResult::kBusy: ThrowICDException("%s \"%s\" is in use by another run.", module_, field, name);
+      case os::LockResult::kFailed:
+        ThrowICDException("%s \"%s\" cannot be examined: %s.", module_, field, name, os::ErrnoText(errno).c_str());
+    }
   }
 
   bool FinishOutput(RunCounts& counts, std::string& why) {

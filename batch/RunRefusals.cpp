@@ -44,7 +44,14 @@ bool FolderExists(const char* name) {
 
 NamedFile Named(const char* field, const char* name) { return {field, name, IdentityOfPath(name)}; }
 
+void RefuseUnexamined(const NamedFile& file, const char* module) {
+  const int error = file.identity.error;
+  if (error != 0 && error != ENOENT && error != ENOTDIR)
+    ThrowICDException("%s \"%s\" cannot be examined: %s.", module, file.field, file.name, os::ErrnoText(error).c_str());
+}
+
 void RefuseClashes(const NamedFile& input, const NamedFile* written, std::size_t count, const char* module) {
+  for (std::size_t i = 0; i < count; ++i) RefuseUnexamined(written[i], module);
   for (std::size_t i = 0; i < count; ++i)
     if (SameFile(written[i], input))
       ThrowICDException("%s \"%s\" is the Input File; the run would destroy its own input.", module,

@@ -19,10 +19,14 @@ struct NamedFile {
 // The file a name leads to now.
 NamedFile Named(const char* field, const char* name);
 
-// Refuses a written file that is the input, or that is another written file
-// (by identity, whatever the spelling; two names of files that do not exist
-// yet compare as absolute paths). `written` in the order output, report,
-// review list (absent ones left out).
+// Refuses a file that exists but cannot be examined (so that whether it is
+// another of the run's files cannot be told).
+void RefuseUnexamined(const NamedFile& file, const char* module);
+
+// Refuses a written file that cannot be examined, that is the input, or that
+// is another written file (by identity, whatever the spelling; two names of
+// files that do not exist yet compare as absolute paths). `written` in the
+// order output, report, review list (absent ones left out).
 void RefuseClashes(const NamedFile& input, const NamedFile* written, std::size_t count, const char* module);
 
 // Refuses a target a run stages that is not a plain file: the rename into its

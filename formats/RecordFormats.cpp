@@ -156,6 +156,21 @@ const RecordFormat& ChooseRecordFormat(std::string_view name, const std::string&
   return kFormats[0];
 }
 
+std::string Utf16Refusal(const std::string& input) {
+  os::FileStatus status;
+  if (!os::StatusOfPath(input.c_str(), status) || !status.regular) return "";  // a pipe gives its bytes once
+  const int fd = os::OpenFile(input.c_str(), os::OpenMode{});
+  if (fd < 0) return "";
+  unsigned char start[2] = {};
+  const bool read = os::ReadFile(fd, start, 2) == 2;
+  os::CloseFile(fd);
+  const bool utf16 = read && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF));
+  if (!utf16) return "";
+  return "Input File \"" + input +
+         "\" is UTF-16 text, which this program does not read: save it as UTF-8 (in a spreadsheet \"CSV UTF-8\", in "
+         "an editor the encoding \"UTF-8\") and convert that file.";
+}
+
 std::string WhyInputIsNotRecognised(const std::string& input) {
   const auto cannotOpen = [&] { return "Input File \"" + input + "\" cannot be opened: " + os::ErrnoText(errno) + "."; };
   os::FileStatus status;
@@ -165,6 +180,7 @@ std::string WhyInputIsNotRecognised(const std::string& input) {
     if (fd < 0) return cannotOpen();
     os::CloseFile(fd);
   }
+  if (std::string utf16 = Utf16Refusal(input); !utf16.empty()) return utf16;
   for (const RecordFormat& format : kFormats) {
     if (format.look == nullptr) continue;
     const InputLook look = format.look(input);

@@ -69,9 +69,16 @@ const RecordFormat& ChooseRecordFormat(std::string_view name, const std::string&
 
 // Why an input, with no format named, was not recognised as any format that
 // is recognised by its content: the input cannot be opened ("Input File
-// \"x\" cannot be opened: No such file or directory."), or it plainly looks
-// like one of them and says why it is not read as it. Empty when nothing
+// \"x\" cannot be opened: No such file or directory."), it is UTF-16 text
+// (Utf16Refusal), or it plainly looks like one of them and says why it is not
+// read as it. Empty when nothing
 // speaks against reading it as the default format.
 std::string WhyInputIsNotRecognised(const std::string& input);
+
+// Why an input that starts with a UTF-16 byte order mark (either byte order:
+// a spreadsheet's "Unicode text", a UTF-16 XML file) is read as no format:
+// one sentence naming UTF-16 and what to save it as. Empty for any other
+// input, and for one that is not a plain file.
+std::string Utf16Refusal(const std::string& input);
 
 #endif  // ICD_FORMATS_RECORDFORMATS_H

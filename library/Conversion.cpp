@@ -20,6 +20,11 @@ const RecordFormat* ChooseFormat(const Request& request, Result& result) {
       result.status = Status::kRefused;
       result.failure = Failure::kSettings;
       result.message = "There is no record format \"" + request.format + "\".";
+    } else if (std::string utf16 = Utf16Refusal(request.input); !utf16.empty()) {
+      result.status = Status::kRefused;
+      result.failure = Failure::kFiles;
+      result.message = std::move(utf16);
+      return nullptr;
     }
     return named;
   }

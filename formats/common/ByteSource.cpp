@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "OsFile.h"
+#include "batch/RunBlockSizes.h"
 #include "OsError.h"
 #include "OsStream.h"
 
@@ -68,6 +69,7 @@ void ByteSource::Fail(const std::string& why) {
 }
 
 std::size_t ByteSource::ReadSome(char* destination, std::size_t capacity) {
+  if (const std::size_t most = CurrentRunBlockSizes().input; most != 0) capacity = std::min(capacity, most);
   const std::int64_t got =
       os::ReadStream(fd_, destination, static_cast<std::int64_t>(capacity), stopRequested_);
   if (got <= 0) {

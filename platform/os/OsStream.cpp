@@ -35,10 +35,15 @@ bool IsFifo(Env& env, const char* name) {
 
 // A read of 0 bytes from a FIFO that no writer has opened yet is not the end
 // of its data: the end comes when a writer came and went, which a wait then
-// reports at once.
-bool AwaitingFirstWriter(Env& env, int fd) {
+// reports at once. 1 while the FIFO awaits its first writer, 0 at the end of
+// the data, -1 (errno set) when that cannot be told.
+int AwaitingFirstWriter(Env& env, int fd) {
   FileStatus status;
-  return env.Status(fd, status) && status.pipe && env.Wait(fd, false, 0) == 0;
+  if (!env.Status(fd, status)) return -1;
+  if (!status.pipe) return 0;
+  const int ready = env.Wait(fd, false, 0);
+  if (ready < 0) return errno == EINTR ? 1 : -1;  // a signal: waited for again, with the stop asked
+  return ready == 0;
 }
 
 }  // namespace
@@ -67,7 +72,8 @@ int64_t ReadStream(int fd, void* buffer, int64_t count, const StopCheck& stop) {
     const int64_t got = env.Read(fd, buffer, count);
     if (got > 0) return got;
     if (got == 0) {
-      if (!AwaitingFirstWriter(env, fd)) return 0;
+      const int awaiting = AwaitingFirstWriter(env, fd);
+      if (awaiting <= 0) return awaiting;
     } else if (errno == EINTR) {
       if (Stopped(stop)) return Cancelled();
       continue;

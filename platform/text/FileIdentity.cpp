@@ -1,5 +1,7 @@
 #include "platform/text/FileIdentity.h"
 
+#include <cerrno>
+
 #include "OsFile.h"
 
 namespace {
@@ -17,16 +19,23 @@ FileIdentity IdentityOfStatus(const os::FileStatus& status) {
   return identity;
 }
 
+FileIdentity Unexamined(int error) {
+  FileIdentity identity;
+  identity.error = error;
+  return identity;
+}
+
 }  // namespace
 
 FileIdentity IdentityOfDescriptor(int fd) {
   os::FileStatus status;
-  if (fd < 0 || !os::StatusOfFile(fd, status)) return {};
+  if (fd < 0) return Unexamined(EBADF);
+  if (!os::StatusOfFile(fd, status)) return Unexamined(errno);
   return IdentityOfStatus(status);
 }
 
 FileIdentity IdentityOfPath(const char* path) {
   os::FileStatus status;
-  if (!os::StatusOfPath(path, status)) return {};
+  if (!os::StatusOfPath(path, status)) return Unexamined(errno);
   return IdentityOfStatus(status);
 }

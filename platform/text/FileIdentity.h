@@ -10,7 +10,8 @@
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t file = 0;
-  bool known = false;    // false when the file could not be examined
+  bool known = false;    // false when the file could not be examined, or the system gives no identity (a Windows pipe)
+  int error = 0;         // errno of an examination that failed (ENOENT: there is no such file); 0 when it did not
   bool regular = false;  // a plain file (not a device, pipe or folder)
   std::uint64_t size = 0;
   std::int64_t modifiedSeconds = 0;

@@ -87,7 +87,15 @@ bool TextWriter::Empty() {
   return !failed_;
 }
 
-bool TextWriter::Claim() { return !Identity().regular || os::ClaimFile(fd_) != os::LockResult::kBusy; }
+os::LockResult TextWriter::Claim() {
+  const FileIdentity identity = Identity();
+  if (identity.error != 0) {
+    errno = identity.error;
+    return os::LockResult::kFailed;
+  }
+  if (!identity.regular || os::ClaimFile(fd_) != os::LockResult::kBusy) return os::LockResult::kLocked;
+  return os::LockResult::kBusy;
+}
 
 void TextWriter::Discard() {
   if (fd_ >= 0 && ownsFile_) os::CloseFile(fd_);

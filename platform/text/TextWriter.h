@@ -39,6 +39,7 @@
 #include <string>
 #include <utility>
 
+#include "OsLock.h"
 #include "platform/text/Console.h"
 #include "platform/text/FileIdentity.h"
 #include "platform/text/IoBlockSize.h"
@@ -68,10 +69,11 @@ class TextWriter {
   bool Empty();
   // Closes without writing and removes the file when Open created it.
   void Discard();
-  // Marks the open file as in use by this writer until it is closed. False
-  // when another open file holds the mark; true also where the file system
-  // keeps no marks (a device, a pipe, a file system without locks).
-  bool Claim();
+  // Marks the open file as in use by this writer until it is closed.
+  // kBusy when another open file holds the mark; kFailed (errno set) when the
+  // open file cannot be examined; kLocked also where the file system keeps no
+  // marks (a device, a pipe, a file system without locks).
+  os::LockResult Claim();
   // Writes what is buffered and closes (a descriptor given to OpenDescriptor
   // stays open); false when any write or the close failed.
   bool Close();

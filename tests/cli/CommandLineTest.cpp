@@ -16,6 +16,7 @@
 #include "engine/ICDException.h"
 #include "cli/LastResort.h"
 #include "cli/Version.h"
+#include "library/IcdConvert.h"
 
 namespace {
 
@@ -43,6 +44,13 @@ std::vector<std::string> ExampleConvert(const TempFolder& folder) {
           folder / "report.txt", "--in-length", "60", "--out-length", "60", "--site-col", "11",
           "--hist-col", "21", "--beh-col", "25", "--icdo3-hist-col", "31", "--icdo3-beh-col", "35",
           "--flags-col", "41", "--conversion-col=46"};
+}
+
+// The text as UTF-16 with its byte order mark, big- or little-endian.
+std::string Utf16(const std::string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes;
 }
 
 std::string WithoutCarriageReturns(std::string text) {
@@ -276,6 +284,10 @@ TEST(CommandLine, UnrecognisedInputIsNamedForWhatItLookedLike) {
       {"empty-cell.csv", "id,,primarySite,histologyIcdO2,behaviorIcdO2\n1,,C500,8120,0\n", 0,
        "Records read from input file:                   1\n"},
       {"plain.txt", "C50081200\n", 2, "icdconvert: --in-length is required\n"},
+      {"unicode-text.txt", Utf16("primarySite\thistologyIcdO2\tbehaviorIcdO2\r\nC500\t8120\t0\r\n", false), 1,
+       "\" is UTF-16 text, which this program does not read: save it as UTF-8"},
+      {"utf16.xml", Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<NaaccrData/>\n", true), 1,
+       "\" is UTF-16 text, which this program does not read: save it as UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -284,9 +296,14 @@ TEST(CommandLine, UnrecognisedInputIsNamedForWhatItLookedLike) {
                                     folder / "report.txt"});
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
     EXPECT_THAT(c.exitCode == 0 ? outcome.out : outcome.err, ::testing::HasSubstr(c.said));
-    if (c.exitCode == 1) {
-      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
-    }
+    if (c.exitCode != 1) continue;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    // A caller of the library entry gets the same first message, with no format named.
+    icd::Request request;
+    request.input = folder / c.file, request.output = folder / "out", request.report = folder / "report.txt";
+    const icd::Result result = icd::Convert(request);
+    EXPECT_EQ(result.status, icd::Status::kRefused);
+    EXPECT_EQ("icdconvert: " + result.message + "\n", outcome.err);
   }
 }
 

@@ -141,6 +141,31 @@ class RunFaultLoop : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(now.report == kOldReport || now.report.empty() || wholeReport) << now.report;
   }
 
+  // The failed calls a run may do without and still succeed, with the
+  // fault-free bytes: closing a file it did not write through (the input, a
+  // target it claimed or looked at), removing a file it no longer needs (a
+  // backup, a temporary file), the sync helper's own descriptor (the final
+  // sync then does its work), a short read at the end of the input (it moves
+  // no byte), and the folder's sync once every file is in place. Any other
+  // failed call — a read of the input, a look at a file, a write, sync or close
+  // of a file the run writes — must fail the run.
+  bool MayDoWithout(FaultEnv::Call call, const std::string& file, Fault fault) const {
+    const std::string name = std::filesystem::path(file).filename().string();
+    const bool staged = FindRecordFormat(s_.format)->stagesFiles;
+    const bool writtenThrough = name.starts_with(".") ? name.ends_with(".tmp")
+                                                      : !staged && (name == s_.outputName || name == "report.txt");
+    const bool theFolder = std::filesystem::path(file) == folder.Path();
+    switch (call) {
+      case FaultEnv::Call::kClose: return !writtenThrough;
+      case FaultEnv::Call::kRemove:
+      case FaultEnv::Call::kDuplicate: return true;
+      case FaultEnv::Call::kRead: return fault == Fault::kShort;
+      case FaultEnv::Call::kOpen:
+      case FaultEnv::Call::kSync: return theFolder;
+      default: return false;
+    }
+  }
+
   Scenario s_;
   TempFolder folder;
   ConversionRequest request;
@@ -152,11 +177,15 @@ TEST_P(RunFaultLoop, NoRunSucceedsOverBytesThatDifferAndNoFailureLosesTheOlderFi
   Arrange();
   std::size_t calls = 0;
   std::vector<FaultEnv::Call> kinds;
+  std::vector<std::string> files;
   {
     FaultEnv counting;
     ASSERT_EQ(Run(), "");
     calls = counting.Calls();
-    for (std::size_t n = 1; n <= calls; ++n) kinds.push_back(counting.CallAt(n));
+    for (std::size_t n = 1; n <= calls; ++n) {
+      kinds.push_back(counting.CallAt(n));
+      files.push_back(counting.FileAt(n));
+    }
   }
   const Files faultFree = Now();
   ASSERT_NE(faultFree.output, kOldOutput);
@@ -166,9 +195,11 @@ TEST_P(RunFaultLoop, NoRunSucceedsOverBytesThatDifferAndNoFailureLosesTheOlderFi
     SCOPED_TRACE(fault.Describe());
     Arrange();
     std::string message;
+    bool injected = false;
     {
       FaultEnv failing(fault);
       message = Run();
+      injected = failing.Injected();
     }
     EXPECT_EQ(GetFile(request.input), s_.input);
     // No temporary file behind, unless removing it was the call that failed:
@@ -179,6 +210,8 @@ TEST_P(RunFaultLoop, NoRunSucceedsOverBytesThatDifferAndNoFailureLosesTheOlderFi
     if (message.empty()) {
       ++successes;
       EXPECT_EQ(now, faultFree);
+      EXPECT_TRUE(!injected || MayDoWithout(kinds[fault.call - 1], files[fault.call - 1], fault.fault))
+          << "the run succeeded without call " << fault.call << " on " << files[fault.call - 1];
       continue;
     }
     ++failures;

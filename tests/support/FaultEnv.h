@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -85,6 +86,12 @@ class FaultEnv : public os::EnvWrapper {
     std::lock_guard<std::mutex> hold(mutex_);
     return calls_.at(n - 1);
   }
+  // The file call n (1-based) was made on: the name given, or for a call on
+  // a descriptor the name it was opened by ("" when not known).
+  std::string FileAt(std::size_t n) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return files_.at(n - 1);
+  }
   // Whether the fault was made (a short fault on a call that moves no bytes is not).
   bool Injected() const {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -92,18 +99,29 @@ class FaultEnv : public os::EnvWrapper {
   }
 
   int Open(const char* name, const os::OpenMode& mode) override {
-    return Failing(Call::kOpen) ? -1 : Target()->Open(name, mode);
+    if (Failing(Call::kOpen, name)) return -1;
+    const int fd = Target()->Open(name, mode);
+    Name(fd, name);
+    return fd;
   }
   bool Close(int fd) override {
+    const std::string name = NameOf(fd);
     {
       std::lock_guard<std::mutex> hold(mutex_);
       broken_.erase(fd);
+      names_.erase(fd);
     }
     // The descriptor is closed even when the close reports a failure, as on POSIX.
     const bool closed = Target()->Close(fd);
-    return !Failing(Call::kClose) && closed;
+    return !Failing(Call::kClose, name) && closed;
   }
-  int Duplicate(int fd) override { return Failing(Call::kDuplicate) ? -1 : Target()->Duplicate(fd); }
+  int Duplicate(int fd) override {
+    const std::string name = NameOf(fd);
+    if (Failing(Call::kDuplicate, name)) return -1;
+    const int copy = Target()->Duplicate(fd);
+    Name(copy, name);
+    return copy;
+  }
   int64_t Read(int fd, void* buffer, int64_t count) override {
     return Transfer(Call::kRead, fd, count, false, [&](int64_t n) { return Target()->Read(fd, buffer, n); });
   }
@@ -119,35 +137,35 @@ class FaultEnv : public os::EnvWrapper {
                     [&](int64_t n) { return Target()->WriteAt(fd, offset, buffer, n); });
   }
   int64_t Seek(int fd, int64_t offset, int origin) override {
-    return Failing(Call::kSeek) ? -1 : Target()->Seek(fd, offset, origin);
+    return Failing(Call::kSeek, NameOf(fd)) ? -1 : Target()->Seek(fd, offset, origin);
   }
   bool SetLength(int fd, int64_t length) override {
-    return !Failing(Call::kSetLength) && Target()->SetLength(fd, length);
+    return !Failing(Call::kSetLength, NameOf(fd)) && Target()->SetLength(fd, length);
   }
-  bool Sync(int fd) override { return !Failing(Call::kSync) && Target()->Sync(fd); }
+  bool Sync(int fd) override { return !Failing(Call::kSync, NameOf(fd)) && Target()->Sync(fd); }
   bool WriteBack(int fd, int64_t offset, int64_t length, bool wait) override {
-    return !Failing(wait ? Call::kFinishWriteBack : Call::kStartWriteBack) &&
+    return !Failing(wait ? Call::kFinishWriteBack : Call::kStartWriteBack, NameOf(fd)) &&
            Target()->WriteBack(fd, offset, length, wait);
   }
   bool Status(int fd, os::FileStatus& status) override {
-    return !Failing(Call::kStatus) && Target()->Status(fd, status);
+    return !Failing(Call::kStatus, NameOf(fd)) && Target()->Status(fd, status);
   }
   int Wait(int fd, bool forWriting, int milliseconds) override {
-    return Failing(Call::kWait) ? -1 : Target()->Wait(fd, forWriting, milliseconds);
+    return Failing(Call::kWait, NameOf(fd)) ? -1 : Target()->Wait(fd, forWriting, milliseconds);
   }
   bool CopyAccess(int fd, const os::FileStatus& from) override {
-    return !Failing(Call::kCopyAccess) && Target()->CopyAccess(fd, from);
+    return !Failing(Call::kCopyAccess, NameOf(fd)) && Target()->CopyAccess(fd, from);
   }
   bool PathStatus(const char* name, os::FileStatus& status) override {
-    return !Failing(Call::kPathStatus) && Target()->PathStatus(name, status);
+    return !Failing(Call::kPathStatus, name) && Target()->PathStatus(name, status);
   }
-  bool Remove(const char* name) override { return !Failing(Call::kRemove) && Target()->Remove(name); }
+  bool Remove(const char* name) override { return !Failing(Call::kRemove, name) && Target()->Remove(name); }
   bool Rename(const char* from, const char* to) override {
-    return !Failing(Call::kRename) && Target()->Rename(from, to);
+    return !Failing(Call::kRename, to) && Target()->Rename(from, to);
   }
   bool Replace(const char* from, const char* to, const char* backup, bool& backedUp) override {
     backedUp = false;
-    return !Failing(Call::kReplace) && Target()->Replace(from, to, backup, backedUp);
+    return !Failing(Call::kReplace, to) && Target()->Replace(from, to, backup, backedUp);
   }
 
  private:
@@ -157,10 +175,23 @@ class FaultEnv : public os::EnvWrapper {
     return kind_ ? call == *kind_ && !injected_ : calls_.size() == fault_.call;
   }
 
+  std::string NameOf(int fd) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    const auto named = names_.find(fd);
+    return named != names_.end() ? named->second : std::string();
+  }
+
+  void Name(int fd, const std::string& name) {
+    if (fd < 0) return;
+    std::lock_guard<std::mutex> hold(mutex_);
+    names_[fd] = name;
+  }
+
   // Counts a call that moves no bytes; true (errno set) when it is the one to fail.
-  bool Failing(Call call) {
+  bool Failing(Call call, const std::string& file = "") {
     std::lock_guard<std::mutex> hold(mutex_);
     calls_.push_back(call);
+    files_.push_back(file);
     if (!Meets(call) || fault_.fault == Fault::kShort) return false;
     injected_ = true;
     errno = fault_.fault == Fault::kNoSpace ? ENOSPC : EIO;
@@ -172,9 +203,11 @@ class FaultEnv : public os::EnvWrapper {
   template <class Move>
   int64_t Transfer(Call call, int fd, int64_t count, bool writing, Move move) {
     bool cut = false;
+    const std::string name = NameOf(fd);
     {
       std::lock_guard<std::mutex> hold(mutex_);
       calls_.push_back(call);
+      files_.push_back(name);
       const bool meets = Meets(call);
       const bool broken = broken_.erase(fd) > 0;
       cut = meets && fault_.fault == Fault::kShort && count >= 2;
@@ -198,6 +231,8 @@ class FaultEnv : public os::EnvWrapper {
   std::optional<Call> kind_;  // the kind of call the fault falls on, when not given by number
   mutable std::mutex mutex_;
   std::vector<Call> calls_;
+  std::vector<std::string> files_;   // the file of each call
+  std::map<int, std::string> names_;  // the name each open descriptor was opened by
   std::set<int> broken_;  // descriptors whose next transfer fails
   bool injected_ = false;
 };
