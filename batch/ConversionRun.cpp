@@ -123,7 +123,7 @@ class ConversionRun {
   }
 
   // What the end of the input must hold; a change or a stop asked for by now
-  // ends the run before anything is put in place.
+  // ends the run before anything is put in place, and past it the run finishes.
   void EndChecks() {
     RunInput& input = format_.Input();
     if (!input.Failed()) BlamingAChangedInput([&] { format_.EndInput(); });
@@ -131,7 +131,7 @@ class ConversionRun {
     if (input.Failed() && !files_->WritesAsItGoes())
       ThrowICDException("Input File \"%s\" could not be read to its end: %s.", module_, setup_.input,
                         input.Error().c_str());
-    if (setup_.observer != nullptr && setup_.observer->StopRequested())
+    if (setup_.observer != nullptr && !setup_.observer->FinishAllowed())
       throw RunStopped(result_.counts.read, module_);
   }
 

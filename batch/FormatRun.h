@@ -69,9 +69,11 @@ class FormatRun {
   virtual void ReadPrologue() {}
   // Starts writing the output; raises ICDException when it cannot be written.
   virtual void BeginOutput(const OutputTarget& target) = 0;
-  // Converts the next records through `core`, about `most` of them; false
-  // once the input has ended (the run then asks the input why: its end, a
-  // failure or a stop). May raise ICDException for an input it cannot read.
+  // Converts the next records through `core`: at most `most` of them, or
+  // (a format that reads its input a block at a time, NAACCR XML) the
+  // records one block completes; false once the input has ended (the run
+  // then asks the input why: its end, a failure or a stop). May raise
+  // ICDException for an input it cannot read.
   virtual bool ConvertSome(RecordRun& core, std::int64_t most) = 0;
   // After the last record: checks what the end of the input must hold (a
   // document that is closed); raises ICDException.

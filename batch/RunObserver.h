@@ -18,10 +18,17 @@ class RunObserver {
   virtual void Progress(std::uint64_t bytesRead, std::uint64_t bytesTotal) = 0;
   // Called once the report has been written and the run's files are in place.
   virtual void Finished(const RunCounts& counts) = 0;
-  // Asked between records every so often (every 1024 records at most), while
-  // the run waits on a slow input or output, and once more before the run's
-  // files are put in place; true stops the run with RunStopped.
+  // Asked between records every so often (after every 1024 records of
+  // fixed-width records and delimited text, after every block of the input
+  // of NAACCR XML), while the run waits on a slow input or output, and once
+  // more before the run's files are put in place; true stops the run with
+  // RunStopped.
   virtual bool StopRequested() { return false; }
+  // Asked once after the last record, before the run writes its report and
+  // puts its files in place: false stops the run (RunStopped), and true is
+  // final: the run then finishes, and a stop asked for later comes too late
+  // (StopRequested should then say no). By default, no stop requested.
+  virtual bool FinishAllowed() { return !StopRequested(); }
   // Called just before each of those questions between records: the records
   // read so far, and the input's bytes read and size as Progress gives them.
   virtual void RecordsRead(std::int64_t /*records*/, std::uint64_t /*bytesRead*/, std::uint64_t /*bytesTotal*/) {}

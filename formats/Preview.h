@@ -4,7 +4,8 @@
 // The records go through the format's own reading and the run core every run
 // uses (a RunKind::kPreview run, batch/ConversionRun.h): the codes shown are
 // the ones a run reads, the proposals the ones a run writes. Only the first
-// records are read, whatever the size of the input (gzip too), and nothing is
+// records are read (and no more of the input than the block that holds the
+// last of them), whatever the size of the input (gzip too), and nothing is
 // written or checked of the files a run would write. Each record gives one
 // row of texts (valid UTF-8: bytes that are not are taken as Latin-1, as in
 // the review list), in the columns of kPreviewColumns. For fixed-width records

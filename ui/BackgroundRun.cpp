@@ -13,7 +13,10 @@ std::atomic<int> stillRunning{0};
 // What the job's thread and the window's thread share; the job's thread
 // holds it for as long as it runs, also after the BackgroundRun has gone.
 struct BackgroundRun::State : public RunObserver {
-  std::atomic<bool> stop{false};
+  // Running until a stop is asked for or the run is allowed to finish,
+  // whichever comes first: the other is then refused.
+  enum Phase { kRunning, kStopAsked, kFinishing };
+  std::atomic<int> phase{kRunning};
   std::atomic<std::int64_t> records{0};
   std::atomic<std::uint64_t> bytesRead{0};
   std::atomic<std::uint64_t> bytesTotal{0};
@@ -34,7 +37,11 @@ struct BackgroundRun::State : public RunObserver {
     Progress(read, total);
   }
   void Finished(const RunCounts& finished) override { counts = finished; }
-  bool StopRequested() override { return stop; }
+  bool StopRequested() override { return phase == kStopAsked; }
+  bool FinishAllowed() override {
+    int running = kRunning;
+    return phase.compare_exchange_strong(running, kFinishing) || running == kFinishing;
+  }
 };
 
 BackgroundRun::BackgroundRun(Job job) : state_(std::make_shared<State>()) {
@@ -69,9 +76,12 @@ bool BackgroundRun::WaitFor(std::chrono::milliseconds time) {
   return state_->ended.wait_for(lock, time, [this] { return state_->done; });
 }
 
-void BackgroundRun::RequestStop() { state_->stop = true; }
+bool BackgroundRun::RequestStop() {
+  int running = State::kRunning;
+  return state_->phase.compare_exchange_strong(running, State::kStopAsked) || running == State::kStopAsked;
+}
 
-bool BackgroundRun::StopWasRequested() const { return state_->stop; }
+bool BackgroundRun::StopWasRequested() const { return state_->phase == State::kStopAsked; }
 
 std::int64_t BackgroundRun::Records() const { return state_->records; }
 

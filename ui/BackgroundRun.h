@@ -6,7 +6,9 @@
 // observer. The window's thread waits for it in slices (WaitFor), reads how
 // far it has come (Records, Percent) and may ask it to stop (RequestStop: the
 // run's StopRequested then answers yes, and the run ends with RunStopped at
-// its next record boundary or wait for input). Finish joins the thread and
+// its next record boundary or wait for input). Once the run has been allowed
+// to finish (RunObserver::FinishAllowed, after its last record) a stop comes
+// too late: RequestStop then answers no and the run completes. Finish joins the thread and
 // returns the counts of a completed run, or raises what the job raised,
 // unchanged. The destructor asks a job still running to stop and joins it, so
 // no thread outlives the object, unless the job was left to end on its own.
@@ -42,7 +44,9 @@ class BackgroundRun {
 
   // Waits up to `time` for the job to end; true once it has.
   bool WaitFor(std::chrono::milliseconds time);
-  void RequestStop();
+  // False when the run was allowed to finish already: it completes.
+  bool RequestStop();
+  // True when a stop was asked for in time: the run stops (or fails).
   bool StopWasRequested() const;
 
   // Records read so far, and the share of the input read (0 to 100; -1 while

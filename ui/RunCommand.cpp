@@ -15,9 +15,10 @@
 // (a read that waits on a pipe that sends nothing, or has no writer) is left
 // to stop on its own thread, and the progress window closes at once. Such a
 // run removes its partial files itself when it stops; until then no other run
-// starts, and the program does not wait for it when it ends. A run that
-// completes after Cancel was pressed is reported, and its files handled, as a
-// cancelled run: Cancel never ends in "Finished".
+// starts, and the program does not wait for it when it ends. A run reported
+// as cancelled has put none of its files in place (the review list neither):
+// a Cancel that comes after the run was allowed to finish, its last record
+// read and checked, is too late, and the run ends in "Finished".
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -118,14 +119,17 @@ bool WatchLongRun(BackgroundRun& run) {
   }
   Screen->Cursor = crDefault;
   std::optional<std::chrono::steady_clock::time_point> cancelled;
+  bool tooLate = false;  // Cancel came after the run was allowed to finish: it completes
   do {
-    if (!cancelled && window->CancelRequested()) {
-      run.RequestStop();
-      cancelled = std::chrono::steady_clock::now();
+    if (!cancelled && !tooLate && window->CancelRequested()) {
+      if (run.RequestStop())
+        cancelled = std::chrono::steady_clock::now();
+      else
+        tooLate = true;
     }
     if (cancelled && std::chrono::steady_clock::now() - *cancelled >= kStopTime) return false;
     window->SetPosition(run.Percent());
-    window->SetText(cancelled ? kStoppingText : ProgressText(run.Records()));
+    window->SetText(cancelled ? kStoppingText : tooLate ? kFinishingText : ProgressText(run.Records()));
     Application->ProcessMessages();
   } while (!run.WaitFor(kRefreshTime));
   return true;
@@ -139,9 +143,8 @@ BackgroundRun::Afterwards TidyAfterStop(bool staged, std::shared_ptr<const icd::
                                         std::string report, std::string temporaryList) {
   ++runsStillStopping;
   return [=](std::exception_ptr failure) {
-    const bool ended = failure == nullptr && (result->status == icd::Status::kCompleted ||
-                                              result->status == icd::Status::kStopped);
-    if (!staged && ended) {
+    const bool stopped = failure == nullptr && result->status == icd::Status::kStopped;
+    if (!staged && stopped) {
       RemovePartialFile(output);
       RemovePartialFile(report);
     }
@@ -198,7 +201,7 @@ class FocusAfterwards {
 // How a run from the window ended.
 struct TfrmConvert::RunEnd {
   enum class How { kCompleted, kStopped, kStillStopping } how = How::kCompleted;
-  bool cancelled = false;    // Cancel was pressed: a completed run then counts as cancelled too
+  bool cancelled = false;    // Cancel was pressed in time: the run stops
   std::int64_t records = 0;  // handled before a stop
   bool staged = false;       // the format stages its files: a run that did not complete changed none
   icd::Result result;        // of a run that ended
@@ -236,13 +239,6 @@ void TfrmConvert::pbRunClick(TObject*) {
     }
     const icd::Result& result = end.result;
     if (result.status == icd::Status::kFailed || result.status == icd::Status::kRefused) throw ErrorOf(result);
-    if (end.cancelled) {  // it completed before it could stop
-      if (staged)
-        Application->MessageBox(CancelledAfterCompletionText(result.counts.read), "Convert", MB_OK);
-      else
-        ReportCancelledRun(result.counts.read, ebOutputFile->Text, ebReportFile->Text, false);
-      return;
-    }
     KeepReviewList(result);
     const std::int64_t needed = result.reviewWritten ? result.needed : 0;
     Application->MessageBox(FinishedText(result, needed), "Convert", MB_OK);

@@ -35,11 +35,6 @@ std::string CancelledStillStoppingText(std::int64_t records) {
          "Output File and Report File are removed once it stops.";
 }
 
-std::string CancelledAfterCompletionText(std::int64_t records) {
-  return CancelledAfter(records) +
-         "\nThe run had finished before it could stop: the Output File and Report File were written in full.";
-}
-
 std::string CancelledText(std::int64_t records, const PartialFileLeft& output, const PartialFileLeft& report) {
   std::string text = CancelledAfter(records);
   if (output.problem.empty() && report.problem.empty())

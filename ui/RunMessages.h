@@ -14,6 +14,8 @@ std::string ProgressText(std::int64_t records);
 
 // Shown once Cancel was pressed, until the run has stopped.
 inline constexpr const char* kStoppingText = "Cancelling: the run stops after the record it is on...";
+// After a Cancel that came when the run was already putting its files in place.
+inline constexpr const char* kFinishingText = "Too late to cancel: the run is putting its files in place...";
 
 // Why Run starts nothing while a cancelled run has not stopped yet.
 inline constexpr const char* kEarlierRunStillStoppingText =
@@ -44,6 +46,3 @@ std::string CancelledStagedText(std::int64_t records);
 // partial files go once it has stopped.
 std::string CancelledStillStoppingText(std::int64_t records);
 
-// "Cancelled after 12,345 records." for a run that puts its files in place,
-// but had completed before it could stop: they were written whole.
-std::string CancelledAfterCompletionText(std::int64_t records);

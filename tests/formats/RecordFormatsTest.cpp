@@ -161,6 +161,30 @@ TEST_P(RecordFormatsTest, RunThatDoesNotSucceedLeavesTheOlderReviewListAsItWas) 
   }
 }
 
+// A stop asked for at the run's last question, after its last record (the
+// window's Cancel as the bar shows 100 %): the run puts nothing in place, the
+// review list included; a fixed-width run keeps its whole records and an
+// empty report, as after any stop.
+TEST_P(RecordFormatsTest, AStopAtTheLastQuestionPutsNothingInPlace) {
+  class StopAtTheEnd : public RunObserver {
+   public:
+    void Progress(std::uint64_t, std::uint64_t) override {}
+    void Finished(const RunCounts&) override { ADD_FAILURE() << "the run finished"; }
+    bool FinishAllowed() override { return false; }
+  } observer;
+  for (const char* name : {"out", "report", "review.csv"}) PutFile(folder / name, std::string("older ") + name);
+  EXPECT_THROW(Run(&observer), RunStopped);
+  EXPECT_EQ(GetFile(folder / "review.csv"), "older review.csv");
+  if (FindRecordFormat(c_.format)->stagesFiles) {
+    EXPECT_EQ(GetFile(folder / "out"), "older out");
+    EXPECT_EQ(GetFile(folder / "report"), "older report");
+  } else {
+    EXPECT_EQ(GetFile(folder / "out").size(), c_.input.size());  // every record, whole, as converted
+    EXPECT_EQ(GetFile(folder / "report"), "");
+  }
+  EXPECT_EQ(FilesInFolder(), 4u);
+}
+
 // A second run that shares any file the first one writes (its output, report
 // or review list; of this format or of another) is refused at once with the
 // first run under way, before it writes anything; the first completes, and

@@ -242,3 +242,31 @@ TEST_F(LongRunTest, CancelOverAStalledPipeNeverEndsAsFinished) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Cancel that comes once the run was allowed to finish is too late and is
+// refused, so that the run is never reported as cancelled after it put its
+// files in place; one that comes first stops the run at its last question.
+TEST(BackgroundRunCancel, ComesInTimeOrIsRefusedNeverBoth) {
+  for (const bool cancelFirst : {false, true}) {
+    SCOPED_TRACE(cancelFirst ? "Cancel first" : "finish allowed first");
+    std::atomic<bool> asked{false}, answered{false}, allowed{false};
+    BackgroundRun run([&](RunObserver& observer) {
+      while (!asked) std::this_thread::yield();
+      allowed = observer.FinishAllowed();
+      answered = true;
+    });
+    bool stopTaken = false;
+    if (cancelFirst) stopTaken = run.RequestStop();
+    asked = true;
+    while (!answered) std::this_thread::yield();
+    if (!cancelFirst) stopTaken = run.RequestStop();
+    run.Finish();
+    EXPECT_EQ(allowed, !cancelFirst);
+    EXPECT_EQ(stopTaken, cancelFirst);
+    EXPECT_EQ(run.StopWasRequested(), cancelFirst);
+  }
+}
+
+}  // namespace
