@@ -220,9 +220,9 @@ def convert_frame(df, *, site_field=None, hist_field=None, beh_field=None, icdo3
     rows = len(df)
     width = len(names)
 
-    def read(part):
+    def read(part):  # a column the frame has; None for one it lacks
         at = plan[part]
-        return None if at is None else df.iloc[:, at].to_numpy(dtype=object)
+        return None if at is None or at >= width else df.iloc[:, at].to_numpy(dtype=object)
 
     targets = {}  # position -> array of the new column
 
@@ -337,8 +337,12 @@ def convert_file(input=None, output=None, report=None, *, progress=None, **optio
 
 
 def _options_help():
+    """The command line's options as keyword arguments, from the library's table."""
+    import re
     lines = []
     for name, value, text, formats in _icdconvert.options_table():
+        text = re.sub(r"--([a-z0-9-]+)", lambda option: option.group(1).replace("-", "_"), text)
+        text = text.replace(" (see below)", "")
         left = f"{name}={value}" if value else f"{name}=True"
         where = f" [{formats}]" if formats else ""
         lines.append(f"        {left:<24} {text}{where}")

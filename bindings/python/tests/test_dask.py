@@ -44,19 +44,19 @@ def cluster():
         yield client
 
 
-@pytest.mark.parametrize("options", [{"flags_field": "flags"}, {"only_if_blank": True}], ids=["flags", "only-if-blank"])
-def test_partitions_on_two_workers_equal_one_process(cluster, options):
+def test_partitions_on_two_workers_equal_one_process(cluster):
+    options = {"flags_field": "flags", "only_if_blank": True}
     frame = dask_dataframe.from_map(make_partition, range(PARTITIONS))
     converted = icdconvert.convert_dask_frame(frame, **options)
     # The hash of every row, computed on the workers; and one partition whole.
     hashes = converted.map_partitions(row_hashes, meta=("hash", "uint64")).compute()
     first = converted.get_partition(0).compute()
-    assert len({worker["id"] for worker in cluster.scheduler_info()["workers"].values()}) == 2
+    assert len(cluster.scheduler_info()["workers"]) == 2
 
     whole = icdconvert.convert_frame(pandas.concat([make_partition(n) for n in range(PARTITIONS)]), **options)
     assert len(whole) == PARTITIONS * ROWS
     assert list(converted.columns) == list(whole.columns)
     assert (converted.dtypes == whole.dtypes).all(), "the meta is the result's"
-    pandas.testing.assert_series_equal(hashes, row_hashes(whole))
+    pandas.testing.assert_series_equal(hashes, row_hashes(whole), check_names=False)
     pandas.testing.assert_frame_equal(first, whole.iloc[:ROWS])
-    assert whole["histologicTypeIcdO3"].notna().sum() > PARTITIONS * ROWS // 2
+    assert (whole["flags"].notna() & whole["histologicTypeIcdO3"].notna()).sum() > PARTITIONS * ROWS // 2

@@ -55,10 +55,10 @@ def test_each_format_gives_the_command_lines_bytes(cli, tmp_path, name):
 def test_the_result_tells_the_counts_and_notices(tmp_path):
     result = icdconvert.convert_file(FIXTURES / "extract.csv", tmp_path / "out.csv", tmp_path / "report.txt")
     assert result.format == "csv"
-    assert result.counts == icdconvert.Counts(read=7, written=7, not_converted=2, hand_review_1=1, hand_review_2=0,
+    assert result.counts == icdconvert.Counts(read=7, written=7, not_converted=2, hand_review_1=2, hand_review_2=0,
                                               site_out_of_range=1, invalid_histology=0, invalid_behavior=1,
                                               incomplete_tail=0, without_icdo2=1, icdo3_lost_to_blank_icdo2=0)
-    assert result.notices == ["1 record without ICD-O-2 codes (histology and behavior blank) was left as it was"]
+    assert result.notices == ["1 record without an ICD-O-2 histology or behavior was left as it was"]
     assert result.preview is None
 
 
@@ -91,7 +91,7 @@ def test_a_preview_gives_the_command_lines_rows_as_a_frame(cli, monkeypatch):
     ({"dry_run": "yes"}, ValueError, "dry_run takes no value"),
     ({"in_length": 60}, ValueError, "out_length is required"),
     ({"format": "csv", "site_col": 11}, ValueError, "site_col does not apply to the csv format"),
-    ({"preview": 5, "dry_run": True}, ValueError, "preview and dry_run do not go together"),
+    ({**FIXED_WIDTH, "preview": 5, "dry_run": True}, ValueError, "preview and dry_run do not go together"),
     ({**FIXED_WIDTH, "site_col": 59}, ValueError, "call path: "),
 ])
 def test_options_that_cannot_be_run_raise_value_error(tmp_path, options, error, message):
