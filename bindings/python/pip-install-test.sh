@@ -4,7 +4,7 @@
 # Usage: pip-install-test.sh PYTHON WORK_FOLDER
 set -eu
 python=$1
-work=$2
+work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"

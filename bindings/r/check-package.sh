@@ -12,7 +12,7 @@
 #
 # Usage: check-package.sh build|check CLI SOURCE_ROOT WORK FILES
 set -euo pipefail
-mode=$1 cli=$2 root=$3 work=$4 files=$5
+mode=$1 cli=$(realpath "$2") root=$(realpath "$3") work=$(realpath -m "$4") files=$(realpath "$5")
 here=$(cd "$(dirname "$0")" && pwd)
 stage=$work/stage
 package=$stage/icdconvert
@@ -50,16 +50,17 @@ cp "$root/examples/sample.txt" "$root/examples/sample.cvt" "$root/bindings/fixtu
     local name=$1 input=$2
     shift 2
     "$cli" convert --input "$input" --output "$expected/$name-out" --report "$expected/$name-report.txt" \
-      --review "$expected/$name-review.csv" "$@" > "$expected/$name-stdout.txt"
+      --review "$expected/$name-review.csv" "$@" > "$expected/$name-stdout.txt" 2> "$expected/$name-stderr.txt"
   }
   run fixed-width sample.txt --in-length 60 --out-length 60 --site-col 11 --hist-col 21 --beh-col 25 \
     --icdo3-hist-col 31 --icdo3-beh-col 35 --flags-col 41 --conversion-col 46
   run fixed-width-settings sample.txt --settings sample.cvt --only-if-blank
   run naaccr-xml registry.xml --flags-item myFlags
   run csv extract.csv --flags-field flags
-  "$cli" convert --input cases.csv --output "$expected/cases-every.csv" --report /dev/null --flags-field flags
-  "$cli" convert --input cases.csv --output "$expected/cases-blank.csv" --report /dev/null --flags-field flags \
-    --only-if-blank
+  "$cli" convert --input cases.csv --output "$expected/cases-every.csv" --report "$work/cases-report.txt" \
+    --flags-field flags > /dev/null 2>> "$work/cli.log"
+  "$cli" convert --input cases.csv --output "$expected/cases-blank.csv" --report "$work/cases-report.txt" \
+    --flags-field flags --only-if-blank > /dev/null 2>> "$work/cli.log"
   "$cli" convert --settings sample.cvt --site-col 12 --id-col 1 --id-length 10 --preview 5 \
     > "$expected/preview.csv" 2> "$expected/preview-warnings.txt"
 )
@@ -72,8 +73,13 @@ echo "built $work/$tarball"
 [ "$mode" = check ] || exit 0
 
 # The check: the package installed from the tarball, its examples and tests
-# run, its compiled code looked at. Offline, so the clock is not asked for.
+# run, its compiled code looked at. Offline: the clock is not asked for, and
+# the package repository R looks in is an empty one of our own.
 export _R_CHECK_FUTURE_FILE_TIMESTAMPS_=FALSE
+mkdir -p "$work/repository/src/contrib"
+: > "$work/repository/src/contrib/PACKAGES"
+echo "options(repos = c(CRAN = \"file://$work/repository\"))" > "$work/Rprofile"
+export R_PROFILE=$work/Rprofile R_PROFILE_USER=$work/Rprofile
 export MAKEFLAGS="-j${JOBS:-2}"
 # The compiler cache, when the machine has one, serves R's compiles too.
 if command -v ccache >/dev/null 2>&1; then

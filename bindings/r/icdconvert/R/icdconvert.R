@@ -75,6 +75,17 @@ convert_naaccr <- function(df, site_field = NULL, hist_field = NULL, beh_field =
   as.character(value)
 }
 
+# The progress function as the run calls it: nothing R raises leaves it.
+# TRUE goes on, FALSE stops; an error stops with its message, an interrupt
+# with NA (the run stops, then R is interrupted).
+.watch <- function(progress) {
+  if (is.null(progress)) return(NULL)
+  function(records, read, total) {
+    tryCatch(!isFALSE(progress(records, read, total)),
+             error = function(e) conditionMessage(e), interrupt = function(e) NA)
+  }
+}
+
 .condition <- function(class, message, result) {
   structure(class = c(class, "icdconvert_error", "error", "condition"),
             list(message = message, call = NULL, result = result))
@@ -87,7 +98,7 @@ convert_file <- function(input = NULL, output = NULL, report = NULL, ..., progre
   if (!is.null(progress) && !is.function(progress)) stop("progress must be a function", call. = FALSE)
   texts <- Map(.option_text, names(options), options)
   texts <- texts[!vapply(texts, is.null, TRUE)]
-  told <- .Call(icd_convert_file, names(texts), as.character(unlist(texts)), progress)
+  told <- .Call(icd_convert_file, names(texts), as.character(unlist(texts)), .watch(progress))
   result <- structure(class = "icdconvert_result", list(
     format = told$format, counts = told$counts, report = told$report, notices = told$notices,
     warnings = told$warnings, listed = told$listed, needed = told$needed, review_written = told$review_written,

@@ -158,9 +158,10 @@ namespace {
 void CheckInterrupt(void*) { R_CheckUserInterrupt(); }
 
 // Watches a run (on R's thread): about ten times a second it lets R see an
-// interrupt and calls the progress function; an interrupt, a function that
-// raises an error or one that returns FALSE stops the run. Nothing R raises
-// crosses the run: it is kept, and told after it.
+// interrupt and calls the progress function (wrapped by R/icdconvert.R so
+// that it returns TRUE to go on, FALSE to stop, an error's message, or NA
+// for an interrupt). Nothing R raises crosses the run: it is kept, and told
+// after it.
 class RWatch : public RunObserver {
  public:
   explicit RWatch(SEXP progress) : progress_(progress) {}
@@ -190,12 +191,18 @@ class RWatch : public RunObserver {
       Rcpp::Function progress(progress_);
       const Rcpp::RObject answer = progress(static_cast<double>(records_), static_cast<double>(bytesRead_),
                                             static_cast<double>(bytesTotal_));
-      stopped_ = Rf_isLogical(answer) && Rf_xlength(answer) == 1 && LOGICAL(answer)[0] == FALSE;
-    } catch (const Rcpp::internal::InterruptedException&) {
-      interrupted_ = stopped_ = true;
+      if (Rf_isString(answer)) {
+        error_ = Rcpp::as<std::string>(answer);
+        stopped_ = true;
+      } else if (Rf_isLogical(answer) && Rf_xlength(answer) == 1) {
+        interrupted_ = LOGICAL(answer)[0] == NA_LOGICAL;
+        stopped_ = LOGICAL(answer)[0] != TRUE;
+      }
     } catch (const std::exception& error) {
       error_ = error.what();
       stopped_ = true;
+    } catch (...) {  // an interrupt or a jump of R's that the function's wrapper did not take
+      interrupted_ = stopped_ = true;
     }
     return stopped_;
   }

@@ -25,6 +25,7 @@ for (name in names(runs)) {
     expect_identical(bytes(file.path(folder, "review.csv")), bytes(expected(paste0(name, "-review.csv"))))
     printed <- readLines(expected(paste0(name, "-stdout.txt")))
     expect_equal(strsplit(result$report, "\n")[[1]], utils::head(printed, -1))
+    expect_equal(paste("icdconvert:", result$notices), readLines(expected(paste0(name, "-stderr.txt"))))
     expect_true(result$review_written)
     expect_gt(result$counts$read, 0)
   })
@@ -55,8 +56,8 @@ test_that("options are named as R names them, and errors have classes", {
   on.exit(unlink(folder, recursive = TRUE))
   expect_error(convert_file(input, file.path(tempdir(), "o"), file.path(tempdir(), "r"), in_length = "x"),
                "in_length needs a whole number written in digits, not 'x'", class = "icdconvert_settings_error")
-  expect_error(convert_file(input, preview = 5, dry_run = TRUE), "preview and dry_run do not go together",
-               class = "icdconvert_settings_error")
+  expect_error(do.call(convert_file, c(list(input, preview = 5, dry_run = TRUE), fixed_width)),
+               "preview and dry_run do not go together", class = "icdconvert_settings_error")
   expect_error(convert_file(input, bogus = 1), "unknown option 'bogus'", class = "icdconvert_settings_error")
   expect_error(convert_file(file.path(folder, "missing.csv"), file.path(folder, "o"), file.path(folder, "r")),
                "cannot be opened", class = "icdconvert_file_error")
