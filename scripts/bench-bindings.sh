@@ -20,6 +20,11 @@ checksum=$(echo "$engine" | sed -E 's/.*checksum ([0-9]+).*/\1/')
 PYTHONPATH="$build/python" "$python" bench/bindings/bench.py "$work/rows.csv" "$ns" "$checksum"
 cmake --build "$build" --target r_package > "$work/r-package.log"
 mkdir -p "$work/R"
-R CMD INSTALL --no-test-load -l "$work/R" "$build"/bindings/r/icdconvert_*.tar.gz > "$work/r-install.log" 2>&1 ||
+if command -v ccache >/dev/null 2>&1; then  # the compiler cache serves R's compiles too
+  echo "CXX20 = ccache g++" > "$work/Makevars.user"
+  export R_MAKEVARS_USER=$work/Makevars.user CCACHE_NOHASHDIR=true
+fi
+MAKEFLAGS="-j$(nproc)" R CMD INSTALL --no-test-load -l "$work/R" "$build"/bindings/r/icdconvert_*.tar.gz \
+  > "$work/r-install.log" 2>&1 ||
   { cat "$work/r-install.log"; exit 1; }
 R_LIBS="$work/R" Rscript bench/bindings/bench.R "$work/rows.csv" "$ns" "$checksum"

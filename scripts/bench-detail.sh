@@ -34,7 +34,7 @@ if [ -x "$build/bin/review_window_bench" ]; then
   QT_QPA_PLATFORM=offscreen "$build/bin/review_window_bench" "$work" 1000000
 fi
 echo
-echo "Bindings (1,000,000 rows of codes in memory; best of 5):"
+echo "Bindings (1,000,000 rows of codes in memory; best of 7):"
 if [ -d "$build/python/icdconvert" ] && [ -x "$build/bin/bindings_engine_bench" ]; then
   bash scripts/bench-bindings.sh "$build"
 else

@@ -1,11 +1,14 @@
 // The engine called directly: icd::RecordConverter in a C++ loop over the
 // rows of a file of codes (site,histology,behavior a line, no header), held
-// in memory as texts. Prints the best of five passes, in rows per second and
-// nanoseconds a row, and a checksum of the answers for the bindings to match.
+// in memory as texts. Prints the best of seven passes, in rows per second and
+// nanoseconds a row of the thread's CPU time (the machine may be shared: the
+// time others take is not counted), and a checksum of the answers for the
+// bindings to match.
 //
 // Usage: bindings_engine_bench ROWS.csv
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -48,6 +51,12 @@ std::uint64_t Pass(icd::RecordConverter& converter, const Rows& rows) {
   return sum;
 }
 
+double ThreadSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,10 +68,10 @@ int main(int argc, char** argv) {
   icd::RecordConverter converter;
   double best = 1e100;
   std::uint64_t sum = 0;
-  for (int pass = 0; pass < 5; ++pass) {
-    const auto start = std::chrono::steady_clock::now();
+  for (int pass = 0; pass < 7; ++pass) {
+    const double start = ThreadSeconds();
     sum = Pass(converter, rows);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, ThreadSeconds() - start);
   }
   const double count = static_cast<double>(rows.site.size());
   std::printf("%-34s %10.0f rows/s %8.1f ns/row  checksum %llu\n", "C++ engine (RecordConverter loop)",

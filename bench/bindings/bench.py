@@ -1,7 +1,7 @@
 """The Python module's speed: convert_columns over the rows of ROWS.csv held
-as pandas string columns, NumPy arrays and plain lists, best of five, in
-rows per second and as a multiple of the engine's own time a row (given by
-the C++ loop). Every kind must give the engine's checksum.
+as pandas string columns, NumPy arrays and plain lists, best of seven, in
+rows per second of the thread's CPU time (the machine may be shared) and as
+a multiple of the engine's own time a row (given by the C++ loop). Every kind must give the engine's checksum.
 
 Usage: bench.py ROWS.csv ENGINE_NS_PER_ROW ENGINE_CHECKSUM"""
 import sys
@@ -31,16 +31,16 @@ def checksum(columns):
 
 for name, columns in kinds.items():
     best = float("inf")
-    for _ in range(5):
-        start = time.perf_counter()
+    for _ in range(7):
+        start = time.thread_time()
         answers = icdconvert.convert_columns(*columns)
-        best = min(best, time.perf_counter() - start)
+        best = min(best, time.thread_time() - start)
     assert checksum(answers) == engine_sum, name
     ns = best / len(frame) * 1e9
     print(f"Python, {name:<28} {len(frame) / best:10.0f} rows/s {ns:8.1f} ns/row  {ns / engine_ns:4.2f} x the engine")
 
-start = time.perf_counter()
+start = time.thread_time()
 icdconvert.convert_frame(frame.rename(columns={"site": "primarySite", "histology": "histologyIcdO2",
                                                "behavior": "behaviorIcdO2"}))
-took = time.perf_counter() - start
+took = time.thread_time() - start
 print(f"Python, {'convert_frame (one call)':<28} {len(frame) / took:10.0f} rows/s {took / len(frame) * 1e9:8.1f} ns/row")

@@ -18,6 +18,6 @@ with open(out, "w") as file:
         site, histology, behavior = chance.choice(sites), chance.choice(histologies), chance.choice(behaviors)
         if pick < 0.05:
             histology = behavior = ""  # a modern record
-        elif pick < 0.15:
+        elif pick < 0.15 and len(site) == 4:
             site, histology, behavior = f"{site[:3]}.{site[3]}", f"{histology}/{behavior}", ""
         file.write(f"{site},{histology},{behavior}\n")

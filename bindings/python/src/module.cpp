@@ -150,6 +150,8 @@ class TextColumn {
   }
 
   std::string_view ObjectText(PyObject* value, std::size_t row) const {
+    if (PyUnicode_Check(value) && PyUnicode_IS_COMPACT_ASCII(value))  // the usual code: read in place
+      return {static_cast<const char*>(PyUnicode_DATA(value)), static_cast<std::size_t>(PyUnicode_GET_LENGTH(value))};
     if (PyUnicode_Check(value)) {
       Py_ssize_t length = 0;
       const char* text = PyUnicode_AsUTF8AndSize(value, &length);

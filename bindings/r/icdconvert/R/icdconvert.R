@@ -20,9 +20,8 @@ icdo2_to_icdo3 <- function(site, histology, behavior = NULL, icdo3_histology = N
   histology <- .text_column(histology, "histology")
   behavior <- .text_column(behavior, "behavior")
   icdo3_histology <- .text_column(icdo3_histology, "icdo3_histology")
-  none <- rep(NA_character_, length(site))
   out <- .Call(icd_convert_columns, site, histology, behavior, icdo3_histology, isTRUE(only_if_blank),
-               none, none, none, NULL, FALSE, c("site", "histology", "behavior", "icdo3_histology"))
+               TRUE, TRUE, TRUE, NULL, FALSE, c("site", "histology", "behavior", "icdo3_histology"))
   data.frame(histology = out[[1]], behavior = out[[2]], flags = out[[3]], stringsAsFactors = FALSE)
 }
 
@@ -35,14 +34,13 @@ convert_naaccr <- function(df, site_field = NULL, hist_field = NULL, beh_field =
                        conversion_field), .or_empty, "")
   plan <- .Call(icd_plan_columns, names, given, !isTRUE(no_conversion_flag))
   width <- length(names)
-  rows <- nrow(df)
-  read <- function(part) {
+  read <- function(part) {  # a column the frame has; NULL for one it lacks
     at <- plan[[part]]
-    if (is.na(at)) NULL else .text_column(df[[at + 1]], names[at + 1])
+    if (is.na(at) || at >= width) NULL else .text_column(df[[at + 1]], names[at + 1])
   }
-  base <- function(part) {
+  base <- function(part) {  # the column's values, or TRUE for a new column
     at <- plan[[part]]
-    if (is.na(at)) NULL else if (at < width) as.character(df[[at + 1]]) else rep(NA_character_, rows)
+    if (is.na(at)) NULL else if (at < width) as.character(df[[at + 1]]) else TRUE
   }
   combined <- plan$icdo3_histology == plan$icdo3_behavior
   read_parts <- c("site", "histology", "behavior", "icdo3_histology")

@@ -60,17 +60,30 @@ icd::RecordConverter& Converter() {
   return converter;
 }
 
-// A character vector's value: NA is the empty text (no code).
-std::string_view TextAt(SEXP column, R_xlen_t row) {
-  if (column == R_NilValue) return {};
-  SEXP value = STRING_ELT(column, row);
-  if (value == NA_STRING) return {};
-  return {CHAR(value), static_cast<std::size_t>(LENGTH(value))};
-}
+// The values of a character vector (or of NULL: every value empty); NA is
+// the empty text (no code).
+class TextColumn {
+ public:
+  explicit TextColumn(SEXP column) : values_(column == R_NilValue ? nullptr : STRING_PTR_RO(column)) {}
 
-// A copy of a target vector to write the answers into, or NULL.
-SEXP TargetCopy(SEXP base, R_xlen_t rows, const char* name) {
+  std::string_view At(R_xlen_t row) const {
+    if (values_ == nullptr) return {};
+    const SEXP value = values_[row];
+    if (value == NA_STRING) return {};
+    return {CHAR(value), static_cast<std::size_t>(LENGTH(value))};
+  }
+
+ private:
+  const SEXP* values_;
+};
+
+// The vector the answers go into: NULL (none); TRUE, a new one with NA in
+// every row not recoded; or a copy of the character vector given, whose rows
+// not recoded keep their values.
+SEXP Target(SEXP base, R_xlen_t rows, const char* name) {
   if (base == R_NilValue) return R_NilValue;
+  if (TYPEOF(base) == LGLSXP && Rf_xlength(base) == 1 && LOGICAL(base)[0] == TRUE)
+    return Rf_allocVector(STRSXP, rows);  // filled in the loop, each row once
   if (TYPEOF(base) != STRSXP || Rf_xlength(base) != rows)
     Rcpp::stop(std::string(name) + " must be a character vector of the columns' length");
   return Rf_duplicate(base);
@@ -80,10 +93,9 @@ SEXP TargetCopy(SEXP base, R_xlen_t rows, const char* name) {
 
 // Converts every row of the columns (character vectors, or NULL for a
 // behavior the histology carries and for no ICD-O-3 histology) and returns
-// copies of the target vectors given (NULL where none) with each recoded
-// row's answer written in: the ICD-O-3 histology (with the behavior after a
-// "/" when `combined`), the behavior, the flags, and the converted mark "1".
-// Rows not recoded keep the target's value.
+// the four target vectors (see Target) with each recoded row's answer
+// written in: the ICD-O-3 histology (with the behavior after a "/" when
+// `combined`), the behavior, the flags, and the converted mark "1".
 extern "C" SEXP icd_convert_columns(SEXP sites, SEXP histologies, SEXP behaviors, SEXP icdO3, SEXP onlyIfBlank,
                                     SEXP histologyBase, SEXP behaviorBase, SEXP flagsBase, SEXP markBase,
                                     SEXP combined, SEXP names) {
@@ -107,25 +119,41 @@ extern "C" SEXP icd_convert_columns(SEXP sites, SEXP histologies, SEXP behaviors
   Rcpp::List out(4);
   const SEXP bases[] = {histologyBase, behaviorBase, flagsBase, markBase};
   const char* targetNames[] = {"the histology target", "the behavior target", "the flags target", "the mark target"};
-  for (int i = 0; i < 4; ++i) out[i] = TargetCopy(bases[i], rows, targetNames[i]);
-  const SEXP histology = out[0], behavior = out[1], flags = out[2], mark = out[3];
+  bool fresh[4];
+  for (int i = 0; i < 4; ++i) {
+    out[i] = Target(bases[i], rows, targetNames[i]);
+    fresh[i] = TYPEOF(bases[i]) == LGLSXP;
+  }
+  const SEXP newHistology = out[0], newBehavior = out[1], flags = out[2], mark = out[3];
 
   icd::RecordConverter& converter = Converter();
   AnswerStrings& strings = Strings();
+  const TextColumn site(sites), histology(histologies), behavior(behaviors), current(icdO3);
   for (R_xlen_t row = 0; row < rows; ++row) {
-    const icd::CodesAnswer answer = converter.Convert(TextAt(sites, row), TextAt(histologies, row),
-                                                      TextAt(behaviors, row), TextAt(icdO3, row), blankOnly);
-    if (answer.handling != icd::Handling::kRecoded) continue;
+    const icd::CodesAnswer answer =
+        converter.Convert(site.At(row), histology.At(row), behavior.At(row), current.At(row), blankOnly);
+    if (answer.handling != icd::Handling::kRecoded) {
+      for (int i = 0; i < 4; ++i)
+        if (fresh[i]) SET_STRING_ELT(out[i], row, NA_STRING);
+      continue;
+    }
     if (both) {
       const char text[6] = {answer.histology[0], answer.histology[1], answer.histology[2], answer.histology[3],
                             '/', answer.behavior[0]};
-      SET_STRING_ELT(histology, row, strings.Get(std::string_view(text, 6)));
+      SET_STRING_ELT(newHistology, row, strings.Get(std::string_view(text, 6)));
     } else {
-      if (histology != R_NilValue) SET_STRING_ELT(histology, row, strings.Get(std::string_view(answer.histology, 4)));
-      if (behavior != R_NilValue) SET_STRING_ELT(behavior, row, strings.Get(std::string_view(answer.behavior, 1)));
+      if (newHistology != R_NilValue)
+        SET_STRING_ELT(newHistology, row, strings.Get(std::string_view(answer.histology, 4)));
+      if (newBehavior != R_NilValue)
+        SET_STRING_ELT(newBehavior, row, strings.Get(std::string_view(answer.behavior, 1)));
     }
     if (flags != R_NilValue) SET_STRING_ELT(flags, row, strings.Get(std::string_view(answer.flags, 4)));
-    if (mark != R_NilValue && icd::MarkedConverted(answer)) SET_STRING_ELT(mark, row, strings.Get("1"));
+    if (mark != R_NilValue) {
+      if (icd::MarkedConverted(answer))
+        SET_STRING_ELT(mark, row, strings.Get("1"));
+      else if (fresh[3])
+        SET_STRING_ELT(mark, row, NA_STRING);
+    }
   }
   return out;
   END_RCPP
