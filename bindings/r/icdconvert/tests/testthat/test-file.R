@@ -25,7 +25,7 @@ for (name in names(runs)) {
     expect_identical(bytes(file.path(folder, "review.csv")), bytes(expected(paste0(name, "-review.csv"))))
     printed <- readLines(expected(paste0(name, "-stdout.txt")))
     expect_equal(strsplit(result$report, "\n")[[1]], utils::head(printed, -1))
-    expect_equal(paste("icdconvert:", result$notices), readLines(expected(paste0(name, "-stderr.txt"))))
+    expect_equal(sprintf("icdconvert: %s", result$notices), readLines(expected(paste0(name, "-stderr.txt"))))
     expect_true(result$review_written)
     expect_gt(result$counts$read, 0)
   })
@@ -35,7 +35,7 @@ test_that("a preview gives the command line's rows as a data frame", {
   result <- convert_file(extdata("sample.txt"), settings = extdata("sample.cvt"), site_col = 12, id_col = 1,
                          id_length = 10, preview = 5)
   expect_equal(result$preview, read_text_csv(expected("preview.csv")))
-  expect_equal(paste("icdconvert: warning:", result$warnings), readLines(expected("preview-warnings.txt")))
+  expect_equal(sprintf("icdconvert: warning: %s", result$warnings), readLines(expected("preview-warnings.txt")))
 })
 
 test_that("a dry run writes nothing and tells the counts", {
