@@ -24,7 +24,11 @@ build: configure
 run: build
 	@bash scripts/run.sh $(BIN)
 
-test: build
+# The tests, the Python module's and the R package's among them (bindings/).
+test: configure
+	@grep -q '^ICD_PYTHON:BOOL=ON' $(BUILD)/CMakeCache.txt && grep -q '^ICD_R:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DICD_PYTHON=ON -DICD_R=ON > /dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests built with the address and undefined-behaviour sanitizers.
@@ -38,8 +42,8 @@ test-asan: deps
 bench: build
 	@JOBS=$(JOBS) bash scripts/bench.sh $(BUILD)
 
-# The areas' own benchmarks: best-of timings, peak memory, the engine and the
-# review list.
+# The areas' own benchmarks: best-of timings, peak memory, the engine, the
+# review list and the bindings (scripts/bench-bindings.sh).
 bench-detail: build
 	@bash scripts/bench-detail.sh $(BUILD)
 

@@ -13,6 +13,7 @@
 #ifndef ICD_LIBRARY_ICDCONVERT_H
 #define ICD_LIBRARY_ICDCONVERT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -199,6 +200,43 @@ class RecordConverter {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// True for a record recoded to a histology other than 9999: the records a
+// run marks as converted (the converted mark "1"; others keep their mark).
+bool MarkedConverted(const CodesAnswer& answer);
+
+// ---- the columns of a table in memory (a data frame) -----------------------
+
+// The parts of a record a table's columns hold, named as a run of delimited
+// text names them (empty: not given). A part not given takes its NAACCR item
+// name where it has one: primarySite, histologyIcdO2, behaviorIcdO2,
+// histologicTypeIcdO3, behaviorCodeIcdO3, icdO3ConversionFlag.
+struct TableColumnNames {
+  std::string site, histology, behavior;
+  std::string icdO3Histology, icdO3Behavior, flags, conversion;
+};
+
+// Where each part is among a table's columns: a 0-based column of its names,
+// a column at or past their count that is to be appended (its name in
+// `appended`, in column order), or kNone (no behavior column: the histology
+// carries it; no flags or converted-mark column).
+struct TableColumns {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t site = kNone, histology = kNone, behavior = kNone;
+  std::size_t icdO3Histology = kNone, icdO3Behavior = kNone, flags = kNone, conversion = kNone;
+  std::vector<std::string> appended;
+  // Why the names cannot be used as asked, one sentence; empty when they can.
+  std::string problem;
+
+  // The ICD-O-3 histology and behavior go to one column, together ("8140/3").
+  bool Combined() const { return icdO3Histology == icdO3Behavior; }
+};
+
+// Chooses the columns of a table by its column names as a run of delimited
+// text chooses them by its header row, with the same rules and refusals;
+// `conversionMark` false leaves the converted mark out even when named.
+TableColumns PlanTableColumns(const std::vector<std::string>& names, const TableColumnNames& given,
+                              bool conversionMark = true);
 
 }  // namespace icd
 

@@ -40,4 +40,8 @@ CodesAnswer RecordConverter::Convert(std::string_view site, std::string_view his
   return answer;
 }
 
+bool MarkedConverted(const CodesAnswer& answer) {
+  return answer.handling == Handling::kRecoded && std::memcmp(answer.histology, "9999", 4) != 0;
+}
+
 }  // namespace icd

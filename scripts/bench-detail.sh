@@ -33,3 +33,10 @@ if [ -x "$build/bin/review_window_bench" ]; then
   echo "Review window (a list of 1,000,000 rows):"
   QT_QPA_PLATFORM=offscreen "$build/bin/review_window_bench" "$work" 1000000
 fi
+echo
+echo "Bindings (1,000,000 rows of codes in memory; best of 7):"
+if [ -d "$build/python/icdconvert" ] && [ -x "$build/bin/bindings_engine_bench" ]; then
+  bash scripts/bench-bindings.sh "$build"
+else
+  echo "(not built: configure $build with -DICD_PYTHON=ON -DICD_R=ON, as make test does)"
+fi

@@ -22,6 +22,11 @@ packages=(
   # tests, NSIS and zip for the installer and the portable zip.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis zip unzip
   librsvg2-bin icoutils fonts-wine
+  # The bindings (bindings/): the Python module with its tests and the Dask
+  # path, for Debian's /usr/bin/python3; the R package and its check.
+  pybind11-dev python3-pybind11 python3-dev python3-setuptools python3-wheel python3-pip python3-pytest
+  python3-numpy python3-pandas python3-dask python3-distributed
+  r-base-core r-base-dev r-cran-rcpp r-cran-testthat
 )
 
 sudo=""

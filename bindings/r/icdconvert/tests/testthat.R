@@ -1,0 +1,4 @@
+library(testthat)
+library(icdconvert)
+
+test_check("icdconvert")
