@@ -12,6 +12,7 @@
 #include "batch/ICDException.h"
 #include "batch/RunFiles.h"
 #include "batch/StagedFile.h"
+#include "batch/UnwritableFile.h"
 #include "OsFile.h"
 #include "OsError.h"
 #include "OsNullDevice.h"
@@ -94,8 +95,8 @@ void Stage(StagedFile& file, const NamedFile& target, const char* module) {
                       "its place, which would replace a device, a pipe or a folder.",
                       module, target.field, target.name);
   if (file.Create(target.name)) return;
-  ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name,
-                    CreateFailure(errno).c_str());
+  const int number = errno;
+  RefuseToCreate(target.field, target.name, number, CreateFailure(number), module);
 }
 
 // What a run that writes nothing can tell of a file it would write without
@@ -288,7 +289,8 @@ class ConversionRun {
       reviewDropped_ = true;
       return;
     }
-    ThrowICDException("Review File \"%s\" cannot be created: %s.", module_, list.name, CreateFailure(errno).c_str());
+    const int number = errno;
+    RefuseToCreate("Review File", list.name, number, CreateFailure(number), module_);
   }
 
   // From here on, the run changes files: an in-place output and report are

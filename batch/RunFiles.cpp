@@ -4,6 +4,7 @@
 
 #include "batch/ICDException.h"
 #include "batch/RunObserver.h"
+#include "batch/UnwritableFile.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ const RunBlockSizes& CurrentRunBlockSizes() { return blockSizes; }
 void InPlaceFiles::Open(const char* outputName, const char* reportName, const char* module) {
   if (!output.Open(outputName)) {
     if (output.Interrupted()) throw RunStopped(0, module);  // stopped while a pipe waited for its reader
-    ThrowICDException("Output File \"%s\" cannot be created: %s.", module, outputName, CreateFailure(output));
+    RefuseToCreate("Output File", outputName, output.ErrorNumber(), CreateFailure(output), module);
   }
   if (!report.Open(reportName)) {
     output.Discard();
     if (report.Interrupted()) throw RunStopped(0, module);
-    ThrowICDException("Report File \"%s\" cannot be created: %s.", module, reportName, CreateFailure(report));
+    RefuseToCreate("Report File", reportName, report.ErrorNumber(), CreateFailure(report), module);
   }
 }
 

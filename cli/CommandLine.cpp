@@ -12,6 +12,7 @@
 #include "batch/ICDException.h"
 #include "batch/RunReport.h"
 #include "batch/Wrapper.h"
+#include "cli/ConsoleOutput.h"
 #include "cli/ConvertOptions.h"
 #include "cli/PreviewOutput.h"
 #include "cli/ProgressLine.h"
@@ -30,8 +31,12 @@ constexpr int kFailure = 1;
 constexpr int kRunFailed = 1;
 constexpr int kBadUsage = 2;
 
+// The option that keeps records whose ICD-O-3 histology is not blank, as the
+// notices and warnings name it.
+constexpr const char* kOnlyIfBlankOption = "--only-if-blank";
+
 int BadUsage(const std::string& why) {
-  std::fprintf(stderr, "%s: %s\n\n%s", ICD_PROGRAM_NAME, why.c_str(), CommandLineUsage().c_str());
+  Print(stderr, "%s: %s\n\n%s", ICD_PROGRAM_NAME, why.c_str(), CommandLineUsage().c_str());
   return kBadUsage;
 }
 
@@ -40,7 +45,7 @@ int BadUsage(const std::string& why) {
 // failed run's: the usage would not help.
 int Refused(const ConvertOptionsResult& parsed, const std::string& why) {
   if (!parsed.inputRefused) return BadUsage(why);
-  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, why.c_str());
+  Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, why.c_str());
   return kFailure;
 }
 
@@ -66,7 +71,7 @@ std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
   try {
     file = cvt::ReadSettings(parsed.options.settings);
   } catch (ZdException& error) {
-    std::fprintf(stderr, "%s: cannot read the settings file: %s (call path: %s)\n", ICD_PROGRAM_NAME,
+    Print(stderr, "%s: cannot read the settings file: %s (call path: %s)\n", ICD_PROGRAM_NAME,
                  error.GetMessage(), OneLine(error.GetCallPath()).c_str());
     return kBadUsage;
   }
@@ -110,20 +115,30 @@ std::string ReviewOptionsProblem(const ConvertOptionsResult& parsed) {
   return "";
 }
 
+// The stop request as a person made it: on Windows a console key (Windows
+// sends no SIGTERM), elsewhere a signal.
+const char* StoppedBy(int signal) {
+#ifdef _WIN32
+  return signal == SIGINT ? "an interrupt (Ctrl-C)" : "a break (Ctrl-Break)";
+#else
+  return signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
+#endif
+}
+
 int Stopped(const RunStopped& stop, const RecordFormat& format, const ConvertOptions& o) {
   const int signal = StopSignal();
-  const char* by = signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
+  const char* by = StoppedBy(signal);
   const char* review = o.review.empty() ? "" : "; the Review File was left as it was";
   if (o.dryRun)
-    std::fprintf(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by,
+    Print(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by,
                  static_cast<long long>(stop.RecordsHandled()));
   else if (format.stagesFiles)
-    std::fprintf(stderr,
+    Print(stderr,
                  "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
                  "as they were%s (the run did not finish)\n",
                  ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
   else
-    std::fprintf(stderr,
+    Print(stderr,
                  "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
                  "each whole, and the Report File was left empty%s (the run did not finish)\n",
                  ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
@@ -138,24 +153,24 @@ int PrintReport(const ConvertOptions& o, const RunOutcome& outcome) {
   const RunCounts& counts = outcome.counts;
   int status = kSuccess;
   if (std::FILE* stream = o.dryRun ? stdout : ReportStream(o)) {
-    const std::string report = FormatReport(counts);
-    std::fwrite(report.data(), 1, report.size(), stream);
+    bool printed = Write(stream, FormatReport(counts));
     if (!o.review.empty())
-      std::fprintf(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(outcome.listed),
-                   outcome.listed == 1 ? "" : "s", o.dryRun ? "would be " : "", o.review.c_str());
-    if (std::fflush(stream) != 0 || std::ferror(stream)) {
-      std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
+      printed = Print(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(outcome.listed),
+                      outcome.listed == 1 ? "" : "s", o.dryRun ? "would be " : "", o.review.c_str()) &&
+                printed;
+    if (!printed || std::fflush(stream) != 0 || std::ferror(stream)) {
+      Print(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
                    std::strerror(errno));
       status = kRunFailed;
     }
   }
-  for (const std::string& notice : RunNotices(counts, "--only-if-blank"))
-    std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
+  for (const std::string& notice : RunNotices(counts, kOnlyIfBlankOption))
+    Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
   return status;
 }
 
 void PrintWarnings(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::fprintf(stderr, "%s: warning: %s\n", ICD_PROGRAM_NAME, warning.c_str());
+  for (const std::string& warning : warnings) Print(stderr, "%s: warning: %s\n", ICD_PROGRAM_NAME, warning.c_str());
 }
 
 // A run, or with --dry-run one that writes nothing after the warnings of a
@@ -167,7 +182,7 @@ int Convert(const ConvertOptions& o) {
   const RecordFormat& format = ChooseRecordFormat(o.format, o.input);
   ConversionRequest request = o;
   if (o.dryRun) {
-    PrintWarnings(WarningsBeforeRun(request, format));
+    PrintWarnings(WarningsBeforeRun(request, format, kOnlyIfBlankOption));
     request.purpose.kind = RunKind::kDryRun;
   }
   RunOutcome outcome;
@@ -178,12 +193,12 @@ int Convert(const ConvertOptions& o) {
     return Stopped(stop, format, o);
   } catch (ICDException& error) {
     watch.Clear();
-    std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
+    Print(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
                  OneLine(error.GetCallPath()).c_str());
     return kRunFailed;
   }
   const int status = PrintReport(o, outcome);
-  if (o.dryRun) std::fprintf(stderr, "%s: a dry run: no file was created, emptied or replaced\n", ICD_PROGRAM_NAME);
+  if (o.dryRun) Print(stderr, "%s: a dry run: no file was created, emptied or replaced\n", ICD_PROGRAM_NAME);
   return status;
 }
 
@@ -192,16 +207,17 @@ int Convert(const ConvertOptions& o) {
 int PrintPreview(const ConvertOptions& o) {
   ReportBrokenPipesAsWriteErrors();
   const RecordFormat& format = ChooseRecordFormat(o.format, o.input);
-  const Preview preview = PreviewRecords(o, format, std::stoll(o.preview));
-  const std::string text = os::IsTerminal(1) ? PreviewTable(preview) : PreviewCsv(preview);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: the preview could not be printed: %s\n", ICD_PROGRAM_NAME, std::strerror(errno));
+  const Preview preview = PreviewRecords(o, format, std::stoll(o.preview), kOnlyIfBlankOption);
+  const std::string text =
+      os::IsTerminal(1) ? PreviewForTerminal(preview, static_cast<std::size_t>(os::TerminalColumns(1)))
+                        : PreviewCsv(preview);
+  if (!Write(stdout, text) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Print(stderr, "%s: the preview could not be printed: %s\n", ICD_PROGRAM_NAME, std::strerror(errno));
     return kRunFailed;
   }
   PrintWarnings(preview.warnings);
   if (preview.problem.empty()) return kSuccess;
-  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, preview.problem.c_str());
+  Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, preview.problem.c_str());
   return kRunFailed;
 }
 
@@ -243,6 +259,21 @@ constexpr const char* kExamples =
     "      --icdo3-hist-field \"Morphology O3\" --icdo3-beh-field \"Behavior O3\"\n";
 #endif
 
+// How a run is stopped, in the system's own terms.
+#ifdef _WIN32
+constexpr const char* kStopHelp =
+    "Ctrl-C or Ctrl-Break stops a run between two records: the output keeps the\n"
+    "records converted so far, each whole, the report stays empty, and the exit\n"
+    "status is 130 (Ctrl-C) or 149 (Ctrl-Break). A NAACCR XML or delimited-text\n"
+    "run that is stopped leaves its output and report as they were.\n";
+#else
+constexpr const char* kStopHelp =
+    "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
+    "records converted so far, each whole, the report stays empty, and the exit\n"
+    "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML or delimited-text run\n"
+    "that is stopped leaves its output and report as they were.\n";
+#endif
+
 std::string CommandLineUsage() {
   return std::string("Usage:\n") +
          "  " ICD_PROGRAM_NAME "                  open the window\n"
@@ -260,7 +291,8 @@ std::string CommandLineUsage() {
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"
          "file names are used against the current folder, as the window uses them.\n"
-         "--conversion-col and --only-if-blank are never kept in a settings file.\n"
+         "A file with \"Only If Blank = 1\" (the NAACCR presets) turns --only-if-blank on.\n"
+         "--conversion-col is never kept in a settings file.\n"
          "\n"
          "With --review FILE, every converted record whose flags are not 0000 is listed\n"
          "in FILE (CSV: record number, IDs, codes, flags and the reason in words), and\n"
@@ -290,30 +322,38 @@ std::string CommandLineUsage() {
          "lines are not one record long, and when a NAACCR record version does not\n"
          "match the record length.\n"
          "\n"
-         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n"
-         "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
-         "records converted so far, each whole, the report stays empty, and the exit\n"
-         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML or delimited-text run\n"
-         "that is stopped leaves its output and report as they were.\n";
+         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n" +
+         kStopHelp;
 }
+
+namespace {
+
+// --help and -h; -? too, and on Windows /?, as Windows programs are asked.
+bool AsksForHelp(const std::string& argument) {
+#ifdef _WIN32
+  if (argument == "/?") return true;
+#endif
+  return argument == "--help" || argument == "-h" || argument == "-?";
+}
+
+}  // namespace
 
 bool IsCommandLineRequest(int argc, char** argv) {
   if (argc < 2) return false;
-  const char* first = argv[1];
-  return std::strcmp(first, "convert") == 0 || std::strcmp(first, "--help") == 0 ||
-         std::strcmp(first, "-h") == 0 || std::strcmp(first, "--version") == 0;
+  const std::string first = argv[1];
+  return first == "convert" || first == "--version" || AsksForHelp(first);
 }
 
 int RunCommandLine(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) return BadUsage("no command given");
   const std::string& command = arguments[0];
-  if (command == "--help" || command == "-h") {
-    std::fputs(CommandLineUsage().c_str(), stdout);
+  if (AsksForHelp(command)) {
+    Write(stdout, CommandLineUsage());
     return kSuccess;
   }
   if (command == "--version") {
-    std::printf("%s %s\n", ICD_PROGRAM_NAME, ICD_PROGRAM_VERSION);
+    Print(stdout, "%s %s\n", ICD_PROGRAM_NAME, ICD_PROGRAM_VERSION);
     return kSuccess;
   }
   if (command != "convert") return BadUsage("unknown command '" + command + "'");
@@ -321,7 +361,7 @@ int RunCommandLine(int argc, char** argv) {
   ConvertOptionsResult parsed = ParseConvertOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   if (!parsed.ok) return Refused(parsed, parsed.error);
   if (parsed.options.help) {
-    std::fputs(CommandLineUsage().c_str(), stdout);
+    Write(stdout, CommandLineUsage());
     return kSuccess;
   }
   if (!parsed.options.settings.empty())

@@ -1,6 +1,7 @@
 #include "cli/SettingsOptions.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/csv/CsvSeparator.h"
 
@@ -59,6 +60,8 @@ const char* KeyOf(cvt::Field field) {
 std::string TakeSettings(const cvt::ConversionSettings& file, ConvertOptionsResult& parsed) {
   for (const FieldOption& f : kAddedFieldOptions)
     if (!Given(parsed, f.option) && !file[f.field].empty()) parsed.options.*(f.text) = file[f.field];
+  if (const std::optional<bool> on = cvt::OnlyIfBlankFrom(file[cvt::Field::OnlyIfBlank]))
+    if (!Given(parsed, "--only-if-blank")) parsed.options.onlyIfBlank = *on;
   for (const FieldOption& f : kFieldOptions) {
     if (Given(parsed, f.option)) continue;
     const std::string& value = file[f.field];

@@ -31,8 +31,12 @@
 #include "HourGlass.h"
 #include "OsFile.h"
 #include "PartialFiles.h"
+#include "ReviewForm.h"
 #include "RunMessages.h"
+#include "OsPath.h"
+#include "OsReplace.h"
 #include "batch/ICDException.h"
+#include "batch/UnwritableFile.h"
 #include "formats/RecordFormats.h"
 
 using namespace vcl;
@@ -175,7 +179,7 @@ void ReportCancelledRun(std::int64_t records, const std::string& output, const s
 // records need review, if any.
 std::string FinishedText(const RunCounts& counts, std::int64_t needed, std::int64_t listed) {
   std::string text = "Finished";
-  for (std::string notice : RunNotices(counts, "\"Only recode if ICD-0-3 Histology field is blank filled\"")) {
+  for (std::string notice : RunNotices(counts, kOnlyIfBlankNamed)) {
     notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
     text += "\n" + notice + ".";
   }
@@ -219,7 +223,15 @@ void TfrmConvert::pbRunClick(TObject*) {
       Application->MessageBox(kEarlierRunStillStoppingText, "Error!", MB_OK);
       return;
     }
-    const RunEnd end = RunConversion();
+    RunEnd end;
+    for (bool ran = false; !ran;) {
+      try {
+        end = RunConversion();
+        ran = true;
+      } catch (UnwritableFile& refused) {
+        if (!ChooseAnotherPlace(refused)) return;
+      }
+    }
     const bool staged = end.staged;
     if (end.how == RunEnd::How::kStillStopping) {
       Application->MessageBox(staged ? CancelledStagedText(end.records) : CancelledStillStoppingText(end.records),
@@ -288,6 +300,32 @@ bool TfrmConvert::InputFitsTheChosenFormat() {
     ChooseRecordFormat(format.name);
     return true;
   }
+  return true;
+}
+
+// The dialog starts in the user's documents folder with the file's own name.
+// It leaves the current folder as it was: the run's other relative names
+// keep leading where they led.
+bool TfrmConvert::ChooseAnotherPlace(const UnwritableFile& refused) {
+  TEdit* field = refused.Field() == "Report File"   ? ebReportFile
+                 : refused.Field() == "Review File" ? frmReview->ebReviewFile
+                                                    : ebOutputFile;
+  focusAfterRun_ = field;
+  const std::string question = std::string(refused.GetMessage()) + "\r\n\r\nChoose another place for the " +
+                               refused.Field() + "?";
+  if (Application->MessageBox(question, "Convert", MB_YESNO) != IDYES) return false;
+  SaveDialog->Filter = "All Files (*.*)|*.*";
+  SaveDialog->Options << ofOverwritePrompt;
+  SaveDialog->Title = "Save " + refused.Field() + " As";
+  SaveDialog->DefaultExt = "";
+  SaveDialog->FileName = refused.Name().substr(refused.Name().find_last_of("/\\") + 1);
+  SaveDialog->InitialDir = os::DocumentsFolder();
+  std::string current;
+  const bool known = os::FullPathName(".", current);
+  const bool chosen = SaveDialog->Execute();
+  if (known) os::SetCurrentFolder(current.c_str());
+  if (!chosen) return false;
+  field->Text = Trim(SaveDialog->FileName);
   return true;
 }
 

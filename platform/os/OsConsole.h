@@ -5,11 +5,29 @@
 // After PrepareConsoleOutput, a write to a pipe whose reader has gone fails
 // with an error (EPIPE) instead of ending the process, and UTF-8 text written
 // to a Windows console shows as the characters it encodes.
+//
+// WriteStandard is the one way the program's text reaches standard output
+// or standard error (1, 2): on a Windows console the UTF-8 text goes through
+// WriteConsoleW as the characters it encodes, whatever the console's code
+// page and however the C run time would split its bytes; anywhere else its
+// bytes go to the C stream (stdout, stderr; on Windows in text mode, so a
+// line feed is stored as CR LF). Text written through the C stream before is
+// flushed first, so the order holds. False (errno set) when the text could
+// not be written whole.
+//
+// TerminalColumns is the width, in characters, of the terminal or console a
+// standard stream shows on; 0 when it is none or its width is not known.
 #pragma once
+
+#include <string_view>
 
 namespace os {
 
 bool IsTerminal(int stream);
+
+bool WriteStandard(int stream, std::string_view text);
+
+int TerminalColumns(int stream);
 
 void PrepareConsoleOutput();
 

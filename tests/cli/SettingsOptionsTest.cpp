@@ -20,8 +20,7 @@ ConvertOptionsResult Parse(std::vector<std::string> arguments) {
 }
 
 // Every value the command line leaves out comes from the file as it stands;
-// options given win; the conversion column and only-if-blank are the command
-// line's own.
+// options given win; the conversion column is the command line's own.
 TEST(TakeSettings, FileFillsWhatTheCommandLineLeavesOut) {
   ConvertOptionsResult parsed = Parse({"--settings", "a.cvt", "--output", "mine.txt", "--hist-col=22",
                                        "--conversion-col", "46", "--only-if-blank"});
@@ -40,6 +39,24 @@ TEST(TakeSettings, FileFillsWhatTheCommandLineLeavesOut) {
   EXPECT_EQ(o.outLength, "-3");  // passed on as the window would; the run refuses it
   EXPECT_EQ(o.conversionCol, "46");
   EXPECT_TRUE(o.onlyIfBlank);
+}
+
+// "Only If Blank" turns the option on (or, "0", leaves it off); the option on
+// the command line turns it on whatever the file says.
+TEST(TakeSettings, OnlyIfBlankComesFromTheFileUnlessGiven) {
+  const struct {
+    const char* value;
+    bool given;
+    bool on;
+  } cases[] = {{"", false, false}, {"1", false, true}, {"0", false, false}, {"0", true, true}, {"", true, true}};
+  for (const auto& c : cases) {
+    cvt::ConversionSettings file = FileValues();
+    file[cvt::Field::OnlyIfBlank] = c.value;
+    ConvertOptionsResult parsed =
+        c.given ? Parse({"--settings", "a.cvt", "--only-if-blank"}) : Parse({"--settings", "a.cvt"});
+    EXPECT_EQ(TakeSettings(file, parsed), "");
+    EXPECT_EQ(parsed.options.onlyIfBlank, c.on) << "'" << c.value << "', given " << c.given;
+  }
 }
 
 TEST(TakeSettings, FileNameMissingFromBothIsRequired) {
