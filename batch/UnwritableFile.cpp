@@ -6,8 +6,7 @@
 
 namespace {
 
-void Describe(ICDException& error, const char* field, const char* name, const std::string& reason,
-                const char* module) {
+void Describe(ICDException& error, const char* field, const char* name, const std::string& reason, const char* module) {
   error.SetMessage("%s \"%s\" cannot be created: %s.", field, name, reason.c_str());
   error.SetModule(module);
 }

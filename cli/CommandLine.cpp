@@ -72,7 +72,7 @@ std::optional<int> TakeSettingsFile(ConvertOptionsResult& parsed) {
     file = cvt::ReadSettings(parsed.options.settings);
   } catch (ZdException& error) {
     Print(stderr, "%s: cannot read the settings file: %s (call path: %s)\n", ICD_PROGRAM_NAME,
-                 error.GetMessage(), OneLine(error.GetCallPath()).c_str());
+          error.GetMessage(), OneLine(error.GetCallPath()).c_str());
     return kBadUsage;
   }
   const std::string missing = TakeSettings(file, parsed);
@@ -131,17 +131,17 @@ int Stopped(const RunStopped& stop, const RecordFormat& format, const ConvertOpt
   const char* review = o.review.empty() ? "" : "; the Review File was left as it was";
   if (o.dryRun)
     Print(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by,
-                 static_cast<long long>(stop.RecordsHandled()));
+          static_cast<long long>(stop.RecordsHandled()));
   else if (format.stagesFiles)
     Print(stderr,
-                 "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
-                 "as they were%s (the run did not finish)\n",
-                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
+          "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
+          "as they were%s (the run did not finish)\n",
+          ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
   else
     Print(stderr,
-                 "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
-                 "each whole, and the Report File was left empty%s (the run did not finish)\n",
-                 ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
+          "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
+          "each whole, and the Report File was left empty%s (the run did not finish)\n",
+          ICD_PROGRAM_NAME, by, static_cast<long long>(stop.RecordsHandled()), review);
   return signal != 0 ? 128 + signal : kRunFailed;
 }
 
@@ -154,13 +154,12 @@ int PrintReport(const ConvertOptions& o, const RunOutcome& outcome) {
   int status = kSuccess;
   if (std::FILE* stream = o.dryRun ? stdout : ReportStream(o)) {
     bool printed = Write(stream, FormatReport(counts));
-    if (!o.review.empty())
+    if (printed && !o.review.empty())
       printed = Print(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(outcome.listed),
-                      outcome.listed == 1 ? "" : "s", o.dryRun ? "would be " : "", o.review.c_str()) &&
-                printed;
+                      outcome.listed == 1 ? "" : "s", o.dryRun ? "would be " : "", o.review.c_str());
     if (!printed || std::fflush(stream) != 0 || std::ferror(stream)) {
       Print(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
-                   std::strerror(errno));
+            std::strerror(errno));
       status = kRunFailed;
     }
   }
@@ -194,7 +193,7 @@ int Convert(const ConvertOptions& o) {
   } catch (ICDException& error) {
     watch.Clear();
     Print(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, error.GetMessage(),
-                 OneLine(error.GetCallPath()).c_str());
+          OneLine(error.GetCallPath()).c_str());
     return kRunFailed;
   }
   const int status = PrintReport(o, outcome);

@@ -60,7 +60,8 @@ std::string ByteStrip(std::string_view record, std::int64_t at, std::int64_t wid
 // report counts it so, and its reason says so).
 const char* HandlingText(RecordHandling handling, const RecordCodes& codes) {
   switch (handling) {
-    case RecordHandling::kRecoded: return std::memcmp(codes.newHistology, "9999", 4) == 0 ? "not converted" : "recoded";
+    case RecordHandling::kRecoded:
+      return std::memcmp(codes.newHistology, "9999", 4) == 0 ? "not converted" : "recoded";
     case RecordHandling::kPassedThrough: return "passed through (only if blank)";
     case RecordHandling::kWithoutIcdO2: return "passed through (no ICD-O-2 code)";
   }

@@ -311,8 +311,8 @@ bool TfrmConvert::ChooseAnotherPlace(const UnwritableFile& refused) {
                  : refused.Field() == "Review File" ? frmReview->ebReviewFile
                                                     : ebOutputFile;
   focusAfterRun_ = field;
-  const std::string question = std::string(refused.GetMessage()) + "\r\n\r\nChoose another place for the " +
-                               refused.Field() + "?";
+  const std::string question =
+      std::string(refused.GetMessage()) + "\r\n\r\nChoose another place for the " + refused.Field() + "?";
   if (Application->MessageBox(question, "Convert", MB_YESNO) != IDYES) return false;
   SaveDialog->Filter = "All Files (*.*)|*.*";
   SaveDialog->Options << ofOverwritePrompt;

@@ -30,9 +30,9 @@
 #include "BackgroundRun.h"
 #include "EscapedErrors.h"
 #include "HourGlass.h"
-#include "ZdException.h"
 #include "OsPath.h"
 #include "OsReplace.h"
+#include "ZdException.h"
 #include "ZdFileName.h"
 #include "batch/ICDException.h"
 #include "settings/SettingsReader.h"
@@ -206,13 +206,14 @@ void TfrmConvert::OpenClick(TObject*) {
 std::string TfrmConvert::SettingsFileToRead(const std::string& FileName) {
   const ExampleCopy copy = UserCopyOfExample(FileName, Examples);
   if (copy.file != FileName) os::SetCurrentFolder(os::FolderOf(copy.file).c_str());
+  const std::string folder = "\"" + Examples.user + "\"";
   if (!copy.problem.empty())
-    Application->MessageBox("The examples could not be copied to \"" + Examples.user + "\", where a run could write "
-                                "its files: " + copy.problem + ".\r\n\r\n" + FileName + " is opened where it is installed.",
+    Application->MessageBox("The examples could not be copied to " + folder + ", where a run could write its files: " +
+                                copy.problem + ".\r\n\r\n" + FileName + " is opened where it is installed.",
                             "Examples", MB_OK);
   else if (copy.copied)
-    Application->MessageBox("The examples were copied to \"" + Examples.user + "\", so that a run writes its files "
-                                "there: the installed ones stay as they are.\r\n\r\n" + copy.file + " is opened.",
+    Application->MessageBox("The examples were copied to " + folder + ", so that a run writes its files there: the "
+                                "installed ones stay as they are.\r\n\r\n" + copy.file + " is opened.",
                             "Examples", MB_OK);
   return copy.file;
 }

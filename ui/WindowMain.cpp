@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   std::string reason;
   if (!TApplication::CanShowWindows(reason)) {
     Print(stderr, "icdconvert: %s; the window needs one, but `icdconvert convert ...` works without one\n",
-                 reason.c_str());
+          reason.c_str());
     return 1;
   }
   int status = 0;

@@ -40,7 +40,8 @@ bool WriteStandard(int stream, std::string_view text) {
     DWORD written = 0;
     std::size_t count = std::min(kConsoleChunk, wide.size() - at);
     if (count > 1 && at + count < wide.size() && IS_HIGH_SURROGATE(wide[at + count - 1])) --count;
-    if (!::WriteConsoleW(StandardHandle(stream), wide.data() + at, static_cast<DWORD>(count), &written, nullptr) || written == 0) {
+    if (!::WriteConsoleW(StandardHandle(stream), wide.data() + at, static_cast<DWORD>(count), &written, nullptr) ||
+        written == 0) {
       errno = EIO;
       return false;
     }
