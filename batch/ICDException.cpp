@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "OsConsole.h"
+
 ICDException::ICDException() = default;
 
 ICDException::ICDException(va_list args, const char* format, const char* module, char level) {
@@ -46,12 +48,14 @@ void ICDException::AddCallPath(const char* function, const char* owner, const ch
   callPath_ = std::move(path);
 }
 
+// The block goes to standard output the one way every console text goes
+// (os::WriteStandard), so a console shows a name of any language whole.
 void ICDException::Print() const {
-  std::printf("ICD Conversion Exception: \n");
-  std::printf("  Message:   %s\n", GetMessage());
-  std::printf("  Module:    %s\n", GetModule());
-  std::printf("  Call Path: %s\n", GetCallPath());
-  std::printf("  Level:     %d\n\n", static_cast<int>(static_cast<signed char>(GetLevel())));
+  const std::string block = std::string("ICD Conversion Exception: \n") + "  Message:   " + message_ + "\n" +
+                            "  Module:    " + module_ + "\n" + "  Call Path: " + callPath_ + "\n" +
+                            "  Level:     " + std::to_string(static_cast<int>(static_cast<signed char>(GetLevel()))) +
+                            "\n\n";
+  os::WriteStandard(1, block);
 }
 
 void ThrowICDException(const char* format, const char* module, ...) {
