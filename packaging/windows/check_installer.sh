@@ -21,10 +21,18 @@ name=icd-install-$$
 install_root=$prefix/drive_c/$name
 dir=$install_root/icdconvert
 work=$(mktemp -d)
-all=""
-# An install for all users that a failure left is taken away too.
-trap 'rm -rf "$work" "$install_root"; [ -z "$all" ] || [ ! -f "$all/Uninstall.exe" ] ||
-      "$run" "$all/Uninstall.exe" /S /AllUsers >/dev/null 2>&1 || true' EXIT
+all="" documents_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+old_documents=""
+# An install for all users that a failure left is taken away too, and the
+# user's documents folder is put back.
+cleanup() {
+  rm -rf "$work" "$install_root" "$install_root-documents"
+  if [ -n "$all" ] && [ -f "$all/Uninstall.exe" ]; then "$run" "$all/Uninstall.exe" /S /AllUsers >/dev/null 2>&1 || true; fi
+  if [ -n "$old_documents" ]; then
+    "$run" reg add "$documents_key" /v Personal /t REG_EXPAND_SZ /d "$old_documents" /f >/dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\icdconvert'
 start_menu() { find "$prefix/drive_c/users" -path '*Start Menu/Programs/ICD-O-2 to ICD-O-3 File Conversion.lnk' 2>/dev/null; }
 has_key() { "$run" reg query "$1" >/dev/null 2>&1; }
@@ -77,6 +85,14 @@ if [ -n "$window" ] && [ -n "$first_run" ]; then
   cp "$first_run" "$all/first_run_helper.exe"
   documents=$prefix/drive_c/users/Public/Documents
   mkdir -p "$documents"
+  # The user's documents folder is one of the test's own while it runs (wine
+  # makes it a link to the home folder).
+  old_documents=$("$run" reg query "$documents_key" /v Personal 2>/dev/null | tr -d '\r' |
+                  sed -n 's/^ *Personal *REG_EXPAND_SZ *//p')
+  [ -n "$old_documents" ] || old_documents='%USERPROFILE%\Documents'
+  mkdir -p "$install_root-documents"
+  "$run" reg add "$documents_key" /v Personal /t REG_EXPAND_SZ /d "C:\\$name-documents" /f >/dev/null 2>&1 ||
+    fail "the documents folder could not be set"
   user_copy=$(cd "$documents" && "$run" "$all/first_run_helper.exe" 'C:\Program Files\icdconvert' | tr -d '\r') ||
     { rm -f "$all/first_run_helper.exe"; fail "the first run from the Start menu failed"; }
   rm -f "$all/first_run_helper.exe"
@@ -85,7 +101,8 @@ if [ -n "$window" ] && [ -n "$first_run" ]; then
   copy_dir=$("$run" winepath -u "$user_copy" 2>/dev/null | tr -d '\r')
   cmp "$copy_dir/sample-report.txt" "$examples/expected/sample-report.txt" ||
     fail "the first run's report in $user_copy differs"
-  case "$copy_dir" in */icdconvert\ examples) rm -rf "$copy_dir" ;; esac
+  [ "$(realpath "$copy_dir")" = "$(realpath "$install_root-documents")/icdconvert examples" ] ||
+    fail "the examples were copied to $copy_dir, not into the user's documents folder"
   "$run" "$all/Uninstall.exe" /S /AllUsers || fail "the uninstaller failed for all users"
   for _ in $(seq 1 240); do
     [ -e "$all" ] || break
