@@ -18,6 +18,10 @@
 // starts, and the program does not wait for it when it ends. A run that
 // completes after Cancel was pressed is reported, and its files handled, as a
 // cancelled run: Cancel never ends in "Finished".
+//
+// A run refused because this user may not write where a file is named
+// (UnwritableFile, raised before any file is written) is told with the offer
+// of another place for that file; a place chosen, the run is made again.
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -30,11 +34,10 @@
 #include "ConvertForm.h"
 #include "HourGlass.h"
 #include "OsFile.h"
+#include "OsPath.h"
 #include "PartialFiles.h"
 #include "ReviewForm.h"
 #include "RunMessages.h"
-#include "OsPath.h"
-#include "OsReplace.h"
 #include "batch/ICDException.h"
 #include "batch/UnwritableFile.h"
 #include "formats/RecordFormats.h"
@@ -307,10 +310,9 @@ bool TfrmConvert::InputFitsTheChosenFormat() {
 // It leaves the current folder as it was: the run's other relative names
 // keep leading where they led.
 bool TfrmConvert::ChooseAnotherPlace(const UnwritableFile& refused) {
-  TEdit* field = refused.Field() == "Report File"   ? ebReportFile
-                 : refused.Field() == "Review File" ? frmReview->ebReviewFile
-                                                    : ebOutputFile;
-  focusAfterRun_ = field;
+  const bool review = refused.Field() == "Review File";
+  TEdit* field = review ? frmReview->ebReviewFile : refused.Field() == "Report File" ? ebReportFile : ebOutputFile;
+  if (!review) focusAfterRun_ = field;  // (the review window's field may not be shown)
   const std::string question =
       std::string(refused.GetMessage()) + "\r\n\r\nChoose another place for the " + refused.Field() + "?";
   if (Application->MessageBox(question, "Convert", MB_YESNO) != IDYES) return false;
