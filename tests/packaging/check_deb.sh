@@ -92,13 +92,20 @@ diff -r "$SCRATCH/built" "$SCRATCH/installed" >/dev/null \
   || fail "the installed program converts differently from the built one"
 
 # The window starts from the installed files and stays open, empty and with the
-# installed example settings file (Qt's offscreen platform: no display needed).
+# installed example settings file (Qt's offscreen platform: no display needed),
+# which it opens from the user's own copy of the examples: in a home folder of
+# the test's own.
 if grep -qE '^libQt6Widgets' <<<"$needed"; then
+  documents=$SCRATCH/home/Documents
+  mkdir -p "$documents"
   for settings in "" "$root/usr/share/icdconvert/examples/sample.cvt"; do
     status=0
-    QT_QPA_PLATFORM=offscreen timeout 5 "$program" ${settings:+"$settings"} >/dev/null 2>&1 || status=$?
+    HOME=$SCRATCH/home XDG_DOCUMENTS_DIR=$documents QT_QPA_PLATFORM=offscreen timeout 5 "$program" \
+      ${settings:+"$settings"} >/dev/null 2>&1 || status=$?
     [ $status -eq 124 ] || fail "the installed window ${settings:+with $settings }closed by itself (exit $status)"
   done
+  cmp -s "$documents/icdconvert examples/sample.cvt" "$root/usr/share/icdconvert/examples/sample.cvt" ||
+    fail "the installed example was not opened from the user's copy in $documents"
 fi
 
 dpkg_root --purge icdconvert >"$SCRATCH/dpkg.log" 2>&1 || fail "dpkg could not remove the package: $(cat "$SCRATCH/dpkg.log")"
