@@ -93,7 +93,11 @@ enum class RecordHandling {
 // read and, for a recoded record, the engine's answer; `icdO3AsRead` is the
 // ICD-O-3 histology the record held before (4 characters). `bytes` is the
 // whole record as read when the format holds it as one piece (fixed-width
-// records), else empty. Valid during the call only.
+// records), else empty. `texts` are the ICD-O-2 codes as they stand in the
+// record, when the format gives them (as to the review list). `lostIcdO3` is
+// true for a record that the run counts in RunCounts::icdO3LostToBlankIcdO2
+// (its ICD-O-3 histology replaced by "9999" because its ICD-O-2 codes are
+// blank). Valid during the call only.
 struct WatchedRecord {
   std::int64_t number = 0;
   RecordIdentity identity;
@@ -101,6 +105,8 @@ struct WatchedRecord {
   std::string_view icdO3AsRead;
   std::string_view bytes;
   RecordHandling handling = RecordHandling::kRecoded;
+  const RecordCodeTexts* texts = nullptr;
+  bool lostIcdO3 = false;
 };
 
 // Sees every record a run reads, in input order, on the run's thread.
@@ -198,9 +204,11 @@ class RecordRun {
                       std::string_view bytes) {
     char asRead[4];
     std::memcpy(asRead, codes.newHistology, 4);
+    const std::int64_t lostBefore = counts_.icdO3LostToBlankIcdO2;
     const bool recoded = Recode(codes, identity, texts);
     watcher_->Watch({counts_.read, identity, &codes, std::string_view(asRead, 4), bytes,
-                     recoded ? RecordHandling::kRecoded : RecordHandling::kPassedThrough});
+                     recoded ? RecordHandling::kRecoded : RecordHandling::kPassedThrough, texts,
+                     counts_.icdO3LostToBlankIcdO2 != lostBefore});
     return recoded;
   }
 

@@ -11,6 +11,7 @@
 #include "OsNullDevice.h"
 #include "batch/ConversionRun.h"
 #include "batch/RunBlockSizes.h"
+#include "batch/UnwritableFile.h"
 #include "engine/ICDException.h"
 #include "platform/text/TextWriter.h"
 
@@ -158,14 +159,14 @@ class InPlaceRunFiles final : public RunFiles {
   void OpenBoth() {
     if (!writers_.output.Open(setup_.output)) {
       if (writers_.output.Interrupted()) throw RunStopped(0, module_);  // stopped while a pipe waited for its reader
-      ThrowICDException("Output File \"%s\" cannot be created: %s.", module_, setup_.output,
-                        CreateFailureOf(writers_.output).c_str());
+      RefuseToCreate("Output File", setup_.output, writers_.output.ErrorNumber(), CreateFailureOf(writers_.output),
+                     module_);
     }
     if (!writers_.report.Open(setup_.report)) {
       writers_.output.Discard();
       if (writers_.report.Interrupted()) throw RunStopped(0, module_);
-      ThrowICDException("Report File \"%s\" cannot be created: %s.", module_, setup_.report,
-                        CreateFailureOf(writers_.report).c_str());
+      RefuseToCreate("Report File", setup_.report, writers_.report.ErrorNumber(), CreateFailureOf(writers_.report),
+                     module_);
     }
   }
 
@@ -229,9 +230,10 @@ class StagedRunFiles final : public RunFiles {
       case StagedFile::Result::kStaged: return;
       case StagedFile::Result::kInUse:
         ThrowICDException("%s \"%s\" is in use by another run.", module_, target.field, target.name);
-      case StagedFile::Result::kFailed:
-        ThrowICDException("%s \"%s\" cannot be created: %s.", module_, target.field, target.name,
-                          CreateFailure(errno).c_str());
+      case StagedFile::Result::kFailed: {
+        const int number = errno;
+        RefuseToCreate(target.field, target.name, number, CreateFailure(number), module_);
+      }
     }
   }
 

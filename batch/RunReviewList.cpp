@@ -4,6 +4,7 @@
 
 #include "OsError.h"
 #include "OsNullDevice.h"
+#include "batch/UnwritableFile.h"
 #include "engine/ICDException.h"
 
 RunReviewList::RunReviewList(const ReviewTarget& target, bool writes, const char* module)
@@ -22,9 +23,11 @@ void RunReviewList::Stage(const NamedFile& list) {
     case StagedFile::Result::kInUse:
       if (target_.optional) break;
       ThrowICDException("Review File \"%s\" is in use by another run.", module_, list.name);
-    case StagedFile::Result::kFailed:
+    case StagedFile::Result::kFailed: {
       if (target_.optional) break;
-      ThrowICDException("Review File \"%s\" cannot be created: %s.", module_, list.name, CreateFailure(errno).c_str());
+      const int number = errno;
+      RefuseToCreate("Review File", list.name, number, CreateFailure(number), module_);
+    }
   }
   dropped_ = true;
 }

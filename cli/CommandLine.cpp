@@ -16,6 +16,7 @@
 #include "library/IcdConvert.h"
 #include "OsConsole.h"
 #include "platform/text/Console.h"
+#include "platform/text/ConsoleOutput.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kBadUsage = 2;
 constexpr char kHelp[] = "--help";
 
 int BadUsage(const std::string& why) {
-  std::fprintf(stderr, "%s: %s\n\n%s", ICD_PROGRAM_NAME, why.c_str(), CommandLineUsage().c_str());
+  Print(stderr, "%s: %s\n\n%s", ICD_PROGRAM_NAME, why.c_str(), CommandLineUsage().c_str());
   return kBadUsage;
 }
 
@@ -35,7 +36,7 @@ int BadUsage(const std::string& why) {
 // settings file that cannot be read, one line: the usage would not help.
 int Refused(const icd::OptionsRead& read) {
   if (read.status == icd::Status::kBadUsage && read.usageHelps) return BadUsage(read.message);
-  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, read.message.c_str());
+  Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, read.message.c_str());
   return read.status == icd::Status::kBadUsage ? kBadUsage : kFailure;
 }
 
@@ -95,20 +96,30 @@ std::FILE* ReportStream(const icd::Request& r) {
   return nullptr;
 }
 
+// The stop request as a person made it: on Windows a console key (Windows
+// sends no SIGTERM), elsewhere a signal.
+const char* StoppedBy(int signal) {
+#ifdef _WIN32
+  return signal == SIGINT ? "an interrupt (Ctrl-C)" : "a break (Ctrl-Break)";
+#else
+  return signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
+#endif
+}
+
 int Stopped(const icd::Result& result, const icd::Request& r) {
   const int signal = StopSignal();
-  const char* by = signal == SIGINT ? "an interrupt (SIGINT)" : "a termination request (SIGTERM)";
+  const char* by = StoppedBy(signal);
   const char* review = r.review.empty() ? "" : "; the Review File was left as it was";
   const long long records = static_cast<long long>(result.recordsHandled);
   if (r.purpose == icd::Purpose::kDryRun)
-    std::fprintf(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by, records);
+    Print(stderr, "%s: the dry run was stopped by %s after %lld records\n", ICD_PROGRAM_NAME, by, records);
   else if (result.stagesFiles)
-    std::fprintf(stderr,
+    Print(stderr,
                  "%s: the run was stopped by %s after %lld records; the Output File and the Report File were left "
                  "as they were%s (the run did not finish)\n",
                  ICD_PROGRAM_NAME, by, records, review);
   else
-    std::fprintf(stderr,
+    Print(stderr,
                  "%s: the run was stopped by %s; the Output File holds the %lld records written before the stop, "
                  "each whole, and the Report File was left empty%s (the run did not finish)\n",
                  ICD_PROGRAM_NAME, by, records, review);
@@ -123,29 +134,29 @@ int PrintReport(const icd::Request& r, const icd::Result& result) {
   const bool dryRun = r.purpose == icd::Purpose::kDryRun;
   int status = kSuccess;
   if (std::FILE* stream = dryRun ? stdout : ReportStream(r)) {
-    std::fwrite(result.report.data(), 1, result.report.size(), stream);
-    if (!r.review.empty())
-      std::fprintf(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(result.listed),
-                   result.listed == 1 ? "" : "s", dryRun ? "would be " : "", r.review.c_str());
-    if (std::fflush(stream) != 0 || std::ferror(stream)) {
-      std::fprintf(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
+    bool printed = Write(stream, result.report);
+    if (printed && !r.review.empty())
+      printed = Print(stream, "%lld record%s %slisted for review in %s\n", static_cast<long long>(result.listed),
+                      result.listed == 1 ? "" : "s", dryRun ? "would be " : "", r.review.c_str());
+    if (!printed || std::fflush(stream) != 0 || std::ferror(stream)) {
+      Print(stderr, "%s: the run completed, but its report could not be printed: %s\n", ICD_PROGRAM_NAME,
                    std::strerror(errno));
       status = kRunFailed;
     }
   }
-  for (const std::string& notice : result.notices) std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
+  for (const std::string& notice : result.notices) Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, notice.c_str());
   return status;
 }
 
 void PrintWarnings(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::fprintf(stderr, "%s: warning: %s\n", ICD_PROGRAM_NAME, warning.c_str());
+  for (const std::string& warning : warnings) Print(stderr, "%s: warning: %s\n", ICD_PROGRAM_NAME, warning.c_str());
 }
 
 int Failed(const icd::Result& result) {
   if (result.callPath.empty())
-    std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, result.message.c_str());
+    Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, result.message.c_str());
   else
-    std::fprintf(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, result.message.c_str(),
+    Print(stderr, "%s: %s (call path: %s)\n", ICD_PROGRAM_NAME, result.message.c_str(),
                  icd::OneLineCallPath(result.callPath).c_str());
   return kRunFailed;
 }
@@ -163,7 +174,7 @@ int RunConversion(const icd::Request& request) {
   if (result.status != icd::Status::kCompleted) return Failed(result);
   const int status = PrintReport(request, result);
   if (request.purpose == icd::Purpose::kDryRun)
-    std::fprintf(stderr, "%s: a dry run: no file was created, emptied or replaced\n", ICD_PROGRAM_NAME);
+    Print(stderr, "%s: a dry run: no file was created, emptied or replaced\n", ICD_PROGRAM_NAME);
   return status;
 }
 
@@ -172,15 +183,16 @@ int RunConversion(const icd::Request& request) {
 int PrintPreview(const icd::Request& request) {
   ReportBrokenPipesAsWriteErrors();
   const icd::Result result = icd::Convert(request);
-  const std::string text = os::IsTerminal(1) ? PreviewTable(result.preview) : PreviewCsv(result.preview);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: the preview could not be printed: %s\n", ICD_PROGRAM_NAME, std::strerror(errno));
+  const std::string text =
+      os::IsTerminal(1) ? PreviewForTerminal(result.preview, static_cast<std::size_t>(os::TerminalColumns(1)))
+                        : PreviewCsv(result.preview);
+  if (!Write(stdout, text) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Print(stderr, "%s: the preview could not be printed: %s\n", ICD_PROGRAM_NAME, std::strerror(errno));
     return kRunFailed;
   }
   PrintWarnings(result.warnings);
   if (result.status == icd::Status::kCompleted) return kSuccess;
-  std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, result.message.c_str());
+  Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, result.message.c_str());
   return kRunFailed;
 }
 
@@ -236,6 +248,21 @@ constexpr const char* kExamples =
     "      --icdo3-hist-field \"Morphology O3\" --icdo3-beh-field \"Behavior O3\"\n";
 #endif
 
+// How a run is stopped, in the system's own terms.
+#ifdef _WIN32
+constexpr const char* kStopHelp =
+    "Ctrl-C or Ctrl-Break stops a run between two records: the output keeps the\n"
+    "records converted so far, each whole, the report stays empty, and the exit\n"
+    "status is 130 (Ctrl-C) or 149 (Ctrl-Break). A NAACCR XML or delimited-text\n"
+    "run that is stopped leaves its output and report as they were.\n";
+#else
+constexpr const char* kStopHelp =
+    "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
+    "records converted so far, each whole, the report stays empty, and the exit\n"
+    "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML or delimited-text run\n"
+    "that is stopped leaves its output and report as they were.\n";
+#endif
+
 std::string CommandLineUsage() {
   return std::string("Usage:\n") +
          "  " ICD_PROGRAM_NAME "                  open the window\n"
@@ -253,7 +280,8 @@ std::string CommandLineUsage() {
          "With --settings, every value a settings file keeps (the three file names, the\n"
          "columns and the lengths) is taken from the file unless given here; relative\n"
          "file names are used against the current folder, as the window uses them.\n"
-         "--conversion-col and --only-if-blank are never kept in a settings file.\n"
+         "A file with \"Only If Blank = 1\" (the NAACCR presets) turns --only-if-blank on.\n"
+         "--conversion-col is never kept in a settings file.\n"
          "\n"
          "With --review FILE, every converted record whose flags are not 0000 is listed\n"
          "in FILE (CSV: record number, IDs, codes, flags and the reason in words), and\n"
@@ -283,30 +311,38 @@ std::string CommandLineUsage() {
          "lines are not one record long, and when a NAACCR record version does not\n"
          "match the record length.\n"
          "\n"
-         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n"
-         "Ctrl-C or SIGTERM stops a run between two records: the output keeps the\n"
-         "records converted so far, each whole, the report stays empty, and the exit\n"
-         "status is 130 (Ctrl-C) or 143 (SIGTERM). A NAACCR XML or delimited-text run\n"
-         "that is stopped leaves its output and report as they were.\n";
+         "convert prints the report and exits 0; a failed run exits 1, bad usage 2.\n" +
+         kStopHelp;
 }
+
+namespace {
+
+// --help and -h; -? too, and on Windows /?, as Windows programs are asked.
+bool AsksForHelp(const std::string& argument) {
+#ifdef _WIN32
+  if (argument == "/?") return true;
+#endif
+  return argument == "--help" || argument == "-h" || argument == "-?";
+}
+
+}  // namespace
 
 bool IsCommandLineRequest(int argc, char** argv) {
   if (argc < 2) return false;
-  const char* first = argv[1];
-  return std::strcmp(first, "convert") == 0 || std::strcmp(first, "--help") == 0 ||
-         std::strcmp(first, "-h") == 0 || std::strcmp(first, "--version") == 0;
+  const std::string first = argv[1];
+  return first == "convert" || first == "--version" || AsksForHelp(first);
 }
 
 int RunCommandLine(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) return BadUsage("no command given");
   const std::string& command = arguments[0];
-  if (command == "--help" || command == "-h") {
-    std::fputs(CommandLineUsage().c_str(), stdout);
+  if (AsksForHelp(command)) {
+    Write(stdout, CommandLineUsage());
     return kSuccess;
   }
   if (command == "--version") {
-    std::printf("%s %s\n", ICD_PROGRAM_NAME, ICD_PROGRAM_VERSION);
+    Print(stdout, "%s %s\n", ICD_PROGRAM_NAME, ICD_PROGRAM_VERSION);
     return kSuccess;
   }
   if (command != "convert") return BadUsage("unknown command '" + command + "'");
@@ -316,7 +352,7 @@ int RunCommandLine(int argc, char** argv) {
   const std::optional<std::vector<icd::Option>> options = ArgumentsAsOptions(rest, why);
   if (!options) return BadUsage(why);
   if (std::find(rest.begin(), rest.end(), kHelp) != rest.end()) {
-    std::fputs(CommandLineUsage().c_str(), stdout);
+    Write(stdout, CommandLineUsage());
     return kSuccess;
   }
   const icd::OptionsRead read = icd::ReadOptions(*options);

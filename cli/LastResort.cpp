@@ -6,6 +6,7 @@
 
 #include "ZdException.h"
 #include "engine/ICDException.h"
+#include "platform/text/ConsoleOutput.h"
 #include "cli/Version.h"
 
 namespace {
@@ -30,7 +31,7 @@ int RunGuarded(const std::function<int()>& program) {
   try {
     return program();
   } catch (...) {
-    std::fprintf(stderr, "%s: %s\n", ICD_PROGRAM_NAME, WhatEscaped().c_str());
+    Print(stderr, "%s: %s\n", ICD_PROGRAM_NAME, WhatEscaped().c_str());
     return 1;
   }
 }

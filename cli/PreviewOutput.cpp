@@ -1,6 +1,7 @@
 #include "cli/PreviewOutput.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "review/CsvField.h"
@@ -52,6 +53,64 @@ std::string PreviewTable(const Preview& preview) {
   AppendLine(out, rule, widths);
   for (const PreviewRow& row : preview.rows) AppendLine(out, Cells(preview, row), widths);
   return out;
+}
+
+namespace {
+
+constexpr const char* kPairGap = "   ";
+constexpr const char* kBlockIndent = "  ";
+
+// A value as a block shows it: one of blanks (an empty field of a record)
+// would not be seen.
+std::string Shown(const std::string& value) {
+  return value.find_first_not_of(' ') == std::string::npos ? "(blank)" : value;
+}
+
+// The widest line of the table PreviewTable makes.
+std::size_t TableWidth(const Preview& preview) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < preview.columns.size(); ++i) {
+    const int column = preview.columns[i];
+    std::size_t widest = Width(preview.titles[column]);
+    for (const PreviewRow& row : preview.rows) widest = std::max(widest, Width(row.cells[column]));
+    width += widest + (i + 1 < preview.columns.size() ? std::string_view(kColumnGap).size() : 0);
+  }
+  return width;
+}
+
+}  // namespace
+
+// Pairs go on a line while it stays narrower than `width`.
+std::string PreviewBlocks(const Preview& preview, std::size_t width) {
+  std::string out;
+  if (preview.columns.empty()) return out;
+  const int heading = preview.columns[0];
+  for (const PreviewRow& row : preview.rows) {
+    out += preview.titles[heading] + " " + row.cells[heading] + "\n";
+    std::string line;
+    const auto flush = [&] {
+      if (!line.empty()) out += kBlockIndent + line + "\n";
+      line.clear();
+    };
+    for (std::size_t i = 1; i < preview.columns.size(); ++i) {
+      const int column = preview.columns[i];
+      if (row.cells[column].empty()) continue;
+      const std::string pair = preview.titles[column] + ": " + Shown(row.cells[column]);
+      const std::size_t indent = std::string_view(kBlockIndent).size(), gap = std::string_view(kPairGap).size();
+      if (!line.empty() && indent + Width(line) + gap + Width(pair) >= width) flush();
+      line += (line.empty() ? "" : kPairGap) + pair;
+    }
+    flush();
+    out += "\n";
+  }
+  return out;
+}
+
+// A line as wide as the console would wrap there on Windows, before its line
+// end: lines stay narrower than the width.
+std::string PreviewForTerminal(const Preview& preview, std::size_t width) {
+  if (width == 0) width = kDefaultTerminalWidth;
+  return TableWidth(preview) < width ? PreviewTable(preview) : PreviewBlocks(preview, width);
 }
 
 std::string PreviewCsv(const Preview& preview) {

@@ -56,9 +56,12 @@ std::string ByteStrip(std::string_view record, std::int64_t at, std::int64_t wid
   return strip;
 }
 
-const char* HandlingText(RecordHandling handling) {
+// A recoded record whose new histology is "9999" was not converted (the
+// report counts it so, and its reason says so).
+const char* HandlingText(RecordHandling handling, const RecordCodes& codes) {
   switch (handling) {
-    case RecordHandling::kRecoded: return "recoded";
+    case RecordHandling::kRecoded:
+      return std::memcmp(codes.newHistology, "9999", 4) == 0 ? "not converted" : "recoded";
     case RecordHandling::kPassedThrough: return "passed through (only if blank)";
     case RecordHandling::kWithoutIcdO2: return "passed through (no ICD-O-2 code)";
   }
@@ -77,21 +80,29 @@ class RowGatherer final : public RecordWatcher {
     PreviewRow& row = rows_.emplace_back();
     auto& cell = row.cells;
     const RecordCodes& codes = *record.codes;
+    // The codes as they stand in the record, as the review list names them.
+    const RecordCodeTexts shown =
+        record.texts != nullptr ? *record.texts
+                                : RecordCodeTexts{{codes.site, 4}, {codes.histology, 4}, {codes.behavior, 1}};
     cell[kPreviewRecord] = std::to_string(record.number);
     cell[kPreviewId] = Utf8(record.identity.first);
     cell[kPreviewId2] = Utf8(record.identity.second);
-    cell[kPreviewSite] = Utf8({codes.site, 4});
-    cell[kPreviewHistology] = Utf8({codes.histology, 4});
-    cell[kPreviewBehavior] = Utf8({codes.behavior, 1});
+    cell[kPreviewSite] = Utf8(shown.site);
+    cell[kPreviewHistology] = Utf8(shown.histology);
+    cell[kPreviewBehavior] = Utf8(shown.behavior);
     cell[kPreviewIcdO3AsRead] = Utf8(record.icdO3AsRead);
-    cell[kPreviewHandling] = HandlingText(record.handling);
+    cell[kPreviewHandling] = HandlingText(record.handling, codes);
+    lostIcdO3_ += record.lostIcdO3;
     if (record.handling == RecordHandling::kRecoded) {
       cell[kPreviewNewHistology] = Utf8({codes.newHistology, 4});
       cell[kPreviewNewBehavior] = Utf8({codes.newBehavior, 1});
       for (int flag = 0; flag < 4; ++flag) cell[kPreviewHandReview + flag] = std::string(1, codes.flags[flag]);
       std::string reason;
-      review::AppendReason(reason, codes);
+      review::AppendReason(reason, codes, &shown);
       cell[kPreviewReason] = Utf8(reason);
+      // Blank ICD-O-2 codes are absent, not invalid: not a sign of wrong columns.
+      const bool invalid = codes.flags[1] == '1' || codes.flags[2] == '1';
+      invalid_ += invalid && !HoldsNoIcdO2(shown.histology, shown.behavior);
     } else {
       cell[kPreviewNewHistology] = cell[kPreviewIcdO3AsRead];  // kept as it stands
     }
@@ -106,12 +117,20 @@ class RowGatherer final : public RecordWatcher {
 
   // Columns 17-19 of each fixed-width record gathered.
   const std::vector<std::string>& Versions() const { return versions_; }
+  // Records gathered with an invalid ICD-O-2 site or histology, blank codes
+  // not counted.
+  std::int64_t Invalid() const { return invalid_; }
+  // Records gathered whose ICD-O-3 histology a run replaces because their
+  // ICD-O-2 codes are blank (WatchedRecord::lostIcdO3).
+  std::int64_t LostIcdO3() const { return lostIcdO3_; }
 
  private:
   std::vector<PreviewRow>& rows_;
   std::int64_t most_;
   std::optional<RunLayout> layout_;
   std::vector<std::string> versions_;
+  std::int64_t invalid_ = 0;
+  std::int64_t lostIcdO3_ = 0;
 };
 
 bool IsFixedWidth(const RecordFormat& format) { return std::strcmp(format.name, "fixed-width") == 0; }
@@ -141,14 +160,21 @@ void WarnOfAnotherFormat(const ConversionRequest& r, const RecordFormat& chosen,
   }
 }
 
-void WarnOfInvalidCodes(const std::vector<PreviewRow>& rows, std::vector<std::string>& warnings) {
-  const auto invalid = std::count_if(rows.begin(), rows.end(), [](const PreviewRow& row) {
-    return row.cells[kPreviewInvalidSite] == "1" || row.cells[kPreviewInvalidHistology] == "1";
-  });
-  if (2 * invalid <= static_cast<std::ptrdiff_t>(rows.size())) return;
+void WarnOfInvalidCodes(std::int64_t invalid, std::int64_t records, std::vector<std::string>& warnings) {
+  if (2 * invalid <= records) return;
   warnings.push_back(Sentence("%lld of the first %lld records have an invalid ICD-O-2 site or histology code: the "
                               "columns of the codes may be wrong.",
-                              static_cast<long long>(invalid), static_cast<long long>(rows.size())));
+                              static_cast<long long>(invalid), static_cast<long long>(records)));
+}
+
+// Even one such record: a run would write over a code the record holds.
+void WarnOfLostIcdO3(std::int64_t lost, std::int64_t records, const char* keepOption,
+                     std::vector<std::string>& warnings) {
+  if (lost == 0) return;
+  warnings.push_back(Sentence("%lld of the first %lld records have blank ICD-O-2 histology and behavior codes and an "
+                              "ICD-O-3 histology that a run would replace with 9999: %s keeps such records as they "
+                              "are.",
+                              static_cast<long long>(lost), static_cast<long long>(records), keepOption));
 }
 
 // The first of the input's first lines whose length differs from the record
@@ -237,12 +263,14 @@ void ChooseColumns(Preview& preview, bool fixedWidth) {
 
 }  // namespace
 
-std::vector<std::string> WarningsBeforeRun(const ConversionRequest& request, const RecordFormat& format) {
+std::vector<std::string> WarningsBeforeRun(const ConversionRequest& request, const RecordFormat& format,
+                                           const char* keepOption) {
   if (!IdentityOfPath(request.input.c_str()).regular) return {};
-  return PreviewRecords(request, format, kWarningRecords).warnings;
+  return PreviewRecords(request, format, kWarningRecords, keepOption).warnings;
 }
 
-Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& format, std::int64_t records) {
+Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& format, std::int64_t records,
+                       const char* keepOption) {
   Preview preview;
   std::copy(kPreviewColumns.begin(), kPreviewColumns.end(), preview.titles.begin());
   const bool fixedWidth = IsFixedWidth(format);
@@ -263,7 +291,9 @@ Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& for
   // A pipe gives its bytes once: only a plain file is looked at again.
   const bool plainFile = IdentityOfPath(request.input.c_str()).regular;
   if (plainFile) WarnOfAnotherFormat(request, format, preview.warnings);
-  WarnOfInvalidCodes(preview.rows, preview.warnings);
+  const auto previewed = static_cast<std::int64_t>(preview.rows.size());
+  WarnOfLostIcdO3(gatherer.LostIcdO3(), previewed, keepOption, preview.warnings);
+  WarnOfInvalidCodes(gatherer.Invalid(), previewed, preview.warnings);
   if (layout && preview.problem.empty()) {
     if (plainFile) WarnOfLineLength(request.input.c_str(), layout->inLength, preview.warnings);
     WarnOfNaaccrVersion(layout->inLength, gatherer.Versions(), preview.warnings);

@@ -20,7 +20,11 @@
 //
 // Warnings are sentences, each about the input as the settings read it:
 // - the input is recognisably another record format than the one chosen;
-// - more than half the records previewed have an invalid site or histology;
+// - records previewed have blank ICD-O-2 histology and behavior codes and an
+//   ICD-O-3 histology that a run would replace with "9999", naming what keeps
+//   them (the only-if-blank option, as the front end calls it);
+// - more than half the records previewed have an invalid site or histology
+//   (blank ICD-O-2 histology and behavior codes count as absent, not invalid);
 // - fixed-width records: a line among the first lines is not a record long;
 // - fixed-width records of a NAACCR layout's length: a record's NAACCR record
 //   version (columns 17-19) is not one of that layout's.
@@ -104,12 +108,16 @@ struct Preview {
 
 // The first `records` records (1 to kMaxPreviewRecords) of request.input, read
 // as `format` with the request's settings; request.purpose is not used.
-Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& format, std::int64_t records);
+// `keepOption` names the only-if-blank option as the front end shows it
+// ("--only-if-blank"), for the warning about ICD-O-3 codes a run would replace.
+Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& format, std::int64_t records,
+                       const char* keepOption);
 
 // The warnings of a preview of the first kWarningRecords records, for a run
 // about to read the whole input; none for an input that is not a plain file
 // (a pipe gives its bytes once: they are the run's).
 inline constexpr std::int64_t kWarningRecords = 100;
-std::vector<std::string> WarningsBeforeRun(const ConversionRequest& request, const RecordFormat& format);
+std::vector<std::string> WarningsBeforeRun(const ConversionRequest& request, const RecordFormat& format,
+                                           const char* keepOption);
 
 #endif  // ICD_FORMATS_PREVIEW_H

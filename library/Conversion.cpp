@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "batch/RunObserver.h"
+#include "batch/UnwritableFile.h"
 #include "engine/ICDException.h"
 #include "formats/RecordFormats.h"
 #include "library/IcdConvert.h"
@@ -62,7 +63,7 @@ bool SettingsCanRun(const Request& request, const RecordFormat& format, Result& 
 // A preview: its rows and warnings, and what keeps the settings from being
 // read, if anything (the rows read before it are kept).
 void PreviewInto(const Request& request, const RecordFormat& format, Result& result) {
-  result.preview = PreviewRecords(request, format, request.previewRecords);
+  result.preview = PreviewRecords(request, format, request.previewRecords, request.keepCodesSetting.c_str());
   result.warnings = result.preview.warnings;
   if (result.preview.problem.empty() || !SettingsCanRun(request, format, result)) return;
   result.status = Status::kFailed;
@@ -74,7 +75,7 @@ void PreviewInto(const Request& request, const RecordFormat& format, Result& res
 void RunInto(const Request& request, const RecordFormat& format, RunObserver* observer, Result& result) {
   RunPurpose purpose;
   if (request.purpose == Purpose::kDryRun) {
-    result.warnings = WarningsBeforeRun(request, format);
+    result.warnings = WarningsBeforeRun(request, format, request.keepCodesSetting.c_str());
     purpose.kind = RunKind::kDryRun;
   }
   if (!SettingsCanRun(request, format, result)) return;
@@ -90,6 +91,10 @@ void RunInto(const Request& request, const RecordFormat& format, RunObserver* ob
     result.status = Status::kStopped;
     result.recordsHandled = stop.RecordsHandled();
     result.message = stop.GetMessage();
+  } catch (UnwritableFile& refused) {
+    Failed(result, refused, Failure::kFiles);
+    result.unwritableField = refused.Field();
+    result.unwritableName = refused.Name();
   } catch (ICDException& error) {
     Failed(result, error, Failure::kFiles);
   }

@@ -73,6 +73,11 @@ struct Result {
   Failure failure = Failure::kNone;
   // Why the request did not complete, one sentence; empty when it did.
   std::string message;
+  // A run refused because this user may not write where one of its files is
+  // named (permission denied, a read-only file system), before any file was
+  // written: the field ("Output File", "Report File", "Review File") and the
+  // name as given, for a front end that offers another place; else empty.
+  std::string unwritableField, unwritableName;
   // The call path of a failed run (entries innermost first, joined by CR LF;
   // OneLineCallPath joins them by ", ") and the module that raised it.
   std::string callPath;

@@ -1,6 +1,7 @@
 #include "library/SettingsOptions.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/csv/CsvSeparator.h"
 
@@ -58,6 +59,8 @@ std::string TakeSettings(const cvt::ConversionSettings& file, const std::vector<
   const auto isGiven = [&](const char* option) { return std::find(given.begin(), given.end(), option) != given.end(); };
   for (const FieldOption& f : kAddedFieldOptions)
     if (!isGiven(f.option) && !file[f.field].empty()) texts.*(f.text) = file[f.field];
+  if (const std::optional<bool> on = cvt::OnlyIfBlankFrom(file[cvt::Field::OnlyIfBlank]))
+    if (!isGiven("only-if-blank")) texts.onlyIfBlank = *on;
   for (const FieldOption& f : kFieldOptions) {
     if (isGiven(f.option)) continue;
     const std::string& value = file[f.field];

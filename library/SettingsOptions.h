@@ -5,11 +5,12 @@
 // the eight columns and lengths. Each of them that the options left out is
 // taken from the file, exactly as File > Open would put it into the window
 // (numbers as read by the lenient INI rules, "0" for an empty one); an option
-// given wins over the file. The conversion column and only-if-blank are not
-// kept in settings files. The review file and the ID columns are taken when
-// the file sets them, and so are the record format and the separator and
-// column names of delimited text (a separator other than comma, semicolon or
-// tab is refused). File names are used as they stand, relative ones against
+// given wins over the file. The conversion column is not kept in settings
+// files. The review file and the ID columns are taken when the file sets
+// them, and so are the record format, the separator and column names of
+// delimited text (a separator other than comma, semicolon or tab is refused)
+// and the only-if-blank option ("Only If Blank = 1"; the option given turns
+// it on whatever the file says). File names are used as they stand, relative ones against
 // the current folder, as the window's Run uses them.
 #ifndef ICD_LIBRARY_SETTINGSOPTIONS_H
 #define ICD_LIBRARY_SETTINGSOPTIONS_H

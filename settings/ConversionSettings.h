@@ -4,8 +4,9 @@
 // reader and the writer all use this table, so a key is spelled in one place.
 //
 // A second table holds the keys this program adds for its review list (the
-// review file and the ID columns of a record), the record format and the
-// columns of delimited text (their header names). They are optional: a file
+// review file and the ID columns of a record), the record format, the
+// columns of delimited text (their header names) and the only-if-blank
+// option ("1" when on; a file may also say "0"). They are optional: a file
 // without them reads as before, and they are written only when set, after the
 // eleven, so a file that does not use them keeps its twelve lines, and a
 // reader that knows only the eleven keys ignores them.
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace cvt {
@@ -47,9 +49,10 @@ enum class Field : std::size_t {
   ICD3HistField,
   ICD3BehField,
   FlagsField,
+  OnlyIfBlank,
 };
 inline constexpr std::size_t kFieldCount = 11;
-inline constexpr std::size_t kAddedFieldCount = 13;
+inline constexpr std::size_t kAddedFieldCount = 14;
 
 enum class ValueKind { Text, Number };
 
@@ -91,7 +94,20 @@ inline constexpr std::array<KeyInfo, kAddedFieldCount> kAddedKeys{{
     {Field::ICD3HistField, "ICDO3 Hist Field", ValueKind::Text},
     {Field::ICD3BehField, "ICDO3 Beh Field", ValueKind::Text},
     {Field::FlagsField, "Flags Field", ValueKind::Text},
+    // Recode only the records whose ICD-O-3 histology is blank: a number, on
+    // when not 0.
+    {Field::OnlyIfBlank, "Only If Blank", ValueKind::Number},
 }};
+
+// The text of the only-if-blank key for a setting that is on or off: "1", or
+// unset (so a file that does not use it keeps its lines).
+inline std::string OnlyIfBlankText(bool on) { return on ? "1" : ""; }
+// Whether a value read from the key turns the setting on; nullopt when the
+// file does not hold the key (the setting is then left as it was).
+inline std::optional<bool> OnlyIfBlankFrom(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text != "0";
+}
 
 // The values as texts, exactly as they stand in (or go to) the edit boxes: the
 // eleven, then the added ones. Numbers travel as decimal text; an empty text is

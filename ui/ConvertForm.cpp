@@ -12,7 +12,7 @@ using namespace vcl;
 
 TfrmConvert* frmConvert = nullptr;
 
-TfrmConvert::TfrmConvert(TComponent* Owner) : TForm(Owner) {
+TfrmConvert::TfrmConvert(TComponent* Owner) : TForm(Owner), Examples(ExampleFoldersOfThisProgram()) {
   CreateControls();
   RemoveStaleTemporaryLists();
   Application->OnException = ShowEscapedException;

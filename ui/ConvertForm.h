@@ -16,6 +16,12 @@
 // A run's boxes ("Error!", "Finished", ...) leave the keyboard focus on the
 // field they are about (the Input File Name when none), never on Run, so that
 // one more Enter does not run the whole conversion again.
+//
+// A run refused because this user may not write where its output, report or
+// review list is named (a read-only folder) says so before any file is
+// written and offers to choose another place for that file; a place chosen,
+// it runs again. An installed example is opened from the user's own copy
+// (ExampleCopy.h), so that its run writes where the user may write.
 #pragma once
 
 #include <array>
@@ -23,6 +29,7 @@
 #include <optional>
 #include <string>
 
+#include "ExampleCopy.h"
 #include "batch/RunReport.h"
 #include "formats/RecordFormats.h"
 #include "library/IcdConvert.h"
@@ -130,7 +137,8 @@ class TfrmConvert : public vcl::TForm {
   void FormDestroy(vcl::TObject* Sender);
 
   // Loads a settings file into the eleven settings boxes and makes it the
-  // current settings file, as File > Open... does with the name it is given.
+  // current settings file, as File > Open... does with the name it is given
+  // (an installed example: the user's copy of it, see Examples).
   // A file that cannot be read is shown in a message box (its message, which
   // names the file, as the caption; the message and the call path as the
   // text) and changes nothing; returns false. A file that another program
@@ -138,6 +146,11 @@ class TfrmConvert : public vcl::TForm {
   // window says what is waited for, and its Cancel gives up (false, nothing
   // changed).
   bool LoadSettingsFile(const std::string& FileName);
+
+  // The examples installed with the program and the user's copy of them
+  // (ExampleCopy.h): a settings file opened from the first is loaded from
+  // the second. Found from the program's own place; tests set their own.
+  ExampleFolders Examples;
 
  private:
   void CreateControls();
@@ -177,6 +190,9 @@ class TfrmConvert : public vcl::TForm {
   RunEnd RunConversion();
   // The request of a run from the fields, for the chosen record format.
   ConversionRequest RunRequest() const;
+  // Says why the run was refused and offers to choose another place for the
+  // file it could not create; true when one was chosen (in its field).
+  bool ChooseAnotherPlace(const icd::Result& refused);
 
   // The request and record format a run would be made with from the fields
   // as they stand (trimmed as Run trims them), for the preview.
@@ -198,6 +214,7 @@ class TfrmConvert : public vcl::TForm {
               vcl::TEdit* field);
 
   // Settings-file commands.
+  std::string SettingsFileToRead(const std::string& FileName);
   cvt::ConversionSettings BoxTexts() const;
   void PutIntoBoxes(const cvt::ConversionSettings& settings);
   void MySaveAs();

@@ -1,6 +1,8 @@
 // The preview window: its layout, its two tables and its commands.
 #include "PreviewForm.h"
 
+#include "RunMessages.h"
+
 using namespace vcl;
 
 namespace {
@@ -106,7 +108,7 @@ void TfrmPreview::CreateControls() {
 void TfrmPreview::ShowPreview() {
   HourGlass busy;
   const Settings settings = settings_();
-  preview_ = PreviewRecords(settings.request, *settings.format, kRecordsShown);
+  preview_ = PreviewRecords(settings.request, *settings.format, kRecordsShown, kOnlyIfBlankNamed);
   const std::string of = " of " + settings.request.input + " (" + settings.format->title + ")";
   const std::size_t shown = preview_.rows.size();
   lbShown->Caption = shown == 0 ? "No record" + of + " could be read."

@@ -27,6 +27,7 @@
 #include "OsProgram.h"
 #include "OsTemp.h"
 #include "ReviewForm.h"
+#include "RunMessages.h"
 #include "TemporaryReviewLists.h"
 #include "formats/RecordFormats.h"
 #include "review/ReviewList.h"
@@ -154,9 +155,7 @@ void TfrmConvert::OfferReviewList() {
     return;
   }
   if (!listedInNamedFile_ || listedCount_ == 0) return;
-  const std::string count = std::to_string(listedCount_);
-  const std::string text = (listedCount_ == 1 ? "1 record needs" : count + " records need") +
-                           " a person's review. They are listed in " + listedFile_ + ".\r\n\r\nShow the list now?";
+  const std::string text = ShowReviewListQuestion(listedCount_, listedFile_);
   if (Application->MessageBox(text, "Records for Review", MB_YESNO) != IDYES) return;
   if (frmReview->ShowList(listedFile_)) frmReview->Show();
 }

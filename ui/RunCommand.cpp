@@ -19,6 +19,10 @@
 // as cancelled has put none of its files in place (the review list neither):
 // a Cancel that comes after the run was allowed to finish, its last record
 // read and checked, is too late, and the run ends in "Finished".
+//
+// A run refused because this user may not write where a file is named (the
+// library tells it, before any file is written) is told with the offer of
+// another place for that file; a place chosen, the run is made again.
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -31,7 +35,9 @@
 #include "ConvertForm.h"
 #include "HourGlass.h"
 #include "OsFile.h"
+#include "OsPath.h"
 #include "PartialFiles.h"
+#include "ReviewForm.h"
 #include "RunMessages.h"
 #include "engine/ICDException.h"
 #include "formats/RecordFormats.h"
@@ -167,9 +173,6 @@ void ReportCancelledRun(std::int64_t records, const std::string& output, const s
   Application->MessageBox(CancelledText(records, outputLeft, reportLeft), "Convert", MB_OK);
 }
 
-// How the window names the setting that keeps a record's ICD-O-3 codes.
-constexpr char kKeepCodesSetting[] = "\"Only recode if ICD-0-3 Histology field is blank filled\"";
-
 // "Finished", and on a line each what the run left unconverted and how many
 // records need review, if any.
 std::string FinishedText(const icd::Result& result, std::int64_t needed) {
@@ -226,7 +229,11 @@ void TfrmConvert::pbRunClick(TObject*) {
       Application->MessageBox(kEarlierRunStillStoppingText, "Error!", MB_OK);
       return;
     }
-    const RunEnd end = RunConversion();
+    RunEnd end = RunConversion();
+    while (!end.result.unwritableField.empty()) {
+      if (!ChooseAnotherPlace(end.result)) return;
+      end = RunConversion();
+    }
     const bool staged = end.staged;
     if (end.how == RunEnd::How::kStillStopping) {
       Application->MessageBox(staged ? CancelledStagedText(end.records) : CancelledStillStoppingText(end.records),
@@ -293,6 +300,32 @@ bool TfrmConvert::InputFitsTheChosenFormat() {
   return true;
 }
 
+// The dialog starts in the user's documents folder with the file's own name.
+// It leaves the current folder as it was: the run's other relative names
+// keep leading where they led.
+bool TfrmConvert::ChooseAnotherPlace(const icd::Result& refused) {
+  const std::string& kind = refused.unwritableField;
+  const bool review = kind == "Review File";
+  TEdit* field = review ? frmReview->ebReviewFile : kind == "Report File" ? ebReportFile : ebOutputFile;
+  if (!review) focusAfterRun_ = field;  // (the review window's field may not be shown)
+  const std::string question = refused.message + "\r\n\r\nChoose another place for the " + kind + "?";
+  if (Application->MessageBox(question, "Convert", MB_YESNO) != IDYES) return false;
+  SaveDialog->Filter = "All Files (*.*)|*.*";
+  SaveDialog->Options << ofOverwritePrompt;
+  SaveDialog->Title = "Save " + kind + " As";
+  SaveDialog->DefaultExt = "";
+  const std::string& name = refused.unwritableName;
+  SaveDialog->FileName = name.substr(name.find_last_of("/\\") + 1);
+  SaveDialog->InitialDir = os::DocumentsFolder();
+  std::string current;
+  const bool known = os::FullPathName(".", current);
+  const bool chosen = SaveDialog->Execute();
+  if (known) os::SetCurrentFolder(current.c_str());
+  if (!chosen) return false;
+  field->Text = Trim(SaveDialog->FileName);
+  return true;
+}
+
 ConversionRequest TfrmConvert::RunRequest() const {
   ConversionRequest request;
   request.input = ebInputFile->Text;
@@ -325,7 +358,7 @@ TfrmConvert::RunEnd TfrmConvert::RunConversion() {
   ChooseReviewList(request);
   const RecordFormat& format = ChosenRecordFormat(request.input);  // a table entry: lives as long as the program
   request.format = format.name;
-  request.keepCodesSetting = kKeepCodesSetting;
+  request.keepCodesSetting = kOnlyIfBlankNamed;
   auto result = std::make_shared<icd::Result>();
   BackgroundRun run([request, result](RunObserver& observer) { *result = icd::Convert(request, &observer); });
   RunEnd end;

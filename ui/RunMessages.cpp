@@ -17,6 +17,11 @@ std::string ReviewNotice(std::int64_t needed, std::int64_t listed) {
   return text + ": see Review > Records for Review...";
 }
 
+std::string ShowReviewListQuestion(std::int64_t listed, const std::string& file) {
+  return (listed == 1 ? "1 record needs" : GroupedNumber(listed) + " records need") +
+         " a person's review. They are listed in " + file + ".\r\n\r\nShow the list now?";
+}
+
 namespace {
 
 std::string CancelledAfter(std::int64_t records) {

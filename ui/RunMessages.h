@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// The only-if-blank check box as the window's messages name it.
+inline constexpr const char* kOnlyIfBlankNamed = "\"Only recode if ICD-0-3 Histology field is blank filled\"";
+
 // A whole number with its thousands grouped: 1234567 as "1,234,567".
 std::string GroupedNumber(std::int64_t number);
 
@@ -26,6 +29,11 @@ inline constexpr const char* kEarlierRunStillStoppingText =
 // review: see Review > Records for Review...", saying how many are listed
 // when fewer than all are.
 std::string ReviewNotice(std::int64_t needed, std::int64_t listed);
+
+// What a run that listed records in a named review file asks: "4,342,000
+// records need a person's review. They are listed in FILE. ... Show the list
+// now?"
+std::string ShowReviewListQuestion(std::int64_t listed, const std::string& file);
 
 // Why one partial file of a cancelled run could not be removed, if it could not.
 struct PartialFileLeft {

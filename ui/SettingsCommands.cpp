@@ -6,9 +6,11 @@
 // the separator and column names of delimited text (kept when set; the column
 // boxes hold either set, RecordFormatChoice.cpp)
 // and the added review settings (the review window's file name and ID
-// columns; saved only when set); the conversion column and the
-// only-if-blank box are never saved, loaded or cleared. SettingsFileName names the file last opened or
-// saved: Save writes straight to it, or asks for a name when it is empty.
+// columns; saved only when set). The only-if-blank box is saved when it is
+// checked, and set by a file that holds its key; a file without the key, and
+// Clear, leave it as it is. The conversion column is never saved, loaded or
+// cleared. SettingsFileName names the file last opened or saved: Save writes
+// straight to it, or asks for a name when it is empty.
 //
 // Opening reads the whole file before any box changes, so a file that cannot
 // be read is reported and leaves the boxes and SettingsFileName as they were.
@@ -23,10 +25,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "BackgroundRun.h"
 #include "EscapedErrors.h"
 #include "HourGlass.h"
+#include "OsPath.h"
+#include "OsReplace.h"
 #include "ZdException.h"
 #include "ZdFileName.h"
 #include "engine/ICDException.h"
@@ -153,6 +158,7 @@ cvt::ConversionSettings TfrmConvert::BoxTexts() const {
   settings[cvt::Field::Separator] = SeparatorName();
   for (const ReviewBox& b : kReviewBoxes) settings[b.field] = (frmReview->*b.box)->Text();
   settings[cvt::Field::RecordFormat] = RecordFormatName();
+  settings[cvt::Field::OnlyIfBlank] = cvt::OnlyIfBlankText(cbSkip->Checked);
   return settings;
 }
 
@@ -165,6 +171,8 @@ void TfrmConvert::PutIntoBoxes(const cvt::ConversionSettings& settings) {
   ChooseSeparator(settings[cvt::Field::Separator]);
   for (const ReviewBox& b : kReviewBoxes) (frmReview->*b.box)->Text = settings[b.field];
   ChooseRecordFormat(settings[cvt::Field::RecordFormat]);
+  if (const std::optional<bool> onlyIfBlank = cvt::OnlyIfBlankFrom(settings[cvt::Field::OnlyIfBlank]))
+    cbSkip->Checked = *onlyIfBlank;
 }
 
 void TfrmConvert::ClearClick(TObject*) {
@@ -189,7 +197,29 @@ void TfrmConvert::OpenClick(TObject*) {
   }
 }
 
-bool TfrmConvert::LoadSettingsFile(const std::string& FileName) {
+// An installed example is read from the user's copy (ExampleCopy.h), which
+// then is the current settings file, and its folder the current folder (as
+// File > Open... makes the folder of the file it opens), so that the
+// example's relative names lead into the copy; the first time, a box says
+// where the copy is. A copy that cannot be made is told, and the example
+// itself is read.
+std::string TfrmConvert::SettingsFileToRead(const std::string& FileName) {
+  const ExampleCopy copy = UserCopyOfExample(FileName, Examples);
+  if (copy.file != FileName) os::SetCurrentFolder(os::FolderOf(copy.file).c_str());
+  const std::string folder = "\"" + Examples.user + "\"";
+  if (!copy.problem.empty())
+    Application->MessageBox("The examples could not be copied to " + folder + ", where a run could write its files: " +
+                                copy.problem + ".\r\n\r\n" + FileName + " is opened where it is installed.",
+                            "Examples", MB_OK);
+  else if (copy.copied)
+    Application->MessageBox("The examples were copied to " + folder + ", so that a run writes its files there: the "
+                                "installed ones stay as they are.\r\n\r\n" + copy.file + " is opened.",
+                            "Examples", MB_OK);
+  return copy.file;
+}
+
+bool TfrmConvert::LoadSettingsFile(const std::string& Named) {
+  const std::string FileName = SettingsFileToRead(Named);
   cvt::ConversionSettings settings;
   try {
     if (!ReadWithoutFreezing(FileName, settings)) return false;

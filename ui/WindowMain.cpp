@@ -26,6 +26,7 @@
 #include "ConvertForm.h"
 #include "EscapedErrors.h"
 #include "WindowArguments.h"
+#include "platform/text/ConsoleOutput.h"
 #include "vcl/SysUtils.h"
 
 using namespace vcl;
@@ -33,13 +34,13 @@ using namespace vcl;
 int main(int argc, char** argv) {
   const WindowArguments read = ReadWindowArguments(argc, argv);
   if (!read.error.empty()) {
-    std::fprintf(stderr, "%s\n", WindowUsageLine(read.error).c_str());
+    Print(stderr, "%s\n", WindowUsageLine(read.error).c_str());
     return 2;
   }
   std::string reason;
   if (!TApplication::CanShowWindows(reason)) {
-    std::fprintf(stderr, "icdconvert: %s; the window needs one, but `icdconvert convert ...` works without one\n",
-                 reason.c_str());
+    Print(stderr, "icdconvert: %s; the window needs one, but `icdconvert convert ...` works without one\n",
+          reason.c_str());
     return 1;
   }
   int status = 0;

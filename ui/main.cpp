@@ -19,6 +19,7 @@
 #include "WindowArguments.h"
 #include "WindowProgram.h"
 #include "cli/CommandLine.h"
+#include "platform/text/ConsoleOutput.h"
 #include "cli/LastResort.h"
 #include "cli/Version.h"
 
@@ -29,12 +30,12 @@ int main(int argc, char** argv) {
     char** values = arguments.Values();
     if (IsCommandLineRequest(count, values)) return RunCommandLine(count, values);
     if (const WindowArguments read = ReadWindowArguments(count, values); !read.error.empty()) {
-      std::fprintf(stderr, "%s\n", WindowUsageLine(read.error).c_str());
+      Print(stderr, "%s\n", WindowUsageLine(read.error).c_str());
       return 2;
     }
     os::LeaveOwnConsole();  // started from Explorer: no empty console behind the window
     StartWindowProgram(values);
-    std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,
+    Print(stderr, "%s: cannot start the window program %s: %s\n", ICD_PROGRAM_NAME, ICD_WINDOW_PROGRAM,
                  std::strerror(errno));
     return 1;
   });

@@ -1,5 +1,6 @@
 #include "formats/csv/CsvColumns.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "formats/csv/CsvError.h"
@@ -48,6 +49,23 @@ std::size_t FindInHeader(const std::vector<std::string>& header, std::string_vie
     found = i;
   }
   return found;
+}
+
+// The most header names a message lists; a longer header ends the list
+// with how many more there are.
+constexpr std::size_t kNamesListed = 40;
+
+// "; the header's columns are "a", "b" and "c"", so that a misspelt name
+// can be told from the right one without opening the file.
+std::string HeaderNames(const std::vector<std::string>& header) {
+  std::string list = "; the header's columns are ";
+  const std::size_t listed = std::min(header.size(), kNamesListed);
+  for (std::size_t i = 0; i < listed; ++i) {
+    if (i > 0) list += i + 1 == listed && listed == header.size() ? " and " : ", ";
+    list += Quoted(TrimBlanks(header[i]));
+  }
+  if (listed < header.size()) list += " and " + std::to_string(header.size() - listed) + " more";
+  return list;
 }
 
 // The column of an appended name: one already appended under the same name is shared.
@@ -105,10 +123,11 @@ CsvColumnPlan PlanCsvColumns(const std::vector<std::string>& header, const CsvCo
     } else if (part.written && (!given.empty() || part.defaultAppended)) {
       plan.*part.column = Append(plan, name);
     } else if (!given.empty() && !part.written) {
-      throw CsvError("the header has no column " + Quoted(name) + " (the " + part.label + " column)");
+      throw CsvError("the header has no column " + Quoted(name) + " (the " + part.label + " column)" +
+                     HeaderNames(header));
     } else if (part.required) {
       throw CsvError(std::string("no column is named for the ") + part.label + ", and the header has no column " +
-                     Quoted(name));
+                     Quoted(name) + HeaderNames(header));
     }
   }
 

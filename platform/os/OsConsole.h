@@ -5,11 +5,16 @@
 // After PrepareConsoleOutput, a write to a pipe whose reader has gone fails
 // with an error (EPIPE) instead of ending the process, and UTF-8 text written
 // to a Windows console shows as the characters it encodes.
+//
+// TerminalColumns is the width, in characters, of the terminal or console a
+// standard stream shows on; 0 when it is none or its width is not known.
 #pragma once
 
 namespace os {
 
 bool IsTerminal(int stream);
+
+int TerminalColumns(int stream);
 
 void PrepareConsoleOutput();
 

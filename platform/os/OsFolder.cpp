@@ -23,4 +23,29 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
   return !error;
 }
 
+namespace {
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+bool IsFolder(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_directory(PathOf(name), error);
+}
+
+bool CreateFolders(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(PathOf(folder), error);
+  if (error) SetLastErrorCode(error.value());  // (a file of that name is an error too)
+  return !error && IsFolder(folder);
+}
+
+bool SameFolder(const std::string& first, const std::string& second) {
+  std::error_code error;
+  return IsFolder(first) && IsFolder(second) && std::filesystem::equivalent(PathOf(first), PathOf(second), error);
+}
+
 }  // namespace os

@@ -1,5 +1,6 @@
 // The entries of a folder, as a caller that tidies its own files there needs
-// them (the window's temporary review lists, say).
+// them (the window's temporary review lists, say), and the few other folder
+// services the window needs.
 //
 // Guarantees: names are UTF-8 on every system (on Windows read through the
 // wide calls), without the folder and without "." and ".."; the order is the
@@ -13,5 +14,16 @@
 namespace os {
 
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+
+// True when `name` is a folder (symbolic links followed).
+bool IsFolder(const std::string& name);
+
+// Makes `folder` and the folders above it that are missing; true when it is
+// a folder afterwards, else false with the last system error set.
+bool CreateFolders(const std::string& folder);
+
+// True when the two names lead to one existing folder, however spelt (letter
+// case on Windows, links, "..").
+bool SameFolder(const std::string& first, const std::string& second);
 
 }  // namespace os

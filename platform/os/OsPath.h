@@ -24,4 +24,10 @@ bool FullPathName(const char* name, std::string& full);
 // are resolved from then on; false (last system error set) when it cannot.
 bool SetCurrentFolder(const char* folder);
 
+// The user's documents folder, where a program keeps files the user makes:
+// on Windows the Documents known folder (SHGetKnownFolderPath); on POSIX
+// $XDG_DOCUMENTS_DIR when set, else ~/Documents when it is a folder, else the
+// home folder. Empty when none is known.
+std::string DocumentsFolder();
+
 }  // namespace os

@@ -126,8 +126,17 @@ TEST(CommandLine, BadUsageExitsTwoWithTheReasonAndTouchesNoFile) {
   }
 }
 
+// Every way of asking for help shows it (and opens no window): -? and, on
+// Windows, /? as Windows programs are asked.
 TEST(CommandLine, HelpListsEveryOptionAndTheWindowForms) {
-  for (const char* form : {"--help", "-h"}) {
+#ifdef _WIN32
+  for (const char* form : {"--help", "-h", "-?", "/?"}) {
+#else
+  for (const char* form : {"--help", "-h", "-?"}) {
+#endif
+    std::string argument = form;
+    char* argv[] = {const_cast<char*>("icdconvert"), argument.data()};
+    EXPECT_TRUE(IsCommandLineRequest(2, argv)) << form;
     const Outcome outcome = Invoke({form});
     EXPECT_EQ(outcome.exitCode, 0);
     for (const char* option : {"--input FILE", "--output FILE", "--report FILE", "--in-length N", "--out-length N",

@@ -33,6 +33,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::string kExamples = ICD_EXAMPLES;
+// The only-if-blank option as the warnings name it.
+constexpr const char* kKeep = "--only-if-blank";
 
 // The bundled example's settings: 60-character records, the ID in columns 1-10.
 ConversionRequest SampleRequest() {
@@ -54,7 +56,7 @@ std::vector<std::string> Titles(const Preview& preview) {
 }
 
 TEST(Preview, FixedWidthRowsHoldTheCodesTheProposalAndTheMarkedBytes) {
-  const Preview preview = PreviewRecords(SampleRequest(), Format("fixed-width"), 20);
+  const Preview preview = PreviewRecords(SampleRequest(), Format("fixed-width"), 20, kKeep);
   EXPECT_EQ(preview.problem, "");
   EXPECT_THAT(preview.warnings, IsEmpty());
   ASSERT_EQ(preview.rows.size(), 20u);
@@ -74,6 +76,12 @@ TEST(Preview, FixedWidthRowsHoldTheCodesTheProposalAndTheMarkedBytes) {
   EXPECT_EQ(fourteenth[kPreviewRecord], "14");
   EXPECT_EQ(fourteenth[kPreviewHandReview], "1");
   EXPECT_EQ(fourteenth[kPreviewReason], "hand review 1: confirm the proposed ICD-O-3 code");
+  // Record 27's site is invalid: recoded to 9999, which is no conversion.
+  const Preview more = PreviewRecords(SampleRequest(), Format("fixed-width"), 27, kKeep);
+  ASSERT_EQ(more.rows.size(), 27u);
+  const auto& invalid = more.rows[26].cells;
+  EXPECT_EQ(invalid[kPreviewReason], "site D500 is not an ICD-O-2 site code; not converted");
+  EXPECT_EQ(invalid[kPreviewHandling], "not converted");
 }
 
 // A site column one off shows in the strip, and every record's site is
@@ -81,7 +89,7 @@ TEST(Preview, FixedWidthRowsHoldTheCodesTheProposalAndTheMarkedBytes) {
 TEST(Preview, AColumnOneOffShowsInTheBytesAndWarns) {
   ConversionRequest r = SampleRequest();
   r.siteCol = "12";
-  const Preview preview = PreviewRecords(r, Format("fixed-width"), 100);
+  const Preview preview = PreviewRecords(r, Format("fixed-width"), 100, kKeep);
   ASSERT_EQ(preview.rows.size(), 36u);
   EXPECT_EQ(preview.rows[0].cells[kPreviewSiteBytes], "00001C[500·]·····8");
   EXPECT_EQ(preview.rows[0].cells[kPreviewInvalidSite], "1");
@@ -99,7 +107,7 @@ TEST(Preview, RecordsPassedThroughKeepTheirIcdO3Histology) {
   r.inLength = r.outLength = "15";
   r.siteCol = "1", r.histCol = "5", r.behCol = "9", r.icd3HistCol = "11", r.icd3BehCol = "15";
   r.onlyIfBlank = true;
-  const Preview preview = PreviewRecords(r, Format("fixed-width"), 10);
+  const Preview preview = PreviewRecords(r, Format("fixed-width"), 10, kKeep);
   ASSERT_EQ(preview.rows.size(), 2u);
   const auto& kept = preview.rows[0].cells;
   EXPECT_EQ(kept[kPreviewHandling], "passed through (only if blank)");
@@ -133,7 +141,7 @@ TEST(Preview, OtherFormatsShowTheirRecordsByTheirOwnIds) {
     SCOPED_TRACE(c.format);
     ConversionRequest r;
     r.input = folder / c.input;
-    const Preview preview = PreviewRecords(r, Format(c.format), 10);
+    const Preview preview = PreviewRecords(r, Format(c.format), 10, kKeep);
     EXPECT_EQ(preview.problem, "");
     ASSERT_EQ(preview.rows.size(), 1u);
     std::vector<std::string> ids;
@@ -144,6 +152,22 @@ TEST(Preview, OtherFormatsShowTheirRecordsByTheirOwnIds) {
     EXPECT_EQ(preview.rows[0].cells[kPreviewReason], "hand review 1: confirm the proposed ICD-O-3 code");
     EXPECT_EQ(std::count(preview.columns.begin(), preview.columns.end(), kPreviewSiteBytes), 0);  // no byte strips
   }
+}
+
+// Delimited text: the codes shown, and the reason, are the values as they
+// stand in the row, as the review list names them.
+TEST(Preview, DelimitedTextShowsTheCodesAsTheyStand) {
+  TempFolder folder;
+  PutFile(folder / "in.csv", "primarySite,histologyIcdO2,behaviorIcdO2\nX99.9,8140/3,\n");
+  ConversionRequest r;
+  r.input = folder / "in.csv";
+  const Preview preview = PreviewRecords(r, Format("csv"), 10, kKeep);
+  ASSERT_EQ(preview.rows.size(), 1u);
+  const auto& row = preview.rows[0].cells;
+  EXPECT_EQ(row[kPreviewSite], "X99.9");
+  EXPECT_EQ(row[kPreviewHistology], "8140/3");
+  EXPECT_EQ(row[kPreviewReason], "site X99.9 is not an ICD-O-2 site code; not converted");
+  EXPECT_EQ(row[kPreviewHandling], "not converted");
 }
 
 // What keeps a run from reading the input is the preview's problem, in the
@@ -184,18 +208,19 @@ TEST(Preview, SettingsThatCannotBeReadAreAProblemNotAnError) {
       refused = error.GetMessage();
     }
     ASSERT_NE(refused, "");
-    const Preview preview = PreviewRecords(r, Format(c.format), 10);
+    const Preview preview = PreviewRecords(r, Format(c.format), 10, kKeep);
     EXPECT_EQ(preview.problem, refused);
     EXPECT_EQ(preview.rows.size(), c.rowsKept);
   }
 }
 
-// One NAACCR v18 incidence record (4048 characters) of the given record version.
-std::string NaaccrV18Record(const std::string& version) {
+// One NAACCR v18 incidence record (4048 characters) of the given record
+// version, coded in ICD-O-2, or (modern) in ICD-O-3 only.
+std::string NaaccrV18Record(const std::string& version, bool modern = false) {
   std::string record(4048, ' ');
   record.replace(16, 3, version);
   record.replace(553, 4, "C500");
-  record.replace(558, 5, "81400");
+  record.replace(modern ? 563 : 558, 5, modern ? "85003" : "81400");
   return record + "\n";
 }
 
@@ -216,6 +241,8 @@ TEST(Preview, WarningsSayWhatLooksWrongBeforeARun) {
                              "</NaaccrData>\n");
   PutFile(folder / "v16.txt", NaaccrV18Record("180") + NaaccrV18Record("160"));
   PutFile(folder / "v18.txt", NaaccrV18Record("180") + NaaccrV18Record("180"));
+  PutFile(folder / "modern.txt", NaaccrV18Record("180", true) + NaaccrV18Record("180", true) +
+                                     NaaccrV18Record("180") + NaaccrV18Record("180", true));
   std::string unbroken;  // records without line ends are no lines
   for (int i = 0; i < 20; ++i) unbroken += "C50081200 ";
   PutFile(folder / "unbroken.txt", unbroken);
@@ -233,8 +260,11 @@ TEST(Preview, WarningsSayWhatLooksWrongBeforeARun) {
        Contains("The Input File looks like NAACCR XML, but the record format chosen is fixed-width records.")},
       {"NAACCR XML read as delimited text", "csv", [&](ConversionRequest& r) { r.input = folder / "in.xml"; },
        ElementsAre("The Input File looks like NAACCR XML, but the record format chosen is delimited text.")},
+      // (Records read one byte off find blanks where some codes should be.)
       {"a record length one short", "fixed-width", [](ConversionRequest& r) { r.inLength = "59"; },
-       ElementsAre("36 of the first 37 records have an invalid ICD-O-2 site or histology code: the columns of the "
+       ElementsAre("3 of the first 37 records have blank ICD-O-2 histology and behavior codes and an ICD-O-3 "
+                   "histology that a run would replace with 9999: --only-if-blank keeps such records as they are.",
+                   "24 of the first 37 records have an invalid ICD-O-2 site or histology code: the columns of the "
                    "codes may be wrong.",
                    "Line 1 of the Input File is 60 characters long, but the input record length is 59: records "
                    "would not start where lines start.")},
@@ -244,6 +274,17 @@ TEST(Preview, WarningsSayWhatLooksWrongBeforeARun) {
                    "is the NAACCR layout of version 18 (180): the columns of the codes would be wrong.")},
       {"v18 records in the v18 layout", "fixed-width",
        [&](ConversionRequest& r) { r = NaaccrV18Request(folder / "v18.txt"); }, IsEmpty()},
+      // Blank ICD-O-2 codes are absent, not invalid: the columns are right.
+      {"modern records, ICD-O-3 codes only", "fixed-width",
+       [&](ConversionRequest& r) { r = NaaccrV18Request(folder / "modern.txt"); },
+       ElementsAre("3 of the first 4 records have blank ICD-O-2 histology and behavior codes and an ICD-O-3 "
+                   "histology that a run would replace with 9999: --only-if-blank keeps such records as they are.")},
+      {"modern records with only-if-blank", "fixed-width",
+       [&](ConversionRequest& r) {
+         r = NaaccrV18Request(folder / "modern.txt");
+         r.onlyIfBlank = true;
+       },
+       IsEmpty()},
       {"records without line ends", "fixed-width",
        [&](ConversionRequest& r) {
          r = NaaccrV18Request(folder / "unbroken.txt");
@@ -257,7 +298,7 @@ TEST(Preview, WarningsSayWhatLooksWrongBeforeARun) {
     SCOPED_TRACE(c.what);
     ConversionRequest r = SampleRequest();
     c.set(r);
-    EXPECT_THAT(PreviewRecords(r, Format(c.format), 100).warnings, c.warnings);
+    EXPECT_THAT(PreviewRecords(r, Format(c.format), 100, kKeep).warnings, c.warnings);
   }
 }
 
@@ -351,7 +392,7 @@ TEST(Preview, ReadsOnlyTheFirstBlocksOfAnEndlessInput) {
     r.inLength = r.outLength = "10";
     r.siteCol = "1", r.histCol = "5", r.behCol = "9", r.icd3HistCol = "7", r.icd3BehCol = "10";
     EndlessWriter writer(r.input, c.head, c.unit, c.gzip);
-    const Preview preview = PreviewRecords(r, Format(c.format), 10);
+    const Preview preview = PreviewRecords(r, Format(c.format), 10, kKeep);
     const std::int64_t written = writer.Join();
     EXPECT_EQ(preview.problem, "");
     EXPECT_EQ(preview.rows.size(), 10u);

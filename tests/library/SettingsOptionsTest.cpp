@@ -37,7 +37,7 @@ class SettingsOptions : public ::testing::Test {
 };
 
 // Every value the options leave out comes from the file as it stands; options
-// given win; the conversion column and only-if-blank are the options' own.
+// given win; the conversion column is the options' own.
 TEST_F(SettingsOptions, FileFillsWhatTheOptionsLeaveOut) {
   const icd::Request r = Taken(FileValues(), {{"output", "mine.txt"}, {"hist-col", "22"}, {"conversion-col", "46"},
                                               {"only-if-blank", ""}});
@@ -54,6 +54,23 @@ TEST_F(SettingsOptions, FileFillsWhatTheOptionsLeaveOut) {
   EXPECT_EQ(r.outLength, "-3");  // passed on as the window would; the run refuses it
   EXPECT_EQ(r.conversionCol, "46");
   EXPECT_TRUE(r.onlyIfBlank);
+}
+
+// "Only If Blank" turns the option on (or, "0", leaves it off); the option
+// given turns it on whatever the file says.
+TEST_F(SettingsOptions, OnlyIfBlankComesFromTheFileUnlessGiven) {
+  const struct {
+    const char* value;
+    bool given;
+    bool on;
+  } cases[] = {{"", false, false}, {"1", false, true}, {"0", false, false}, {"0", true, true}, {"", true, true}};
+  for (const auto& c : cases) {
+    cvt::ConversionSettings file = FileValues();
+    file[cvt::Field::OnlyIfBlank] = c.value;
+    std::vector<icd::Option> options;
+    if (c.given) options.push_back({"only-if-blank", ""});
+    EXPECT_EQ(Taken(file, options).onlyIfBlank, c.on) << "'" << c.value << "', given " << c.given;
+  }
 }
 
 // A file name missing from both is required, named as the front end spells it.

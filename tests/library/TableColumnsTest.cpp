@@ -50,7 +50,8 @@ TEST(PlanTableColumns, RefusalsAreTheRunsOwn) {
   };
   const Case cases[] = {
       {{"site", "histologyIcdO2"}, "",
-       "no column is named for the ICD-O-2 site, and the header has no column \"primarySite\""},
+       "no column is named for the ICD-O-2 site, and the header has no column \"primarySite\"; the header's columns "
+       "are \"site\" and \"histologyIcdO2\""},
       {{"primarySite", "histologyIcdO2", "primarysite"}, "",
        "the header holds the column \"primarySite\" twice (columns 1 and 3)"},
       {{"primarySite", "histologyIcdO2", "patientIdNumber"}, "patientIdNumber",

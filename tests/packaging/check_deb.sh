@@ -37,7 +37,9 @@ for binary in "$built_program" "$built_window"; do
   needs=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   [ -n "$needs" ] || fail "$binary loads no libraries?"
   for lib in $needs; do
-    path=$(ldd "$binary" | awk -v l="$lib" '$1 == l { print $3; exit }')
+    # "libz.so.1 => /lib/.../libz.so.1 (0x...)", or the loader itself: "/lib64/ld-linux-x86-64.so.2 (0x...)"
+    path=$(ldd "$binary" | awk -v l="$lib" '$1 == l { print $3; exit } { n = split($1, part, "/") } n > 1 && part[n] == l { print $1; exit }')
+    [ -n "$path" ] || fail "ldd does not find $lib for $binary"
     owner=$(package_of "$path") || fail "no package ships $lib ($path)"
     grep -qE "(^|, )${owner//+/\\+} \(>= [^)]+\)" <<<"$depends" \
       || fail "Depends does not name $owner (for $lib) with a version: $depends"
@@ -92,13 +94,20 @@ diff -r "$SCRATCH/built" "$SCRATCH/installed" >/dev/null \
   || fail "the installed program converts differently from the built one"
 
 # The window starts from the installed files and stays open, empty and with the
-# installed example settings file (Qt's offscreen platform: no display needed).
+# installed example settings file (Qt's offscreen platform: no display needed),
+# which it opens from the user's own copy of the examples: in a home folder of
+# the test's own.
 if grep -qE '^libQt6Widgets' <<<"$needed"; then
+  documents=$SCRATCH/home/Documents
+  mkdir -p "$documents"
   for settings in "" "$root/usr/share/icdconvert/examples/sample.cvt"; do
     status=0
-    QT_QPA_PLATFORM=offscreen timeout 5 "$program" ${settings:+"$settings"} >/dev/null 2>&1 || status=$?
+    HOME=$SCRATCH/home XDG_DOCUMENTS_DIR=$documents QT_QPA_PLATFORM=offscreen timeout 5 "$program" \
+      ${settings:+"$settings"} >/dev/null 2>&1 || status=$?
     [ $status -eq 124 ] || fail "the installed window ${settings:+with $settings }closed by itself (exit $status)"
   done
+  cmp -s "$documents/icdconvert examples/sample.cvt" "$root/usr/share/icdconvert/examples/sample.cvt" ||
+    fail "the installed example was not opened from the user's copy in $documents"
 fi
 
 dpkg_root --purge icdconvert >"$SCRATCH/dpkg.log" 2>&1 || fail "dpkg could not remove the package: $(cat "$SCRATCH/dpkg.log")"

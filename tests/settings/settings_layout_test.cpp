@@ -57,6 +57,10 @@ TEST(SettingsLayout, AddedKeysFollowOnlyWhenSet) {
   s[Field::Id2Col] = "40";
   s[Field::Id2Length] = "2";
   EXPECT_EQ(SettingsFileText(s), twelveLines + "ID Column = 42\r\nID Length = 8\r\nID2 Column = 40\r\nID2 Length = 2\r\n");
+  s[Field::OnlyIfBlank] = OnlyIfBlankText(true);
+  EXPECT_TRUE(SettingsFileText(s).ends_with("ID2 Length = 2\r\nOnly If Blank = 1\r\n"));
+  s[Field::OnlyIfBlank] = OnlyIfBlankText(false);
+  EXPECT_TRUE(SettingsFileText(s).ends_with("ID2 Length = 2\r\n"));
 }
 
 }  // namespace

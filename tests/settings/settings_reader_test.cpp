@@ -93,7 +93,19 @@ TEST(ReadSettings, AddedKeysAreReadWhenPresentAndUnsetOtherwise) {
   EXPECT_EQ(s[Field::IdLength], "8");
   EXPECT_EQ(s[Field::Id2Col], "0");
   EXPECT_EQ(s[Field::Id2Length], "");
+  EXPECT_EQ(s[Field::OnlyIfBlank], "");
+  EXPECT_EQ(ReadText(dir, "[Conversion Information]\r\nonly if blank = 1\r\n")[Field::OnlyIfBlank], "1");
   for (const KeyInfo& k : kAddedKeys) EXPECT_EQ(ReadText(dir, "[Conversion Information]\r\n")[k.field], "") << k.key;
+}
+
+// The only-if-blank key: on unless it reads as 0; a file without it leaves
+// the setting as it was.
+TEST(ReadSettings, OnlyIfBlankIsOnUnlessZero) {
+  EXPECT_EQ(OnlyIfBlankFrom("1"), std::optional<bool>(true));
+  EXPECT_EQ(OnlyIfBlankFrom("0"), std::optional<bool>(false));
+  EXPECT_EQ(OnlyIfBlankFrom(""), std::nullopt);
+  EXPECT_EQ(OnlyIfBlankText(true), "1");
+  EXPECT_EQ(OnlyIfBlankText(false), "");
 }
 
 TEST(ReadSettings, RelativeNameIsResolvedAgainstTheCurrentFolder) {

@@ -47,6 +47,11 @@ TEST(RunMessages, NumbersProgressAndCancellation) {
   EXPECT_EQ(ReviewNotice(1, 1), "1 record needs review: see Review > Records for Review...");
   EXPECT_EQ(ReviewNotice(2500000, 2000000),
             "2,500,000 records need review; the first 2,000,000 are listed: see Review > Records for Review...");
+  // The question after a run writes its count as "Finished" does.
+  EXPECT_EQ(ShowReviewListQuestion(4342000, "r.csv"),
+            "4,342,000 records need a person's review. They are listed in r.csv.\r\n\r\nShow the list now?");
+  EXPECT_EQ(ShowReviewListQuestion(1, "r.csv"),
+            "1 record needs a person's review. They are listed in r.csv.\r\n\r\nShow the list now?");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // File > Clear, Open..., Save and Save As... against a dialog host that answers
 // for the user, and a settings file given at start.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ TEST_F(SettingsTest, OpenLoadsLenientlyAndSaveWritesBackInTheProgramsLayout) {
 
   Click(form->Save);
   EXPECT_EQ(host.dialogs.size(), 1u);  // no dialog: the opened file is written
-  EXPECT_EQ(GetFile(file), kRewritten);
+  EXPECT_EQ(GetFile(file), kRewritten + "Only If Blank = 1\r\n");  // the box is checked
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -125,7 +126,8 @@ TEST_F(SettingsTest, SaveWithoutFileAsksAndCancelWritesNothing) {
 }
 
 // An empty column box is written as its key and the separator and comes back
-// as "0"; the conversion column and the check box are not kept in the file.
+// as "0"; the conversion column is not kept in the file. The check box is
+// kept when checked ("Only If Blank = 1"), and Clear leaves it as it is.
 TEST_F(SettingsTest, SaveAsThenOpenRoundTrip) {
   const std::string file = folder / "round.cvt";
   FillBoxes();
@@ -134,6 +136,7 @@ TEST_F(SettingsTest, SaveAsThenOpenRoundTrip) {
   host.answers = {file};
   Click(form->SaveAs);
   EXPECT_THAT(GetFile(file), HasSubstr("\r\nFlags Column = \r\n"));
+  EXPECT_THAT(GetFile(file), ::testing::EndsWith("\r\nOutput Length = 20\r\nOnly If Blank = 1\r\n"));
 
   Click(form->Clear);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>(11, ""));
@@ -147,6 +150,26 @@ TEST_F(SettingsTest, SaveAsThenOpenRoundTrip) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "1", "5", "9", "20", "10", "14", "0",
                                                   "20"}));
   EXPECT_EQ(form->ebConversion->Text(), "");
+  EXPECT_TRUE(form->cbSkip->Checked());
+}
+
+// An unchecked box is not written: the file keeps its twelve lines. Opening
+// a file that says "Only If Blank = 0" unchecks the box; one without the key
+// leaves it as it is.
+TEST_F(SettingsTest, OnlyIfBlankIsSavedOnlyWhenChecked) {
+  const std::string file = folder / "plain.cvt";
+  FillBoxes();
+  form->cbSkip->Checked = false;
+  host.answers = {file};
+  Click(form->SaveAs);
+  const std::string twelveLines = GetFile(file);
+  EXPECT_EQ(std::count(twelveLines.begin(), twelveLines.end(), '\n'), 12);
+
+  form->cbSkip->Checked = true;
+  ASSERT_TRUE(form->LoadSettingsFile(file));
+  EXPECT_TRUE(form->cbSkip->Checked());
+  PutFile(file, twelveLines + "Only If Blank = 0\r\n");
+  ASSERT_TRUE(form->LoadSettingsFile(file));
   EXPECT_FALSE(form->cbSkip->Checked());
 }
 

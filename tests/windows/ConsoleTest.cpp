@@ -1,6 +1,7 @@
 // The console program started from Explorer (a console opened for it alone)
 // lets that console go before the window program starts, so no empty console
 // window stays behind the window; a console it shares with a shell stays.
+// Text written to a console shows as the characters it encodes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,5 +41,9 @@ TEST(OwnConsole, IsLetGoOnlyWhenNoOtherProcessIsOnIt) {
   };
   for (const Case& c : cases) EXPECT_EQ(OnANewConsole(c.mode), 0) << c.what;
 }
+
+// The command line's text reaches a console as the characters its UTF-8
+// encodes, whatever the console's code page.
+TEST(ConsoleText, ShowsTheCharactersItsUtf8Encodes) { EXPECT_EQ(OnANewConsole("text"), 0); }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "OsPath.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os {
@@ -24,5 +26,15 @@ bool FullPathName(const char* name, std::string& full) {
 }
 
 bool SetCurrentFolder(const char* folder) { return ::chdir(folder) == 0; }
+
+std::string DocumentsFolder() {
+  const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+  if (documents != nullptr && *documents != '\0') return documents;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return "";
+  const std::string conventional = std::string(home) + "/Documents";
+  struct stat status {};
+  return ::stat(conventional.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? conventional : home;
+}
 
 }  // namespace os

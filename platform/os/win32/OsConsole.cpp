@@ -2,15 +2,34 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "Wide.h"
 
 namespace os {
 
-bool IsTerminal(int stream) {
+namespace {
+
+HANDLE StandardHandle(int stream) {
   static const DWORD kStreams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-  if (stream < 0 || stream > 2) return false;
+  return stream < 0 || stream > 2 ? INVALID_HANDLE_VALUE : ::GetStdHandle(kStreams[stream]);
+}
+
+}  // namespace
+
+bool IsTerminal(int stream) {
   DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(kStreams[stream]), &mode) != 0;
+  return ::GetConsoleMode(StandardHandle(stream), &mode) != 0;
+}
+
+int TerminalColumns(int stream) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(StandardHandle(stream), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 // Windows has no broken-pipe signal: such a write already fails. The

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include "Errors.h"
 #include "Wide.h"
 
@@ -27,6 +30,15 @@ bool FullPathName(const char* name, std::string& full) {
 
 bool SetCurrentFolder(const char* folder) {
   return ::SetCurrentDirectoryW(win32::WidePath(folder).c_str()) ? true : win32::FailFromLastError();
+}
+
+std::string DocumentsFolder() {
+  PWSTR folder = nullptr;
+  std::string documents;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &folder)))
+    documents = win32::Utf8(folder);
+  ::CoTaskMemFree(folder);
+  return documents;
 }
 
 }  // namespace os

@@ -175,8 +175,13 @@ TEST(CsvColumns, RefusesWhatCannotBeMeant) {
     return n;
   };
   const Case cases[] = {
-      {Header({"a", "b"}), {}, "no column is named for the ICD-O-2 site, and the header has no column \"primarySite\""},
-      {Header({"s", "h"}), names("s", "hist"), "the header has no column \"hist\""},
+      // A missing column is told with the header's names, the first 40 of a long one.
+      {Header({"a", "b"}), {}, "no column is named for the ICD-O-2 site, and the header has no column \"primarySite\"; "
+       "the header's columns are \"a\" and \"b\""},
+      {Header({"s", "h"}), names("s", "hist"), "the header has no column \"hist\" (the ICD-O-2 histology column); "
+       "the header's columns are \"s\" and \"h\""},
+      {Header({"s", " h ", "b"}), names("s", "hist"), "the header's columns are \"s\", \"h\" and \"b\""},
+      {std::vector<std::string>(42, "x"), names("s", "h"), "\"x\", \"x\" and 2 more"},
       {Header({"s", "h", "S"}), names("s", "h"), "holds the column \"s\" twice"},
       {Header({"s", "h"}), names("s", "s"), "ICD-O-2 site and the ICD-O-2 histology would be the same column"},
       {Header({"s", "h", "x"}), names("s", "h", "", "x", "x"), "would be the same column \"x\""},
