@@ -1,5 +1,6 @@
 // Region locks on an open file (LockFileEx / UnlockFileEx and LockFile /
-// UnlockFile) and the OS version query.
+// UnlockFile), made through the Env in place (OsEnv.h), and the OS version
+// query.
 //
 // Guarantees: locks belong to the open file, so two descriptors opened
 // separately on one file conflict even inside one process, and closing one
@@ -22,9 +23,9 @@ namespace os {
 
 enum class LockResult { kLocked, kBusy, kFailed };
 
-// Takes the lock; with `wait` blocks until it is granted, otherwise returns
-// kBusy at once when another open file holds a conflicting lock.  kFailed
-// leaves errno set.
+// Takes the lock; with `wait` blocks until it is granted (a signal that
+// interrupts the wait does not end it), otherwise returns kBusy at once when
+// another open file holds a conflicting lock. kFailed leaves errno set.
 LockResult LockRegion(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait);
 bool UnlockRegion(int fd, uint64_t offset, uint64_t length);
 
