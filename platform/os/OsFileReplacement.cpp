@@ -236,13 +236,13 @@ bool CommitTogether(std::span<FileReplacement* const> replacements, std::size_t*
     takeBackAll(i);
     return fail(i);
   }
-  std::set<std::string> synced;
+  std::set<std::string> folders;
   for (std::size_t i = 0; i < replacements.size(); ++i) {
     const std::string folder = FolderOf(replacements[i]->target_);
-    if (!synced.insert(folder).second || internal::SyncFolder(folder)) continue;
+    if (!folders.insert(folder).second || internal::SyncFolder(folder)) continue;
     takeBackAll(replacements.size());
-    KeepingErrno([&] {
-      for (const std::string& again : synced) internal::SyncFolder(again);
+    KeepingErrno([&] {  // as far as the device still takes it
+      for (FileReplacement* replacement : replacements) internal::SyncFolder(FolderOf(replacement->target_));
     });
     return fail(i);
   }

@@ -81,7 +81,11 @@ TEST_F(OsFileTest, RegionLocksBelongToTheOpenFile) {
   EXPECT_EQ(os::LockRegion(second, 0, 100, true, false), os::LockResult::kLocked);
   EXPECT_EQ(os::LockRegion(first, uint64_t{1} << 63, 1, true, false), os::LockResult::kFailed);
   EXPECT_EQ(errno, EINVAL);
-  for (int fd : {first, second, reader}) os::CloseFile(fd);
+  // Closing another descriptor of the file drops none of these locks.
+  os::CloseFile(reader);
+  EXPECT_EQ(os::LockRegion(second, uint64_t{1} << 40, 1, true, false), os::LockResult::kBusy);
+  EXPECT_EQ(os::LockRegion(first, 0, 1, false, false), os::LockResult::kBusy);
+  for (int fd : {first, second}) os::CloseFile(fd);
 }
 
 // Interrupts the first lock call, as a signal arriving during a wait does.
