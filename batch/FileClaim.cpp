@@ -18,7 +18,7 @@ FileClaim::~FileClaim() {
 }
 
 FileClaim::Result FileClaim::Take(const char* path) {
-  target_ = os::ReplaceTarget(path);
+  if (!os::ReplaceTarget(path, target_)) return Result::kFailed;
   os::OpenMode mode{.write = true, .writeOnly = true, .noWait = true};  // a pipe planted there never blocks
   fd_ = os::OpenFile(target_.c_str(), mode);
   if (fd_ < 0 && errno == ENOENT) {
@@ -28,7 +28,11 @@ FileClaim::Result FileClaim::Take(const char* path) {
     if (created_) made_ = IdentityOfDescriptor(fd_);
   }
   if (fd_ < 0) return Result::kFailed;
-  if (os::ClaimFile(fd_) != os::LockResult::kBusy) return Result::kClaimed;
+  switch (os::ClaimFile(fd_)) {
+    case os::LockResult::kLocked: return Result::kClaimed;
+    case os::LockResult::kFailed: return Result::kFailed;
+    case os::LockResult::kBusy: break;
+  }
   created_ = false;  // another run opened it since: its file now, whoever made it
   return Result::kInUse;
 }

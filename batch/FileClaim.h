@@ -8,7 +8,8 @@
 // makes it kInUse. A missing file is first created empty, so that there is a
 // file to mark; it is removed again when the claim ends without Keep (a run
 // that failed or was stopped), unless something else has taken its place.
-// Where the file system keeps no marks, the claim is taken all the same.
+// Where the file system keeps no marks, the claim is taken all the same; a
+// mark that fails otherwise (an I/O error) fails the claim.
 // Release lets go of the mark before the commit renames over the file (which
 // Windows refuses while it is open); Keep then says that the run's file now
 // stands where the empty one was.

@@ -175,7 +175,8 @@ class InPlaceRunFiles final : public RunFiles {
       case os::LockResult::kLocked: return;
       case os::LockResult::kBusy: ThrowICDException("%s \"%s\" is in use by another run.", module_, field, name);
       case os::LockResult::kFailed:
-        ThrowICDException("%s \"%s\" cannot be examined: %s.", module_, field, name, os::ErrnoText(errno).c_str());
+        ThrowICDException("%s \"%s\" cannot be marked as in use by this run: %s.", module_, field, name,
+                          os::ErrnoText(errno).c_str());
     }
   }
 

@@ -2,43 +2,30 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "OsError.h"
 #include "OsFile.h"
+#include "OsFolder.h"
+#include "OsPath.h"
+#include "OsReplace.h"
 #include "engine/ICDException.h"
 
 namespace {
 
-// The same path, however it is spelled, for files that do not exist yet.
-std::string Canonical(const char* path) {
-  std::error_code ignored;
-  const std::filesystem::path utf8(std::u8string(path, path + std::strlen(path)));
-  const std::u8string canonical =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(utf8, ignored), ignored).u8string();
-  return std::string(canonical.begin(), canonical.end());
-}
-
 // Two files are one when both exist and are one plain file (devices and
-// pipes are shared by nature), or when neither exists yet and their names
-// lead to the same place.
+// pipes are shared by nature), or when neither exists yet and their names,
+// links followed, lead to the same place. A name that cannot be resolved
+// (a loop of links, a folder that may not be searched) is one that the run
+// cannot create either, which it then says.
 bool SameFile(const NamedFile& a, const NamedFile& b) {
   if (a.identity.known && b.identity.known) return a.identity.regular && a.identity.SameFileAs(b.identity);
-  return !a.identity.known && !b.identity.known && Canonical(a.name) == Canonical(b.name);
-}
-
-bool IsFolder(const char* name) {
-  os::FileStatus status;
-  return os::StatusOfPath(name, status) && status.folder;
+  if (a.identity.known || b.identity.known) return false;
+  std::string first, second;
+  return os::ResolvedPath(a.name, first) && os::ResolvedPath(b.name, second) && first == second;
 }
 
 // True when the folder a file of that name would be made in exists.
-bool FolderExists(const char* name) {
-  std::filesystem::path folder = std::filesystem::path(std::u8string(name, name + std::strlen(name))).parent_path();
-  if (folder.empty()) folder = ".";
-  const std::u8string utf8 = folder.u8string();
-  return IsFolder(std::string(utf8.begin(), utf8.end()).c_str());
-}
+bool FolderExists(const char* name) { return os::IsFolder(os::FolderOf(name)); }
 
 }  // namespace
 
@@ -81,7 +68,7 @@ void RefuseUnstageable(const NamedFile& target, const char* module) {
 
 void RefuseUnwritable(const NamedFile& target, bool staged, const char* module) {
   if (staged) RefuseUnstageable(target, module);
-  if (target.identity.known && IsFolder(target.name))
+  if (target.identity.known && os::IsFolder(target.name))
     ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name, std::strerror(EISDIR));
   if (!target.identity.known && !FolderExists(target.name))
     ThrowICDException("%s \"%s\" cannot be created: %s.", module, target.field, target.name,

@@ -21,16 +21,18 @@ bool SameLetters(const std::string& a, const std::string& b) {
          });
 }
 
+// A name whose links cannot be followed is taken for a link: emptying the
+// file it leads to loses nothing a partial file holds, and keeps a link.
 bool IsLink(const std::string& name) {
-  std::string full;
+  std::string full, resolvedFolder, resolved;
   if (!os::FullPathName(name.c_str(), full)) return false;
   const std::string folder = os::FolderOf(full);
   const std::size_t last = full.find_last_of("/\\");
-  const std::string resolvedFolder = os::ReplaceTarget(folder.c_str());
+  if (!os::ReplaceTarget(folder.c_str(), resolvedFolder) || !os::ReplaceTarget(full.c_str(), resolved)) return true;
   const char separator = full[last];
   const bool endsInSeparator = !resolvedFolder.empty() && (resolvedFolder.back() == '/' || resolvedFolder.back() == '\\');
   const std::string expected = resolvedFolder + (endsInSeparator ? "" : std::string(1, separator)) + full.substr(last + 1);
-  return !SameLetters(os::ReplaceTarget(full.c_str()), expected);
+  return !SameLetters(resolved, expected);
 }
 
 bool EmptyFile(const std::string& name) {

@@ -11,8 +11,6 @@
 // listed. Its name carries the window's process id, so that the lists of a
 // window that was killed are found and removed when a window next starts or
 // runs.
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -85,7 +83,7 @@ std::string NewTemporaryList() {
   mode.write = mode.create = mode.exclusive = true;
   mode.permissions = 0600;
   for (int i = 0; i < kTries; ++i) {
-    const std::string name = InFolder(folder, std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+    const std::string name = InFolder(folder, std::string(kTemporaryPrefix) + std::to_string(os::OwnProcessId()) + "-" +
                                                   std::to_string(counter++) + std::string(kTemporarySuffix));
     const int fd = os::OpenFile(name.c_str(), mode);
     if (fd >= 0) {
@@ -105,7 +103,7 @@ void RemoveStaleTemporaryLists() {
   if (!os::TempFolder(folder) || !os::ListFolder(folder, names)) return;
   for (const std::string& name : names) {
     const long owner = OwnerOf(name);
-    if (owner != 0 && owner != static_cast<long>(::getpid()) && !os::ProcessIsRunning(owner))
+    if (owner != 0 && owner != os::OwnProcessId() && !os::ProcessIsRunning(owner))
       os::RemoveFile(InFolder(folder, name).c_str());
   }
 }

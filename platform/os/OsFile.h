@@ -1,17 +1,20 @@
 // Low-level files by descriptor: the C run-time's descriptor calls and the
 // Win32 positioned-read and end-of-file calls. Every call goes through the
-// Env in place (OsEnv.h): on POSIX the system calls, retried when a signal
-// interrupts them (EINTR); on Windows CreateFileW, ReadFile, WriteFile and
-// their kin on the handle behind the descriptor. Reads and writes of a pipe,
-// FIFO or terminal that a stop must be able to end go through OsStream.h.
+// Env in place (OsEnv.h): on POSIX the system calls, on Windows CreateFileW,
+// ReadFile, WriteFile and their kin on the handle behind the descriptor. An
+// open, a whole read or write (ReadFile, WriteFile and the positioned ones)
+// and a length change are made again when a signal interrupts them (EINTR);
+// ReadSome is not (below). Reads and writes of a pipe, FIFO or terminal that
+// a stop must be able to end go through OsStream.h.
 //
 // Guarantees: every failure returns -1 (or false) with errno and the last
-// system error set, so that callers can build their own message; a transfer
-// that fails after some bytes is a failure (-1), never a short count that a
-// caller could take for the end of the file. Offsets are 64-bit: there is no
-// 2 GB limit. Names are UTF-8. On Windows a file is opened so that other
-// programs may still read, write, rename or delete it (as on POSIX): only
-// region locks keep them out.
+// system error set, so that callers can build their own message. A read that
+// fails after some bytes is a failure (-1), never a short count that a caller
+// could take for the end of the file; a write that fails after some bytes
+// returns the count it wrote, fewer than asked, with errno set. Offsets are
+// 64-bit: there is no 2 GB limit. Names are UTF-8. On Windows a file is
+// opened so that other programs may still read, write, rename or delete it
+// (as on POSIX): only region locks keep them out.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +67,8 @@ int64_t ReadSome(int fd, void* buffer, int64_t count);
 // error, also one after some bytes were read.
 int64_t ReadFile(int fd, void* buffer, int64_t count);
 // Writes `count` bytes unless an error stops it; returns the number written,
-// -1 when nothing could be written.
+// -1 when nothing could be written. A write that makes no progress is a full
+// device (ENOSPC).
 int64_t WriteFile(int fd, const void* buffer, int64_t count);
 // origin 0 start, 1 current, 2 end; returns the new position or -1.
 int64_t SeekFile(int fd, int64_t offset, int origin);

@@ -44,7 +44,7 @@ std::string HiddenPrefix(const std::string& target) {
 
 // "FOLDER/.NAME.PID.N" + suffix.
 std::string OwnName(const std::string& target, unsigned number, std::string_view suffix) {
-  return target.substr(0, NameStart(target)) + HiddenPrefix(target) + std::to_string(internal::OwnProcessId()) +
+  return target.substr(0, NameStart(target)) + HiddenPrefix(target) + std::to_string(OwnProcessId()) +
          "." + std::to_string(number) + std::string(suffix);
 }
 
@@ -76,13 +76,31 @@ long OwnerOf(std::string_view name, std::string_view prefix) {
 void RemoveStaleFiles(const std::string& target) {
   const std::string folderPart = target.substr(0, NameStart(target));
   std::vector<std::string> names;
-  if (!internal::FolderNames(folderPart.empty() ? "." : folderPart, names)) return;
+  if (!CurrentEnv().ListFolder(folderPart.empty() ? "." : folderPart.c_str(), names)) return;
   const std::string prefix = HiddenPrefix(target);
-  const long self = internal::OwnProcessId();
+  const long self = OwnProcessId();
   for (const std::string& name : names) {
     const long owner = OwnerOf(name, prefix);
     if (owner != 0 && owner != self && !ProcessIsRunning(owner)) CurrentEnv().Remove((folderPart + name).c_str());
   }
+}
+
+// Permission bits: the set-user and set-group bits, and those of the group
+// and of everyone else.
+constexpr unsigned kSetUser = 04000, kSetGroup = 02000, kGroupAndOthers = 0077;
+
+// Gives the temporary file the target's owner, group and permission bits as
+// far as this process may. Where the owner cannot be kept the group still
+// is; where neither can be, the bits that would reach the file's new group
+// and everyone else are cleared rather than handed over, and so are the
+// set-user and set-group bits of an owner or group not kept.
+bool TakeAccessOf(Env& env, int fd, const FileStatus& target) {
+  unsigned permissions = target.permissions & 07777;
+  if (!env.SetOwner(fd, target.owner, target.group)) {
+    permissions &= ~kSetUser;
+    if (!env.SetOwner(fd, -1, target.group)) permissions &= ~(kSetGroup | kGroupAndOthers);
+  }
+  return env.SetPermissions(fd, permissions);
 }
 
 // Runs `step` keeping errno and the system's last error as they were before
@@ -96,6 +114,13 @@ void KeepingErrno(Step step) {
 }
 
 }  // namespace
+
+bool ReplaceTarget(const char* path, std::string& target) {
+  if (CurrentEnv().RealPath(path, target)) return true;
+  if (errno != ENOENT && errno != ENOTDIR) return false;
+  target = path;
+  return true;
+}
 
 FileReplacement::FileReplacement(const std::string& path) { Begin(path); }
 
@@ -111,7 +136,10 @@ bool FileReplacement::Fail(int error) {
 bool FileReplacement::Begin(const std::string& path) {
   Abandon();
   error_ = 0;
-  target_ = ReplaceTarget(path.c_str());
+  if (!ReplaceTarget(path.c_str(), target_)) {
+    target_ = path;  // for the caller's message
+    return Fail(errno);
+  }
   Env& env = CurrentEnv();
   FileStatus status;
   existed_ = env.PathStatus(target_.c_str(), status);
@@ -125,8 +153,9 @@ bool FileReplacement::Begin(const std::string& path) {
     env.Close(fd);
   }
   RemoveStaleFiles(target_);
+  // Readable by its owner alone until it has the target's owner and group.
   OpenMode create{.write = true, .create = true, .exclusive = true};
-  if (existed_) create.permissions = static_cast<int>(status.permissions & 0777);
+  if (existed_) create.permissions = static_cast<int>(status.permissions & 0700);
   for (int attempt = 0; fd_ < 0; ++attempt) {
     const unsigned number = nameCounter++;
     temp_ = OwnName(target_, number, kTempSuffix);
@@ -138,7 +167,7 @@ bool FileReplacement::Begin(const std::string& path) {
       if (error != EEXIST || attempt + 1 == kNameTries) return Fail(error);
     }
   }
-  if (existed_ && !env.CopyAccess(fd_, status)) return Fail(errno);
+  if (existed_ && !TakeAccessOf(env, fd_, status)) return Fail(errno);
   return true;
 }
 
@@ -156,9 +185,9 @@ void FileReplacement::Abandon() {
   placed_ = backedUp_ = false;
 }
 
-bool FileReplacement::PutInPlace(bool keepBackup) {
+bool FileReplacement::PutInPlace() {
   Env& env = CurrentEnv();
-  placed_ = existed_ ? env.Replace(temp_.c_str(), target_.c_str(), keepBackup ? backup_.c_str() : nullptr, backedUp_)
+  placed_ = existed_ ? env.Replace(temp_.c_str(), target_.c_str(), backup_.c_str(), backedUp_)
                      : env.Rename(temp_.c_str(), target_.c_str());
   return placed_;
 }
@@ -195,19 +224,28 @@ bool CommitTogether(std::span<FileReplacement* const> replacements, std::size_t*
     replacement.fd_ = -1;
     if (!closed) return fail(i);
   }
-  // One replacement is a rename, whole or not at all: only several need
-  // backups to be taken back.
-  const bool keepBackups = replacements.size() > 1;
-  for (std::size_t i = 0; i < replacements.size(); ++i) {
-    if (replacements[i]->PutInPlace(keepBackups)) continue;
+  // Every old target is kept under its backup name until the folders are
+  // synced, so that it can be put back when any step fails.
+  const auto takeBackAll = [&](std::size_t placed) {
     KeepingErrno([&] {
-      for (std::size_t back = i; back-- > 0;) replacements[back]->TakeBack();
+      for (std::size_t back = placed; back-- > 0;) replacements[back]->TakeBack();
     });
+  };
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    if (replacements[i]->PutInPlace()) continue;
+    takeBackAll(i);
     return fail(i);
   }
   std::set<std::string> folders;
-  for (FileReplacement* replacement : replacements) folders.insert(FolderOf(replacement->target_));
-  for (const std::string& folder : folders) internal::SyncFolder(folder);
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    const std::string folder = FolderOf(replacements[i]->target_);
+    if (!folders.insert(folder).second || internal::SyncFolder(folder)) continue;
+    takeBackAll(replacements.size());
+    KeepingErrno([&] {  // as far as the device still takes it
+      for (FileReplacement* replacement : replacements) internal::SyncFolder(FolderOf(replacement->target_));
+    });
+    return fail(i);
+  }
   for (FileReplacement* replacement : replacements) {
     if (replacement->backedUp_) env.Remove(replacement->backup_.c_str());
     replacement->temp_.clear();

@@ -1,11 +1,12 @@
-// The entries of a folder, as a caller that tidies its own files there needs
-// them (the window's temporary review lists, say), and the few other folder
-// services the window needs.
+// The entries of a folder: the one lister of this program (the window's
+// temporary review lists, a save clearing what a killed save left), and the
+// few other folder services the window needs, through the Env in place
+// (OsEnv.h).
 //
 // Guarantees: names are UTF-8 on every system (on Windows read through the
 // wide calls), without the folder and without "." and ".."; the order is the
-// system's. A folder that cannot be read returns false with the last system
-// error set.
+// system's. A folder that cannot be read to its end returns false with the
+// last system error set (and `names` holding what was read before).
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Region locks on an open file (LockFileEx / UnlockFileEx and LockFile /
-// UnlockFile) and the OS version query.
+// UnlockFile), made through the Env in place (OsEnv.h), and the OS version
+// query.
 //
 // Guarantees: locks belong to the open file, so two descriptors opened
 // separately on one file conflict even inside one process, and closing one
@@ -22,9 +23,9 @@ namespace os {
 
 enum class LockResult { kLocked, kBusy, kFailed };
 
-// Takes the lock; with `wait` blocks until it is granted, otherwise returns
-// kBusy at once when another open file holds a conflicting lock.  kFailed
-// leaves errno set.
+// Takes the lock; with `wait` blocks until it is granted (a signal that
+// interrupts the wait does not end it), otherwise returns kBusy at once when
+// another open file holds a conflicting lock. kFailed leaves errno set.
 LockResult LockRegion(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait);
 bool UnlockRegion(int fd, uint64_t offset, uint64_t length);
 
@@ -35,7 +36,9 @@ bool UnlockRegion(int fd, uint64_t offset, uint64_t length);
 // the last descriptor of this open file. Meant for plain files.
 constexpr uint64_t kClaimOffset = uint64_t{1} << 62;
 
-inline LockResult ClaimFile(int fd) { return LockRegion(fd, kClaimOffset, 1, true, false); }
+// Where the file system keeps no locks at all (errno of the failure: no
+// locks, not supported there), the mark is taken as had: kLocked.
+LockResult ClaimFile(int fd);
 
 // Whether the descriptor is open for writing.
 bool IsOpenForWriting(int fd);

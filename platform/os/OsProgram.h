@@ -1,6 +1,6 @@
-// The running program's own file and starting another program in its place:
-// GetModuleFileNameW and a process start on Windows, their stand-ins on
-// POSIX.
+// The running program's own file, starting another program in its place,
+// and process ids: GetModuleFileNameW and a process start on Windows, their
+// stand-ins on POSIX. (Not through the Env: nothing here is a file's data.)
 //
 // Guarantees: OwnProgramPath names the executable this process runs (through
 // /proc/self/exe or GetModuleFileNameW, never argv[0], PATH or the
@@ -22,6 +22,9 @@ std::string OwnProgramPath();
 std::string FirstExecutable(const std::string* candidates, std::size_t count);
 
 void ReplaceProcess(const std::string& program, char** argv);
+
+// This process's id.
+long OwnProcessId();
 
 // True when a process with this id is running (also one of another user).
 bool ProcessIsRunning(long pid);

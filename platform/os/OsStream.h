@@ -10,7 +10,8 @@
 // caller can tell from every failure of the file itself. A call a signal
 // interrupted is never restarted without asking the check. A plain file
 // pays nothing for this: its transfers are one Env call each, as through
-// OsFile.h, and no wait is ever made for it.
+// OsFile.h (the read that finds the end of the data asks the file's status
+// once more), and no wait is ever made for it.
 //
 // A FIFO opened for reading opens at once; its first read waits for a writer
 // (and ends, with no data, when one came and went). A FIFO opened for

@@ -7,8 +7,9 @@
 // created (empty) and unique, so two callers never receive the same name.
 // On POSIX the name is "<folder>/<prefix>XXXXXX" with mode 0600; on Windows
 // "<folder>\<first three characters of prefix>XXXX.tmp", and the folder's
-// name must fit the classic path limit.  Failures return false with the last
-// system error (and errno) set.
+// name must fit the classic path limit. The file is made through the Env in
+// place (OsEnv.h). Failures return false with the last system error (and
+// errno) set.
 #pragma once
 
 #include <string>

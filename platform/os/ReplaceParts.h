@@ -1,24 +1,17 @@
 // ReplaceParts: what the replacement of a file (OsFileReplacement.cpp) needs
-// of each OS beyond the Env: the names in a folder, read without anything
-// that can throw; the folder sync that makes a rename durable; the process's
-// id; the separators of a path.
+// of each OS beyond the Env: the folder sync that makes a rename durable and
+// the separators of a path.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace os::internal {
 
-// The names of the entries of `folder` ("." and ".." left out), in UTF-8;
-// false when the folder cannot be read.
-bool FolderNames(const std::string& folder, std::vector<std::string>& names);
-
-// Writes the folder's entries through to the device, through the Env; a
-// failure is not reported (the renames it would make durable are done).
-// Nothing on Windows, whose moves are written through by themselves.
-void SyncFolder(const std::string& folder);
-
-long OwnProcessId();
+// Writes the folder's entries through to the device, through the Env. False
+// (errno set) when the system reports a failure; true, doing nothing, where
+// there is nothing this process can sync: a folder it may not read, a file
+// system that syncs no folder, and Windows, which has no such call.
+bool SyncFolder(const std::string& folder);
 
 bool IsSeparator(char c);
 

@@ -93,8 +93,8 @@ os::LockResult TextWriter::Claim() {
     errno = identity.error;
     return os::LockResult::kFailed;
   }
-  if (!identity.regular || os::ClaimFile(fd_) != os::LockResult::kBusy) return os::LockResult::kLocked;
-  return os::LockResult::kBusy;
+  if (!identity.regular) return os::LockResult::kLocked;
+  return os::ClaimFile(fd_);
 }
 
 void TextWriter::Discard() {

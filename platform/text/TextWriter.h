@@ -71,8 +71,8 @@ class TextWriter {
   void Discard();
   // Marks the open file as in use by this writer until it is closed.
   // kBusy when another open file holds the mark; kFailed (errno set) when the
-  // open file cannot be examined; kLocked also where the file system keeps no
-  // marks (a device, a pipe, a file system without locks).
+  // open file cannot be examined or marked; kLocked also where no mark is
+  // kept (a device, a pipe, a file system without locks).
   os::LockResult Claim();
   // Writes what is buffered and closes (a descriptor given to OpenDescriptor
   // stays open); false when any write or the close failed.

@@ -1,17 +1,11 @@
 #include "SysUtils.h"
 
-#include <filesystem>
-#include <system_error>
+#include "OsFile.h"
 
 namespace vcl {
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// The path of a UTF-8 name, whatever the system's narrow code page is.
-std::filesystem::path PathOf(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
 
 }  // namespace
 
@@ -23,9 +17,6 @@ std::string Trim(const std::string& text) {
   return text.substr(first, end - first);
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(PathOf(path), error);
-}
+bool FileExists(const std::string& path) { return !path.empty() && os::FileExists(path.c_str()); }
 
 }  // namespace vcl

@@ -144,24 +144,25 @@ class RunFaultLoop : public ::testing::TestWithParam<int> {
   // The failed calls a run may do without and still succeed, with the
   // fault-free bytes: closing a file it did not write through (the input, a
   // target it claimed or looked at), removing a file it no longer needs (a
-  // backup, a temporary file), the sync helper's own descriptor (the final
-  // sync then does its work), a short read at the end of the input (it moves
-  // no byte), and the folder's sync once every file is in place. Any other
-  // failed call — a read of the input, a look at a file, a write, sync or close
-  // of a file the run writes — must fail the run.
+  // backup, a temporary file) and listing the folder for such files, the
+  // sync helper's own descriptor (the final sync then does its work), a short
+  // read at the end of the input (it moves no byte), and giving a new file
+  // the target's owner (where it cannot, the file is narrowed instead). Any
+  // other failed call — a read of the input, a look at a file, a claim on
+  // one, a write, sync or close of a file the run writes, the folder's sync —
+  // must fail the run.
   bool MayDoWithout(FaultEnv::Call call, const std::string& file, Fault fault) const {
     const std::string name = std::filesystem::path(file).filename().string();
     const bool staged = FindRecordFormat(s_.format)->stagesFiles;
     const bool writtenThrough = name.starts_with(".") ? name.ends_with(".tmp")
                                                       : !staged && (name == s_.outputName || name == "report.txt");
-    const bool theFolder = std::filesystem::path(file) == folder.Path();
     switch (call) {
       case FaultEnv::Call::kClose: return !writtenThrough;
       case FaultEnv::Call::kRemove:
-      case FaultEnv::Call::kDuplicate: return true;
+      case FaultEnv::Call::kListFolder:
+      case FaultEnv::Call::kDuplicate:
+      case FaultEnv::Call::kSetOwner: return true;
       case FaultEnv::Call::kRead: return fault == Fault::kShort;
-      case FaultEnv::Call::kOpen:
-      case FaultEnv::Call::kSync: return theFolder;
       default: return false;
     }
   }
@@ -211,7 +212,7 @@ TEST_P(RunFaultLoop, NoRunSucceedsOverBytesThatDifferAndNoFailureLosesTheOlderFi
       ++successes;
       EXPECT_EQ(now, faultFree);
       EXPECT_TRUE(!injected || MayDoWithout(kinds[fault.call - 1], files[fault.call - 1], fault.fault))
-          << "the run succeeded without call " << fault.call << " on " << files[fault.call - 1];
+          << "the run succeeded without call " << fault.call << " (kind " << static_cast<int>(kinds[fault.call - 1]) << ") on " << files[fault.call - 1];
       continue;
     }
     ++failures;

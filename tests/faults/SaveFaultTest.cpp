@@ -131,17 +131,20 @@ struct Scene {
 // Every OS call of each save fails in turn, each way (an I/O error, a full
 // disk, a short transfer): the save either fails, with a message naming the
 // file, the target byte for byte as it was and no temporary file left, or
-// succeeds with exactly the new bytes.
+// succeeds with exactly the new bytes (the old one's backup left beside it
+// only when removing it was the call that failed).
 TEST(SavePaths, EveryFailingCallLeavesTheOldFileOrWritesTheNewOne) {
   for (const SavePath& path : kSavePaths) {
     SCOPED_TRACE(path.what);
     std::size_t calls = 0;
+    std::vector<FaultEnv::Call> kinds;
     {
       Scene scene;
       const auto save = path.prepare(scene.target, scene.side.Path().string());
       FaultEnv counting;
       ASSERT_EQ(save(), "");
       calls = counting.Calls();
+      for (std::size_t n = 1; n <= calls; ++n) kinds.push_back(counting.CallAt(n));
       ASSERT_EQ(GetFile(scene.target), path.written);
     }
     for (const FaultCase& fault : FaultCases(calls)) {
@@ -161,7 +164,12 @@ TEST(SavePaths, EveryFailingCallLeavesTheOldFileOrWritesTheNewOne) {
           EXPECT_NE(error.find("doc.ini"), std::string::npos) << error;
         }
       }
-      EXPECT_EQ(Names(scene.folder.Path()), std::set<std::string>{"doc.ini"}) << error;
+      std::set<std::string> left = Names(scene.folder.Path());
+      // The old file's backup, whose removal was the call that failed after
+      // all was done, stays until a later save finds its process ended.
+      if (error.empty() && kinds[fault.call - 1] == FaultEnv::Call::kRemove)
+        std::erase_if(left, [](const std::string& name) { return name.ends_with(".bak"); });
+      EXPECT_EQ(left, std::set<std::string>{"doc.ini"}) << error;
     }
   }
 }
@@ -224,8 +232,8 @@ class PermissionWatch : public os::EnvWrapper {
 };
 
 // A target only its owner may read stays so through a save: the temporary
-// file has the target's permissions from the moment it exists, never the
-// usual ones, and the saved file keeps them.
+// file is never more open than the target from the moment it exists (never
+// the usual permissions), and the saved file keeps the target's.
 TEST(SavePaths, TheNewFileIsNeverMoreReadableThanTheTarget) {
 #ifdef _WIN32
   GTEST_SKIP() << "POSIX permission bits; Windows keeps the security descriptor (tests/windows)";

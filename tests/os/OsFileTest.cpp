@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../support/FaultEnv.h"
+#include "OsEnv.h"
 #include "../support/TempFolder.h"
 
 namespace {
@@ -49,10 +50,13 @@ TEST_F(OsFileTest, TempFilesAreCreatedUniqueAndHonourTmpdir) {
   EXPECT_FALSE(os::MakeTempFile(folder_ + "/missing", "pre", name));
   const char* saved = std::getenv(kTempVariable);
   std::string saved_value = saved ? saved : "";
-  SetVariable(kTempVariable, folder_.c_str());
-  std::string folder;
-  ASSERT_TRUE(os::TempFolder(folder));
-  EXPECT_EQ(folder, folder_);
+  // Named with a separator at its end or without, it is given without.
+  for (const std::string& named : {folder_, NativeName(folder_ + "/")}) {
+    SetVariable(kTempVariable, named.c_str());
+    std::string folder;
+    ASSERT_TRUE(os::TempFolder(folder));
+    EXPECT_EQ(folder, folder_);
+  }
   SetVariable(kTempVariable, saved ? saved_value.c_str() : nullptr);
 }
 
@@ -77,7 +81,50 @@ TEST_F(OsFileTest, RegionLocksBelongToTheOpenFile) {
   EXPECT_EQ(os::LockRegion(second, 0, 100, true, false), os::LockResult::kLocked);
   EXPECT_EQ(os::LockRegion(first, uint64_t{1} << 63, 1, true, false), os::LockResult::kFailed);
   EXPECT_EQ(errno, EINVAL);
-  for (int fd : {first, second, reader}) os::CloseFile(fd);
+  // Closing another descriptor of the file drops none of these locks.
+  os::CloseFile(reader);
+  EXPECT_EQ(os::LockRegion(second, uint64_t{1} << 40, 1, true, false), os::LockResult::kBusy);
+  EXPECT_EQ(os::LockRegion(first, 0, 1, false, false), os::LockResult::kBusy);
+  for (int fd : {first, second}) os::CloseFile(fd);
+}
+
+// Interrupts the first lock call, as a signal arriving during a wait does.
+class InterruptedOnce : public os::EnvWrapper {
+ public:
+  InterruptedOnce() : os::EnvWrapper(&os::CurrentEnv()) { os::SetEnv(this); }
+  ~InterruptedOnce() override { os::SetEnv(Target()); }
+  bool Lock(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait) override {
+    if (interrupted_) return Target()->Lock(fd, offset, length, exclusive, wait);
+    interrupted_ = true;
+    errno = EINTR;
+    return false;
+  }
+
+ private:
+  bool interrupted_ = false;
+};
+
+// Locks are made through the Env: a wait a signal interrupts is taken up
+// again, and a lock the system fails is a failure, never "busy".
+TEST_F(OsFileTest, RegionLocksGoThroughTheEnv) {
+  const std::string name = folder_ + "/f";
+  const int fd = os::OpenFile(name.c_str(), os::OpenMode{.write = true, .create = true});
+  ASSERT_GE(fd, 0);
+  {
+    InterruptedOnce interrupting;
+    EXPECT_EQ(os::LockRegion(fd, 0, 1, true, true), os::LockResult::kLocked);
+  }
+  EXPECT_TRUE(os::UnlockRegion(fd, 0, 1));
+  {
+    FaultEnv failing(FaultEnv::Call::kLock, Fault::kIoError);
+    EXPECT_EQ(os::LockRegion(fd, 0, 1, true, false), os::LockResult::kFailed);
+    EXPECT_EQ(errno, EIO);
+  }
+  {
+    FaultEnv failing(FaultEnv::Call::kWritable, Fault::kIoError);
+    EXPECT_FALSE(os::IsOpenForWriting(fd));
+  }
+  os::CloseFile(fd);
 }
 
 TEST_F(OsFileTest, PositionedIoAndLength) {

@@ -1,4 +1,4 @@
-// FaultEnv: stands in for the operating system's file calls while it lives
+// FaultEnv: stands in for the operating system's calls (os::Env) while it lives
 // (os::SetEnv), passes each to the Env it replaced, and counts them; it can
 // make one call fail, as a failing disk, a full disk or a dropped network
 // share would. For fault loops in the manner of SQLite's I/O-error tests:
@@ -17,8 +17,10 @@
 // call moves only the first half of its bytes and the next read or write of
 // that descriptor fails (ENOSPC for a write, EIO for a read). A short fault
 // that falls on a call that moves no bytes (an open, a rename) leaves the call
-// alone. Calls are numbered from 1 in the order they are made, from every
-// thread. A fault can also fall on the first call of one kind (a sync, say),
+// alone. Every kind of call the Env has is counted and can fail: the file
+// calls, and also region locks, folder listings, names resolved, the current
+// folder and temporary files made. Calls are numbered from 1 in the order
+// they are made, from every thread. A fault can also fall on the first call of one kind (a sync, say),
 // whatever its number: the calls a helper thread makes have no fixed place
 // among the others. ForEveryFault (at the end) is the whole loop for work
 // that needs nothing arranged outside the faults.
@@ -65,7 +67,8 @@ class FaultEnv : public os::EnvWrapper {
  public:
   enum class Call {
     kOpen, kClose, kDuplicate, kRead, kReadAt, kWrite, kWriteAt, kSeek, kSetLength, kSync, kStartWriteBack,
-    kFinishWriteBack, kStatus, kWait, kCopyAccess, kPathStatus, kRemove, kRename, kReplace
+    kFinishWriteBack, kStatus, kWritable, kWait, kSetOwner, kSetPermissions, kLock, kUnlock, kPathStatus, kRemove,
+    kRename, kReplace, kListFolder, kRealPath, kFullPath, kSetCurrentFolder, kMakeTempFile, kMakeFolder
   };
 
   explicit FaultEnv(FaultCase fault = {}) : os::EnvWrapper(&os::CurrentEnv()), fault_(fault) { os::SetEnv(this); }
@@ -153,8 +156,20 @@ class FaultEnv : public os::EnvWrapper {
   int Wait(int fd, bool forWriting, int milliseconds) override {
     return Failing(Call::kWait, NameOf(fd)) ? -1 : Target()->Wait(fd, forWriting, milliseconds);
   }
-  bool CopyAccess(int fd, const os::FileStatus& from) override {
-    return !Failing(Call::kCopyAccess, NameOf(fd)) && Target()->CopyAccess(fd, from);
+  bool Writable(int fd, bool& writable) override {
+    return !Failing(Call::kWritable, NameOf(fd)) && Target()->Writable(fd, writable);
+  }
+  bool SetOwner(int fd, int64_t owner, int64_t group) override {
+    return !Failing(Call::kSetOwner, NameOf(fd)) && Target()->SetOwner(fd, owner, group);
+  }
+  bool SetPermissions(int fd, unsigned permissions) override {
+    return !Failing(Call::kSetPermissions, NameOf(fd)) && Target()->SetPermissions(fd, permissions);
+  }
+  bool Lock(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait) override {
+    return !Failing(Call::kLock, NameOf(fd)) && Target()->Lock(fd, offset, length, exclusive, wait);
+  }
+  bool Unlock(int fd, uint64_t offset, uint64_t length) override {
+    return !Failing(Call::kUnlock, NameOf(fd)) && Target()->Unlock(fd, offset, length);
   }
   bool PathStatus(const char* name, os::FileStatus& status) override {
     return !Failing(Call::kPathStatus, name) && Target()->PathStatus(name, status);
@@ -166,6 +181,24 @@ class FaultEnv : public os::EnvWrapper {
   bool Replace(const char* from, const char* to, const char* backup, bool& backedUp) override {
     backedUp = false;
     return !Failing(Call::kReplace, to) && Target()->Replace(from, to, backup, backedUp);
+  }
+  bool ListFolder(const char* folder, std::vector<std::string>& names) override {
+    return !Failing(Call::kListFolder, folder) && Target()->ListFolder(folder, names);
+  }
+  bool RealPath(const char* name, std::string& resolved) override {
+    return !Failing(Call::kRealPath, name) && Target()->RealPath(name, resolved);
+  }
+  bool FullPath(const char* name, std::string& full) override {
+    return !Failing(Call::kFullPath, name) && Target()->FullPath(name, full);
+  }
+  bool SetCurrentFolder(const char* folder) override {
+    return !Failing(Call::kSetCurrentFolder, folder) && Target()->SetCurrentFolder(folder);
+  }
+  bool MakeTempFile(const char* folder, const char* prefix, std::string& name) override {
+    return !Failing(Call::kMakeTempFile, folder) && Target()->MakeTempFile(folder, prefix, name);
+  }
+  bool MakeFolder(const char* folder) override {
+    return !Failing(Call::kMakeFolder, folder) && Target()->MakeFolder(folder);
   }
 
  private:

@@ -1,13 +1,20 @@
 #include "OsEnv.h"
 #include "StreamWatch.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 namespace os {
 
@@ -45,6 +52,34 @@ bool NoHardLinks(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EXDEV || error == EMLINK ||
          error == ENOSYS;
 }
+
+// Fills the lock description; false (errno EINVAL) for an offset no file
+// can have. A length that would run past the largest offset becomes 0 (to
+// the end of any possible file), which covers the same bytes.
+bool DescribeLock(struct flock& lock, short type, uint64_t offset, uint64_t length) {
+  if (offset > static_cast<uint64_t>(INT64_MAX)) {
+    errno = EINVAL;
+    return false;
+  }
+  lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  const bool pastEnd = length > static_cast<uint64_t>(INT64_MAX) - offset;
+  lock.l_len = pastEnd ? 0 : static_cast<off_t>(length);
+  lock.l_pid = 0;  // required for open-file-description locks
+  return true;
+}
+
+// -1 for an id that is to stay as it is.
+template <class Id>
+Id IdOrKeep(int64_t id) {
+  return id < 0 ? static_cast<Id>(-1) : static_cast<Id>(id);
+}
+
+struct CloseFolder {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
 
 class PosixEnv final : public Env {
  public:
@@ -98,12 +133,28 @@ class PosixEnv final : public Env {
     const int ready = ::poll(&waited, 1, milliseconds);
     return ready > 0 ? 1 : ready;
   }
-  bool CopyAccess(int fd, const FileStatus& from) override {
-    if (from.owner >= 0 && ::fchown(fd, static_cast<uid_t>(from.owner), static_cast<gid_t>(from.group)) != 0) {
-      // Only a privileged process may give a file away, and others only to a
-      // group they belong to: they keep their own owner and group.
-    }
-    return ::fchmod(fd, static_cast<mode_t>(from.permissions & 07777)) == 0;
+  bool Writable(int fd, bool& writable) override {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) return false;
+    writable = (flags & O_ACCMODE) != O_RDONLY;
+    return true;
+  }
+  bool SetOwner(int fd, int64_t owner, int64_t group) override {
+    return ::fchown(fd, IdOrKeep<uid_t>(owner), IdOrKeep<gid_t>(group)) == 0;
+  }
+  bool SetPermissions(int fd, unsigned permissions) override {
+    return ::fchmod(fd, static_cast<mode_t>(permissions & 07777)) == 0;
+  }
+  bool Lock(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait) override {
+    struct flock lock;
+    if (!DescribeLock(lock, exclusive ? F_WRLCK : F_RDLCK, offset, length)) return false;
+    if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
+    if (!wait && errno == EACCES) errno = EAGAIN;  // both mean: another open file holds it
+    return false;
+  }
+  bool Unlock(int fd, uint64_t offset, uint64_t length) override {
+    struct flock lock;
+    return DescribeLock(lock, F_UNLCK, offset, length) && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
   }
   bool PathStatus(const char* name, FileStatus& status) override {
     struct stat info;
@@ -125,6 +176,57 @@ class PosixEnv final : public Env {
     backedUp = false;
     errno = error;
     return false;
+  }
+  bool ListFolder(const char* folder, std::vector<std::string>& names) override {
+    names.clear();
+    std::unique_ptr<DIR, CloseFolder> dir(::opendir(folder));
+    if (!dir) return false;
+    for (;;) {
+      errno = 0;
+      const struct dirent* entry = ::readdir(dir.get());
+      if (entry == nullptr) break;
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        names.emplace_back(entry->d_name);
+    }
+    if (errno != 0) return false;  // the end of the entries leaves errno alone
+    return ::closedir(dir.release()) == 0;
+  }
+  bool RealPath(const char* name, std::string& resolved) override {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name, nullptr), &std::free);
+    if (!real) return false;
+    resolved = real.get();
+    return true;
+  }
+  bool FullPath(const char* name, std::string& full) override {
+    if (*name == '\0') {
+      errno = ENOENT;
+      return false;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);  // getcwd for a relative name
+    if (error) {
+      errno = error.value();
+      return false;
+    }
+    full = absolute.lexically_normal().string();
+    return true;
+  }
+  bool SetCurrentFolder(const char* folder) override { return ::chdir(folder) == 0; }
+  bool MakeFolder(const char* folder) override { return ::mkdir(folder, 0777) == 0; }
+  bool MakeTempFile(const char* folder, const char* prefix, std::string& name) override {
+    std::string pattern = folder;
+    if (pattern.empty()) {
+      errno = ENOENT;
+      return false;
+    }
+    if (pattern.back() != '/') pattern += '/';
+    if (prefix != nullptr) pattern += prefix;
+    pattern += "XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    ::close(fd);  // new and empty: its close has nothing to report
+    name = pattern;
+    return true;
   }
 };
 

@@ -32,6 +32,8 @@ std::string FirstExecutable(const std::string* candidates, std::size_t count) {
 
 void ReplaceProcess(const std::string& program, char** argv) { ::execv(program.c_str(), argv); }
 
+long OwnProcessId() { return static_cast<long>(::getpid()); }
+
 bool ProcessIsRunning(long pid) {
   if (pid <= 0) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;

@@ -1,21 +1,11 @@
 #include "OsReplace.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <cerrno>
 
 #include "OsEnv.h"
 #include "ReplaceParts.h"
 
 namespace os {
-
-std::string ReplaceTarget(const char* path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path, nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : std::string(path);
-}
 
 std::string FolderOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
@@ -27,30 +17,25 @@ namespace internal {
 
 namespace {
 
-struct CloseFolder {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
+// The errors of a folder this process may not open for reading (its renames
+// are as durable as the system makes them) or of a file system that syncs no
+// folder: nothing this program can make durable.
+bool CannotSync(int error) {
+  return error == EACCES || error == EPERM || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+}
 
 }  // namespace
 
-bool FolderNames(const std::string& folder, std::vector<std::string>& names) {
-  std::unique_ptr<DIR, CloseFolder> dir(::opendir(folder.c_str()));
-  if (!dir) return false;
-  while (const struct dirent* entry = ::readdir(dir.get()))
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      names.emplace_back(entry->d_name);
-  return true;
-}
-
-void SyncFolder(const std::string& folder) {
+bool SyncFolder(const std::string& folder) {
   Env& env = CurrentEnv();
   const int fd = env.Open(folder.c_str(), OpenMode{});
-  if (fd < 0) return;
-  env.Sync(fd);
-  env.Close(fd);
+  if (fd < 0) return CannotSync(errno);
+  const bool synced = env.Sync(fd) || CannotSync(errno);
+  const int error = errno;
+  env.Close(fd);  // open for reading only: its close has nothing to report
+  errno = error;
+  return synced;
 }
-
-long OwnProcessId() { return static_cast<long>(::getpid()); }
 
 bool IsSeparator(char c) { return c == '/'; }
 

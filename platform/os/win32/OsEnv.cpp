@@ -182,6 +182,42 @@ bool OutlastingHolders(Move move) {
   }
 }
 
+// The bytes a lock covers. A length of 0 stands for the largest range,
+// 2^63 - 1 bytes; a length that would run past the end of the 64-bit range
+// is cut there. Lock and unlock compute the same region, as Windows unlocks
+// only exactly the region that was locked.
+struct Region {
+  OVERLAPPED start{};
+  DWORD lengthLow = 0;
+  DWORD lengthHigh = 0;
+};
+
+bool DescribeRegion(Region& region, uint64_t offset, uint64_t length) {
+  constexpr uint64_t kLargestOffset = static_cast<uint64_t>(INT64_MAX);
+  if (offset > kLargestOffset) {
+    win32::SetLastErrorAndErrno(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (length == 0) length = kLargestOffset;
+  if (length > UINT64_MAX - offset) length = UINT64_MAX - offset;
+  region.start.Offset = static_cast<DWORD>(offset);
+  region.start.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  region.lengthLow = static_cast<DWORD>(length);
+  region.lengthHigh = static_cast<DWORD>(length >> 32);
+  return true;
+}
+
+// The answers of a fail-immediately request refused because another handle
+// holds the region.
+bool HeldElsewhere(DWORD error) { return error == ERROR_LOCK_VIOLATION || error == ERROR_LOCK_FAILED; }
+
+// "\\?\C:\x" -> "C:\x", "\\?\UNC\server\share\x" -> "\\server\share\x".
+std::wstring WithoutLongPrefix(const std::wstring& path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
 class Win32Env final : public Env {
  public:
   int Open(const char* name, const OpenMode& mode) override {
@@ -305,7 +341,36 @@ class Win32Env final : public Env {
     }
   }
 
-  bool CopyAccess(int, const FileStatus&) override { return true; }
+  bool Writable(int fd, bool& writable) override {
+    OpenHandle open;
+    if (!Handle(fd, open)) return false;
+    writable = open.write;
+    return true;
+  }
+
+  // The security descriptor of a replaced file is kept by ReplaceFileW.
+  bool SetOwner(int, int64_t, int64_t) override { return true; }
+  bool SetPermissions(int, unsigned) override { return true; }
+
+  bool Lock(int fd, uint64_t offset, uint64_t length, bool exclusive, bool wait) override {
+    OpenHandle open;
+    Region region;
+    if (!Handle(fd, open) || !DescribeRegion(region, offset, length)) return false;
+    const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    if (::LockFileEx(open.handle, flags, 0, region.lengthLow, region.lengthHigh, &region.start)) return true;
+    const DWORD error = ::GetLastError();
+    win32::SetLastErrorAndErrno(error);
+    if (!wait && HeldElsewhere(error)) errno = EAGAIN;
+    return false;
+  }
+
+  bool Unlock(int fd, uint64_t offset, uint64_t length) override {
+    OpenHandle open;
+    Region region;
+    if (!Handle(fd, open) || !DescribeRegion(region, offset, length)) return false;
+    if (::UnlockFileEx(open.handle, 0, region.lengthLow, region.lengthHigh, &region.start)) return true;
+    return FailFromLastError();
+  }
 
   bool PathStatus(const char* name, FileStatus& status) override {
     HANDLE file = OpenForQuery(name);
@@ -348,6 +413,89 @@ class Win32Env final : public Env {
     }
     if (backup != nullptr) backedUp = true;
     else ::DeleteFileW(kept.c_str());
+    return true;
+  }
+
+  bool ListFolder(const char* folder, std::vector<std::string>& names) override {
+    names.clear();
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAW entry;
+    HANDLE search = ::FindFirstFileExW(win32::WidePath(pattern.c_str()).c_str(), FindExInfoBasic, &entry,
+                                       FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+      // A drive's root that holds nothing has not even "." and "..".
+      if (::GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+      return FailFromLastError();
+    }
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name != L"." && name != L"..") names.push_back(win32::Utf8(name.c_str()));
+    } while (::FindNextFileW(search, &entry));
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    if (error == ERROR_NO_MORE_FILES) return true;
+    win32::SetLastErrorAndErrno(error);
+    return false;
+  }
+
+  bool RealPath(const char* name, std::string& resolved) override {
+    HANDLE file = OpenForQuery(name);
+    if (file == INVALID_HANDLE_VALUE) return FailFromLastError();
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+    if (length >= final.size()) {
+      final.resize(length);
+      length = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+    }
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    if (length == 0 || length >= final.size()) {
+      win32::SetLastErrorAndErrno(length == 0 ? error : ERROR_FILENAME_EXCED_RANGE);
+      return false;
+    }
+    final.resize(length);
+    resolved = win32::Utf8(WithoutLongPrefix(final).c_str());
+    return true;
+  }
+
+  bool FullPath(const char* name, std::string& full) override {
+    if (*name == '\0') {
+      win32::SetLastErrorAndErrno(ERROR_INVALID_NAME);
+      return false;
+    }
+    const std::wstring wide = win32::Wide(name);
+    std::wstring result(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(result.size()), result.data(), nullptr);
+      if (length == 0) return FailFromLastError();
+      if (length < result.size()) {
+        full = win32::Utf8(result.data(), length);
+        return true;
+      }
+      result.resize(length);  // the answer needs this many characters, its end included
+    }
+  }
+
+  bool SetCurrentFolder(const char* folder) override {
+    return ::SetCurrentDirectoryW(win32::WidePath(folder).c_str()) ? true : FailFromLastError();
+  }
+
+  bool MakeFolder(const char* folder) override {
+    return ::CreateDirectoryW(win32::WidePath(folder).c_str(), nullptr) ? true : FailFromLastError();
+  }
+
+  bool MakeTempFile(const char* folder, const char* prefix, std::string& name) override {
+    if (*folder == '\0') {
+      win32::SetLastErrorAndErrno(ERROR_PATH_NOT_FOUND);
+      return false;
+    }
+    wchar_t result[MAX_PATH];
+    const std::wstring wideFolder = win32::Wide(folder);
+    const std::wstring widePrefix = win32::Wide(prefix != nullptr ? prefix : "");
+    if (::GetTempFileNameW(wideFolder.c_str(), widePrefix.c_str(), 0, result) == 0) return FailFromLastError();
+    name = win32::Utf8(result);
     return true;
   }
 };

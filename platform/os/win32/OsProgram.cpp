@@ -58,6 +58,8 @@ void ReplaceProcess(const std::string& program, char** argv) {
   ::ExitProcess(code);
 }
 
+long OwnProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+
 bool ProcessIsRunning(long pid) {
   if (pid <= 0) return false;
   HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));

@@ -16,17 +16,4 @@ bool TempFolder(std::string& folder) {
   return true;
 }
 
-bool MakeTempFile(const std::string& folder, const char* prefix, std::string& name) {
-  if (folder.empty()) {
-    win32::SetLastErrorAndErrno(ERROR_PATH_NOT_FOUND);
-    return false;
-  }
-  wchar_t result[MAX_PATH];
-  const std::wstring wideFolder = win32::Wide(folder);
-  const std::wstring widePrefix = win32::Wide(prefix != nullptr ? prefix : "");
-  if (::GetTempFileNameW(wideFolder.c_str(), widePrefix.c_str(), 0, result) == 0) return win32::FailFromLastError();
-  name = win32::Utf8(result);
-  return true;
-}
-
 }  // namespace os
