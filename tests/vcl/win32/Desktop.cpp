@@ -190,7 +190,13 @@ bool IsChildOf(const vcl::TControl* control, const vcl::TWinControl* parent) {
   return GetParent(Hwnd(control)) == Hwnd(parent->ClientHandle());
 }
 
-std::string Shown(const vcl::TControl* control) { return vcl::WindowText(Hwnd(control)); }
+// Lines end in LF, as the layer hands them over (an edit box of several
+// lines holds CR LF).
+std::string Shown(const vcl::TControl* control) {
+  std::string text = vcl::WindowText(Hwnd(control));
+  std::erase(text, '\r');
+  return text;
+}
 
 int CaptionWidth(const vcl::TControl* control) {
   HWND window = Hwnd(control);
