@@ -22,6 +22,9 @@ packages=(
   # tests, NSIS and zip for the installer and the portable zip.
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis zip unzip
   librsvg2-bin icoutils fonts-wine
+  # docs/screenshot*.sh: windows with their frames on an X display of their
+  # own (a window manager, the display's DPI, window grabs).
+  openbox x11-xserver-utils x11-utils imagemagick
 )
 
 sudo=""

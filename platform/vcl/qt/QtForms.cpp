@@ -63,11 +63,9 @@ bool ButtonFits(const QAbstractButton* button) {
   return needed <= button->width();
 }
 
-bool CaptionsFit(const QWidget* window) {
-  for (const QLabel* label : window->findChildren<QLabel*>())
-    if (label->isVisibleTo(window) && !LabelFits(label)) return false;
-  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
-    if (button->isVisibleTo(window) && !ButtonFits(button)) return false;
+bool CaptionFits(const QWidget* caption) {
+  if (auto* label = qobject_cast<const QLabel*>(caption)) return LabelFits(label);
+  if (auto* button = qobject_cast<const QAbstractButton*>(caption)) return ButtonFits(button);
   return true;
 }
 
@@ -150,12 +148,17 @@ void TForm::SetFont(const std::string& family, int pixels) {
 
 void TForm::FitFontToCaptions(int minPixels) {
   QMainWindow* window = peer_->window;
-  QFont font = window->font();
-  while (!CaptionsFit(window) && font.pixelSize() > minPixels) {
-    font.setPixelSize(font.pixelSize() - 1);
-    window->setFont(font);
-  }
   for (QLabel* label : window->findChildren<QLabel*>()) label->adjustSize();
+  for (QWidget* caption : window->findChildren<QWidget*>()) {
+    if (qobject_cast<QLabel*>(caption) == nullptr && qobject_cast<QAbstractButton*>(caption) == nullptr) continue;
+    if (!caption->isVisibleTo(window)) continue;
+    QFont font = caption->font();
+    while (!CaptionFits(caption) && font.pixelSize() > minPixels) {
+      font.setPixelSize(font.pixelSize() - 1);
+      caption->setFont(font);
+      if (auto* label = qobject_cast<QLabel*>(caption)) label->adjustSize();
+    }
+  }
 }
 
 TWindowHandle TForm::ClientHandle() const { return HandleOf(peer_->window->centralWidget()); }

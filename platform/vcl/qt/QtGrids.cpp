@@ -79,6 +79,7 @@ void SetUpRows(QTableView* table) {
   titles->setSortIndicatorShown(false);
   titles->setHighlightSections(false);
   titles->setStretchLastSection(false);
+  titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // a wide column's title starts in view
 }
 
 class GridTable : public QTableView {
