@@ -44,6 +44,7 @@ constexpr int kCellMargin = 12;    // around a cell's text, at 96 per inch
 constexpr int kSortMarkRoom = 24;  // beside a title's text, for the sort arrow and its margin
 constexpr int kTitleMargin = 6;    // left of a title's text
 constexpr int kMostColumns = 64;   // the tools of the hints tooltip that are cleared
+constexpr int kLeastListSize = 100;  // pixels, of the frozen list
 constexpr UINT_PTR kListSubclass = 1, kHeaderSubclass = 2;
 constexpr wchar_t kBoxClass[] = L"IcdConvertFrozenBox";
 constexpr wchar_t kGridProperty[] = L"IcdConvertGrid";
@@ -83,10 +84,10 @@ void ShowColumnsAndRows(HWND list, TGridSource* source, int& shown, int columns)
     for (int column = 0; column < columns; ++column) SetTitle(list, column, Wide(source->ColumnTitle(column)), false);
   }
   const auto rows = source != nullptr ? std::min<std::int64_t>(source->RowCount(), INT_MAX) : 0;
+  // The rows are others now: nothing stays selected. Emptying the list drops
+  // its selection at once (unselecting every row would visit each).
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   SendMessageW(list, LVM_SETITEMCOUNT, WPARAM(rows), 0);
-  LVITEMW unselected{};  // the rows are others now: nothing stays selected
-  unselected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&unselected));
   if (rows > 0) SendMessageW(list, LVM_ENSUREVISIBLE, 0, FALSE);
   InvalidateRect(list, nullptr, TRUE);
 }
@@ -206,12 +207,11 @@ void FollowScrolling(TVirtualGrid& grid, HWND list) {
   TVirtualGrid::TGridPeer& peer = grid.Peer();
   HWND other = OtherList(grid, list);
   if (peer.following || other == nullptr || !IsWindow(other)) return;
+  peer.following = true;  // what is sent here passes through the lists' own procedures
   const int top = int(SendMessageW(list, LVM_GETTOPINDEX, 0, 0)), otherTop = int(SendMessageW(other, LVM_GETTOPINDEX, 0, 0));
-  if (top == otherTop) return;
   RECT row{LVIR_BOUNDS, 0, 0, 0};
-  if (!SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row))) return;
-  peer.following = true;
-  SendMessageW(other, LVM_SCROLL, 0, LPARAM((top - otherTop) * (row.bottom - row.top)));
+  if (top != otherTop && SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)))
+    SendMessageW(other, LVM_SCROLL, 0, LPARAM((top - otherTop) * (row.bottom - row.top)));
   peer.following = false;
 }
 
@@ -236,8 +236,8 @@ void PlaceFrozen(TVirtualGrid& grid) {
   const bool shown = peer.frozen > 0 && width > 0 && (GetWindowLongW(list, GWL_STYLE) & WS_VISIBLE) != 0;
   SetWindowPos(peer.box, HWND_TOP, origin.x, origin.y, std::min<int>(width, client.right), client.bottom,
                SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-  SetWindowPos(peer.frozenList, nullptr, 0, 0, width + GetSystemMetrics(SM_CXVSCROLL) + Scaled(4), client.bottom,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(peer.frozenList, nullptr, 0, 0, std::max<int>(width + GetSystemMetrics(SM_CXVSCROLL) + Scaled(4), kLeastListSize),
+               std::max<int>(client.bottom, kLeastListSize), SWP_NOZORDER | SWP_NOACTIVATE);
   FollowScrolling(grid, list);
 }
 
@@ -409,8 +409,14 @@ void TVirtualGrid::SetFrozenColumns(int count) {
     peer_->box = CreateWindowExW(0, kBoxClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
                                  ::GetParent(list), nullptr, instance, nullptr);
     SetPropW(peer_->box, kGridProperty, this);
+    // Never of no size: a list too small for its scroll bars would show and
+    // hide them without end.
+    RECT own;
+    GetWindowRect(list, &own);
     peer_->frozenList = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | (kListStyle & ~WS_TABSTOP), 0, 0,
-                                        0, 0, peer_->box, nullptr, instance, nullptr);
+                                        std::max<int>(own.right - own.left, kLeastListSize),
+                                        std::max<int>(own.bottom - own.top, kLeastListSize), peer_->box, nullptr,
+                                        instance, nullptr);
     SendMessageW(peer_->frozenList, LVM_SETEXTENDEDLISTVIEWSTYLE, kListExStyle, kListExStyle);
     SendMessageW(peer_->frozenList, WM_SETFONT, WPARAM(SendMessageW(list, WM_GETFONT, 0, 0)), FALSE);
     FollowTitles(peer_->frozenList, this);
@@ -468,6 +474,8 @@ LRESULT GridNotify(TVirtualGrid& grid, NMHDR& header) {
     grid.ColumnClick(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
   } else if (header.code == LVN_ODFINDITEMW || header.code == LVN_ODFINDITEMA) {
     return -1;  // no row is searched for what was typed
+  } else if (header.code == LVN_DELETEALLITEMS) {
+    return TRUE;  // no notice for each row
   } else if (header.code == LVN_ITEMCHANGED) {
     const NMLISTVIEW& change = reinterpret_cast<NMLISTVIEW&>(header);
     HWND other = OtherList(grid, header.hwndFrom);
