@@ -147,6 +147,7 @@ TEST_F(PreviewWindowTest, UsedByKeyboardAndFitsASmallScreen) {
   form->Show();
   desktop::Choose(form->Preview1);
   ASSERT_TRUE(preview()->GetVisible());
+  EXPECT_EQ(desktop::Focused(preview()), "grRecords");  // the keys move through the rows at once
   EXPECT_EQ(desktop::TabChain(preview()),
             (std::vector<std::string>{"meNotes", "grRecords", "pbRefresh", "pbClose"}));
   desktop::Press(Records(), desktop::Key::Tab);
