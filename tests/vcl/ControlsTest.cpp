@@ -172,9 +172,9 @@ TEST(Memo, HoldsLinesAndTakesNoTyping) {
   EXPECT_EQ(memo->Text(), desktop::Shown(memo));
 }
 
-// A caption that does not show whole makes its own text smaller, down to
-// the least size asked for; every other text keeps the form's font.
-TEST(Form, ACaptionThatDoesNotFitShrinksItsOwnTextOnly) {
+// A caption that does not show whole makes the captions' text smaller, down
+// to the least size asked for; the boxes keep the form's font.
+TEST(Form, ACaptionThatDoesNotFitShrinksTheCaptionsOnly) {
   SampleForm form;
   form.SetFont("MS Sans Serif", 11);
   auto* crowded = new TLabel(&form);
@@ -190,8 +190,10 @@ TEST(Form, ACaptionThatDoesNotFitShrinksItsOwnTextOnly) {
   roomy->SetBounds(5, 135, 0, 0);
   form.FitFontToCaptions(8);
   EXPECT_EQ(desktop::FontPixels(crowded), 8);
-  EXPECT_EQ(desktop::FontPixels(roomy), 11);
+  EXPECT_EQ(desktop::FontPixels(roomy), 8);
+  EXPECT_EQ(desktop::FontPixels(form.button), 8);
   EXPECT_EQ(desktop::FontPixels(box), 11);
+  EXPECT_EQ(desktop::FontPixels(form.first), 11);
 }
 
 TEST(Form, FontFallsBackToTheDesktopSansSerif) {

@@ -3,6 +3,7 @@
 // tells the form each new size, so that the controls follow their anchors.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -148,16 +149,22 @@ void TForm::SetFont(const std::string& family, int pixels) {
 
 void TForm::FitFontToCaptions(int minPixels) {
   QMainWindow* window = peer_->window;
-  for (QLabel* label : window->findChildren<QLabel*>()) label->adjustSize();
-  for (QWidget* caption : window->findChildren<QWidget*>()) {
-    if (qobject_cast<QLabel*>(caption) == nullptr && qobject_cast<QAbstractButton*>(caption) == nullptr) continue;
-    if (!caption->isVisibleTo(window)) continue;
-    QFont font = caption->font();
-    while (!CaptionFits(caption) && font.pixelSize() > minPixels) {
-      font.setPixelSize(font.pixelSize() - 1);
-      caption->setFont(font);
+  std::vector<QWidget*> captions;
+  for (QWidget* widget : window->findChildren<QWidget*>())
+    if (qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QAbstractButton*>(widget) != nullptr ||
+        qobject_cast<QComboBox*>(widget) != nullptr)
+      captions.push_back(widget);
+  const auto allFit = [&] {
+    for (QWidget* caption : captions) {
       if (auto* label = qobject_cast<QLabel*>(caption)) label->adjustSize();
+      if (caption->isVisibleTo(window) && !CaptionFits(caption)) return false;
     }
+    return true;
+  };
+  QFont font = window->font();
+  while (!allFit() && font.pixelSize() > minPixels) {
+    font.setPixelSize(font.pixelSize() - 1);
+    for (QWidget* caption : captions) caption->setFont(font);
   }
 }
 

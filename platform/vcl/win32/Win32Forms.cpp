@@ -10,7 +10,6 @@
 #include "vcl/win32/Win32Handles.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "Win32Internal.h"
@@ -30,7 +29,7 @@ struct TFormPeer {
   int minWidth = 0, minHeight = 0;  // of a sizeable form's client area
   bool shown = false;
   HWND lastFocus = nullptr;  // the control that had the focus when the form was last active
-  std::vector<HFONT> smaller;  // the form's face at smaller sizes, for captions that need them
+  std::vector<HFONT> smaller;  // the captions' font, when smaller than the form's
 };
 
 namespace {
@@ -340,25 +339,41 @@ void TForm::SetFont(const std::string& family, int pixels) {
   if (old != nullptr) DeleteObject(old);
 }
 
-// Each caption that needs it gets the form's face at the size it fits.
+bool IsCaption(const TControl* control) {
+  return dynamic_cast<const TLabel*>(control) != nullptr || dynamic_cast<const TButton*>(control) != nullptr ||
+         dynamic_cast<const TCheckBox*>(control) != nullptr || dynamic_cast<const TRadioButton*>(control) != nullptr ||
+         dynamic_cast<const TComboBox*>(control) != nullptr;
+}
+
+// The captions, with their parents, of the form's controls.
+void CollectCaptions(const TWinControl& parent, std::vector<std::pair<const TWinControl*, TControl*>>& captions) {
+  for (TControl* child : parent.Children()) {
+    if (IsCaption(child)) captions.emplace_back(&parent, child);
+    if (auto* container = dynamic_cast<TWinControl*>(child)) CollectCaptions(*container, captions);
+  }
+}
+
+// The captions get the form's face at a smaller size together.
 void TForm::FitFontToCaptions(int minPixels) {
   if (peer_->font == nullptr) return;
   LOGFONTW face;
   GetObjectW(peer_->font, sizeof face, &face);
-  const std::function<void(const TWinControl&)> fit = [&](const TWinControl& parent) {
-    for (TControl* child : parent.Children()) {
-      for (int pixels = peer_->fontPixels - 1; pixels >= minPixels && !CaptionFits(parent, child); --pixels) {
-        LOGFONTW smaller = face;
-        smaller.lfHeight = -Scaled(pixels);
-        HFONT font = CreateFontIndirectW(&smaller);
-        peer_->smaller.push_back(font);
-        SendMessageW(Hwnd(child), WM_SETFONT, WPARAM(font), TRUE);
-        if (dynamic_cast<TLabel*>(child) != nullptr) win32::FitToText(Hwnd(child));
-      }
-      if (auto* container = dynamic_cast<TWinControl*>(child)) fit(*container);
-    }
+  std::vector<std::pair<const TWinControl*, TControl*>> captions;
+  CollectCaptions(*this, captions);
+  const auto allFit = [&] {
+    return std::all_of(captions.begin(), captions.end(), [](const auto& c) { return CaptionFits(*c.first, c.second); });
   };
-  fit(*this);
+  for (int pixels = peer_->fontPixels - 1; pixels >= minPixels && !allFit(); --pixels) {
+    LOGFONTW smaller = face;
+    smaller.lfHeight = -Scaled(pixels);
+    HFONT font = CreateFontIndirectW(&smaller);
+    for (const auto& [parent, caption] : captions) {
+      SendMessageW(Hwnd(caption), WM_SETFONT, WPARAM(font), TRUE);
+      if (dynamic_cast<TLabel*>(caption) != nullptr) win32::FitToText(Hwnd(caption));
+    }
+    DeleteFonts(peer_->smaller);  // no caption uses the one before
+    peer_->smaller.push_back(font);
+  }
 }
 
 TWindowHandle TForm::ClientHandle() const { return Handle(); }
