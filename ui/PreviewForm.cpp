@@ -46,8 +46,8 @@ constexpr int kReadingPollMilliseconds = 50;
 
 // A column of the table, in the order shown: what a reader needs first comes
 // first. The title is shown on two lines; the preview's own title (the full
-// one, or for the IDs the format's name) is the column's hint. A null title
-// shows the preview's own.
+// one, or for the IDs the format's name) is the column's hint where it says
+// more. A null title shows the preview's own.
 struct ShownColumn {
   PreviewColumn column;
   const char* title;

@@ -52,7 +52,8 @@ constexpr const char* kAllReasons = "All reasons";
 // A column of the table, in the order shown: the record number and the IDs,
 // the codes read and proposed, the reason, then the flags (the file keeps its
 // own order). The title is shown on two lines; the file's title is the
-// column's hint. A null title shows the file's own (the IDs').
+// column's hint where it says more. A null title shows the file's own (the
+// IDs').
 struct ShownColumn {
   review::Column column;
   const char* title;
