@@ -6,6 +6,7 @@
 #   window-windows.png, window-windows-naaccr-xml.png, window-windows-csv.png
 #                                  the window for each record format
 #   review-window-windows.png      the review table of a list of a million records
+#   preview-window-windows.png     the preview of the example with its site column one off
 #   progress-window-windows.png    the progress window of a run whose input stalls
 #   docs/screenshot-windows.sh [BUILD]        (default: build-windows)
 set -euo pipefail
@@ -15,7 +16,7 @@ bin=$PWD/$build/bin
 for program in icdconvert-window.exe window_states.exe; do
   test -f "$bin/$program" || { echo "build the Windows programs first (make windows)" >&2; exit 1; }
 done
-for tool in Xvfb xwininfo import convert wine; do
+for tool in Xvfb xwininfo import wine; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -69,8 +70,7 @@ shoot() {
   size=$(echo "$line" | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -1 | cut -d+ -f1)
   place=$(echo "$line" | grep -oE '\+-?[0-9]+\+-?[0-9]+$' || true)
   [ -n "$size" ] && [ -n "$place" ] || { echo "could not find the window's place" >&2; exit 1; }
-  import -window root "$work/screen.png"
-  convert "$work/screen.png" -crop "$size$place" +repage "docs/$picture"
+  import -window root -crop "$size$place" +repage "docs/$picture"
   echo "wrote docs/$picture"
   wineserver -k 2>/dev/null || true
   wineserver --wait 2>/dev/null || true
@@ -86,6 +86,7 @@ for dpi in ${DPIS:-96 120}; do
   shoot "window-windows-naaccr-xml$suffix.png" "$main" "$bin/icdconvert-window.exe" "$(winepath -w "$work/naaccr-xml.cvt")"
   shoot "window-windows-csv$suffix.png" "$main" "$bin/icdconvert-window.exe" "$(winepath -w "$work/csv.cvt")"
   shoot "review-window-windows$suffix.png" "Records for Review" "$bin/window_states.exe" review
+  shoot "preview-window-windows$suffix.png" "Preview" "$bin/window_states.exe" preview
   shoot "progress-window-windows$suffix.png" "Convert" "$bin/window_states.exe" progress
 done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

@@ -270,7 +270,7 @@ std::vector<std::string> WarningsBeforeRun(const ConversionRequest& request, con
 }
 
 Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& format, std::int64_t records,
-                       const char* keepOption) {
+                       const char* keepOption, RunObserver* observer) {
   Preview preview;
   std::copy(kPreviewColumns.begin(), kPreviewColumns.end(), preview.titles.begin());
   const bool fixedWidth = IsFixedWidth(format);
@@ -284,7 +284,7 @@ Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& for
     const RecordIdTitles ids = format.idTitles(asked);
     preview.titles[kPreviewId] = ids.first;
     preview.titles[kPreviewId2] = ids.second;
-    format.run(asked, purpose, nullptr);
+    format.run(asked, purpose, observer);
   } catch (ICDException& error) {
     preview.problem = error.GetMessage();
   }

@@ -107,11 +107,13 @@ struct Preview {
 };
 
 // The first `records` records (1 to kMaxPreviewRecords) of request.input, read
-// as `format` with the request's settings; request.purpose is not used.
-// `keepOption` names the only-if-blank option as the front end shows it
-// ("--only-if-blank"), for the warning about ICD-O-3 codes a run would replace.
+// as `format` with the request's settings. `keepOption` names the
+// only-if-blank option as the front end shows it ("--only-if-blank"), for the
+// warning about ICD-O-3 codes a run would replace. The observer, when given,
+// may stop the reading (a reading waiting on a pipe that a person gave up
+// on): the problem then says it was stopped, and the rows read are kept.
 Preview PreviewRecords(const ConversionRequest& request, const RecordFormat& format, std::int64_t records,
-                       const char* keepOption);
+                       const char* keepOption, RunObserver* observer = nullptr);
 
 // The warnings of a preview of the first kWarningRecords records, for a run
 // about to read the whole input; none for an input that is not a plain file

@@ -62,8 +62,9 @@ bool SettingsCanRun(const Request& request, const RecordFormat& format, Result& 
 
 // A preview: its rows and warnings, and what keeps the settings from being
 // read, if anything (the rows read before it are kept).
-void PreviewInto(const Request& request, const RecordFormat& format, Result& result) {
-  result.preview = PreviewRecords(request, format, request.previewRecords, request.keepCodesSetting.c_str());
+void PreviewInto(const Request& request, const RecordFormat& format, RunObserver* observer, Result& result) {
+  result.preview =
+      PreviewRecords(request, format, request.previewRecords, request.keepCodesSetting.c_str(), observer);
   result.warnings = result.preview.warnings;
   if (result.preview.problem.empty() || !SettingsCanRun(request, format, result)) return;
   result.status = Status::kFailed;
@@ -109,7 +110,7 @@ Result Convert(const Request& request, RunObserver* observer) {
   result.format = format->name;
   result.stagesFiles = format->stagesFiles;
   if (request.purpose == Purpose::kPreview)
-    PreviewInto(request, *format, result);
+    PreviewInto(request, *format, observer, result);
   else
     RunInto(request, *format, observer, result);
   return result;

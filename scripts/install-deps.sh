@@ -27,6 +27,9 @@ packages=(
   pybind11-dev python3-pybind11 python3-dev python3-setuptools python3-wheel python3-pip python3-pytest
   python3-numpy python3-pandas python3-dask python3-distributed
   r-base-core r-base-dev r-cran-rcpp r-cran-testthat
+  # docs/screenshot*.sh: windows with their frames on an X display of their
+  # own (a window manager, the display's DPI, window grabs).
+  openbox x11-xserver-utils x11-utils imagemagick
 )
 
 sudo=""

@@ -21,7 +21,9 @@ const RecordFormat& TfrmConvert::ChosenRecordFormat(const std::string& input) co
   return ::ChooseRecordFormat(name.empty() ? "fixed-width" : name, input);
 }
 
+// The table has the focus, for the keys that move through its rows.
 void TfrmConvert::PreviewClick(TObject*) {
   frmPreview->ShowPreview();
   frmPreview->Show();
+  frmPreview->grRecords->SetFocus();
 }

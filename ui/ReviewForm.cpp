@@ -1,7 +1,10 @@
 // The review-list window: its layout, the list it shows and its commands.
 #include "ReviewForm.h"
 
+#include <iterator>
+
 #include "BusyWork.h"
+#include "ColumnTitles.h"
 #include "FieldFolder.h"
 #include "RunMessages.h"
 
@@ -46,24 +49,62 @@ TButton* Button(TfrmReview* form, TWinControl* parent, const char* name, const c
 constexpr const char* kListFilter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*";
 constexpr const char* kAllReasons = "All reasons";
 
+// A column of the table, in the order shown: the record number and the IDs,
+// the codes read and proposed, the reason, then the flags (the file keeps its
+// own order). The title is shown on two lines; the file's title is the
+// column's hint where it says more. A null title shows the file's own (the
+// IDs').
+struct ShownColumn {
+  review::Column column;
+  const char* title;
+};
+
+constexpr ShownColumn kShownColumns[] = {
+    {review::kRecord, "Record"},
+    {review::kId, nullptr},
+    {review::kId2, nullptr},
+    {review::kSite, "Site"},
+    {review::kHistology, "ICD-O-2\nHistology"},
+    {review::kBehavior, "ICD-O-2\nBehavior"},
+    {review::kNewHistology, "ICD-O-3\nHistology"},
+    {review::kNewBehavior, "ICD-O-3\nBehavior"},
+    {review::kReason, "Reason"},
+    {review::kHandReview, "Hand\nReview"},
+    {review::kInvalidSite, "Inv.\nSite"},
+    {review::kInvalidHistology, "Inv.\nHist."},
+    {review::kInvalidBehavior, "Inv.\nBeh."},
+};
+static_assert(std::size(kShownColumns) == review::kColumnCount, "every column has its place");
+// Record, ID and ID2 stay in view when the table scrolls sideways.
+constexpr int kFrozenColumns = 3;
+
 }  // namespace
+
+int TfrmReview::FileColumn(int shown) { return kShownColumns[shown].column; }
+
+int TfrmReview::ShownColumn(int file) {
+  for (int shown = 0; shown < review::kColumnCount; ++shown)
+    if (kShownColumns[shown].column == file) return shown;
+  return -1;
+}
 
 // The table's rows: the view's, while a list is open.
 class TfrmReview::GridSource : public TGridSource {
  public:
   GridSource(review::ReviewList& list, review::ReviewListView& view) : list_(list), view_(view) {}
   int ColumnCount() override { return list_.IsOpen() ? review::kColumnCount : 0; }
-  // On two lines, broken at the last blank ("ICD-O-2" over "Histology").
+  // On two lines, the IDs' broken at their last blank ("Patient ID" over "Number").
   std::string ColumnTitle(int column) override {
-    std::string title = list_.Title(column);
-    const std::size_t blank = title.rfind(' ');
-    if (blank != std::string::npos) title[blank] = '\n';
-    return title;
+    if (const char* title = kShownColumns[column].title) return title;
+    return OnTwoLines(list_.Title(FileColumn(column)));
   }
+  std::string ColumnHint(int column) override { return HintFor(ColumnTitle(column), list_.Title(FileColumn(column))); }
   std::int64_t RowCount() override { return list_.IsOpen() ? static_cast<std::int64_t>(view_.RowCount()) : 0; }
-  std::string Cell(std::int64_t row, int column) override { return view_.Cell(static_cast<std::size_t>(row), column); }
+  std::string Cell(std::int64_t row, int column) override {
+    return view_.Cell(static_cast<std::size_t>(row), FileColumn(column));
+  }
   // Record numbers up to the last one, and every other value, fit whole.
-  std::string WidestCell(int column) override { return list_.IsOpen() ? list_.LongestValue(column) : ""; }
+  std::string WidestCell(int column) override { return list_.IsOpen() ? list_.LongestValue(FileColumn(column)) : ""; }
 
  private:
   review::ReviewList& list_;
@@ -117,6 +158,7 @@ void TfrmReview::CreateControls(TKeyPressEvent numberKeys) {
 
   grRecords = Place<TVirtualGrid>(this, this, "grRecords", {10, 150, 920, 325}, 2, akLeft | akTop | akRight | akBottom);
   grRecords->OnColumnClick = Method(this, &TfrmReview::grRecordsColumnClick);
+  grRecords->SetFrozenColumns(kFrozenColumns);
   pbSaveList = Button(this, this, "pbSaveList", "Save List As...", {730, 485, 100, 25}, 3, &TfrmReview::pbSaveListClick,
                       kCorner);
   pbClose = Button(this, this, "pbClose", "Close", {840, 485, 90, 25}, 4, &TfrmReview::pbCloseClick, kCorner);
@@ -187,10 +229,11 @@ void TfrmReview::cbReasonChange(TObject*) {
 // worked out beside the window's thread, while the table shows the old one.
 void TfrmReview::grRecordsColumnClick(TObject*, int Column) {
   if (!list_.IsOpen()) return;
-  const bool descending = view_.SortColumn() == Column && !view_.Descending();
+  const int column = FileColumn(Column);
+  const bool descending = view_.SortColumn() == column && !view_.Descending();
   std::vector<std::uint32_t> order;
-  WorkWhileBusy([&] { order = view_.SortedOrder(Column, descending); });
-  view_.ShowOrder(std::move(order), Column, descending);
+  WorkWhileBusy([&] { order = view_.SortedOrder(column, descending); });
+  view_.ShowOrder(std::move(order), column, descending);
   grRecords->Refresh();
   grRecords->SetSortMark(Column, descending);
 }

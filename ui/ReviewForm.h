@@ -4,9 +4,11 @@
 // rows from the file as they come into view: a click on a column title sorts
 // by that column (again: the other way round), "Show" keeps only the records
 // of one reason, and "Save List As..." writes the rows shown, in the order
-// shown, to a CSV file. Every column is as wide as its widest value (the
-// Reason column also takes the room left); typing in the table searches
-// nothing. Opening, sorting and saving a long list run beside the window's
+// shown, to a CSV file. The table shows the record number and the IDs first
+// (they stay in view when it scrolls sideways), then the codes read and
+// proposed and the reason, then the flags; the file keeps its own order.
+// Every column is as wide as its widest value (the last one also takes the
+// room left); typing in the table searches nothing. Opening, sorting and saving a long list run beside the window's
 // thread under the busy cursor, so the windows keep painting. The window can
 // be resized and maximized (its smallest size fits a 1366 x 768 screen at
 // 125 %), and Escape closes it. Above the table are the review settings of a run: the
@@ -65,6 +67,11 @@ class TfrmReview : public vcl::TForm {
   // Lets go of the list shown (a run is about to write its file).
   void CloseList();
   bool HasList() const { return list_.IsOpen(); }
+
+  // The file's column (review/ReviewColumns.h) shown as the table's column
+  // `shown`, and the table's column that shows the file's column `file`.
+  static int FileColumn(int shown);
+  static int ShownColumn(int file);
 
  private:
   class GridSource;

@@ -53,10 +53,13 @@ class TForm : public TWinControl {
   // at 96 pixels per inch.
   void SetFont(const std::string& family, int pixels);
 
-  // Makes the font smaller, a pixel at a time down to `minPixels`, until every
-  // caption shows whole: no label runs into a control beside it and no button
-  // or check box text is wider than the control. A substitute font that runs
-  // wider than the one the form was drawn for still leaves every word legible.
+  // Makes the captions' font (labels, buttons, check boxes, radio buttons,
+  // and the drop-down lists, whose items are the program's own words)
+  // smaller, a pixel at a time down to `minPixels`, until every caption shows
+  // whole: no label runs into a control beside it and no button or check box
+  // text is wider than the control. The edit boxes a person types in keep the
+  // form's font. A substitute font that runs wider than the one the
+  // form was drawn for still leaves every word legible.
   void FitFontToCaptions(int minPixels);
 
   // Shows the form; the first time, centred, with the focus on the first tab

@@ -5,9 +5,11 @@
 // the grid does not search its rows. A click on a column title asks the form
 // to sort by that column (OnColumnClick); the form sorts its source, calls
 // Refresh, and sets the sort mark the grid shows. Rows are selected whole. A
-// title may hold a line feed, to show on two lines where the window system
-// can (elsewhere the line feed shows as a blank). The last column fills the
-// room the others leave, and is never narrower than FitColumns made it. No
+// title may hold a line feed, to show on two lines; a column may have a
+// hint, shown when the pointer rests on its title. The last column fills the
+// room the others leave, and is never narrower than FitColumns made it. The
+// first columns may be frozen: they stay in view, at the left, while the
+// others scroll sideways. Tab leaves the grid for the next control. No
 // toolkit type appears here: each backend keeps its own state in the grid's
 // peer.
 #pragma once
@@ -27,6 +29,8 @@ class TGridSource {
   virtual ~TGridSource() = default;
   virtual int ColumnCount() = 0;
   virtual std::string ColumnTitle(int column) = 0;
+  // What the pointer resting on a column's title shows; empty: nothing.
+  virtual std::string ColumnHint(int /*column*/) { return {}; }
   virtual std::int64_t RowCount() = 0;
   virtual std::string Cell(std::int64_t row, int column) = 0;
   // The widest value of a column over all its rows (the longest, say), for
@@ -55,6 +59,9 @@ class TVirtualGrid : public TWinControl {
   // Marks the column the rows are sorted by (-1: none) and the direction.
   void SetSortMark(int column, bool descending);
   void SetColumnWidth(int column, int width);
+  // The first `count` columns stay in view while the others scroll
+  // sideways; 0, as at first, freezes none.
+  void SetFrozenColumns(int count);
   // Sizes every column to its title (with room for the sort mark) and to the
   // source's widest cell, or where it names none to the rows now in view
   // (never reading rows out of view, so it costs the same for any number of

@@ -1,5 +1,5 @@
 // The standard controls of a form: edit box, push button, check box, radio
-// button, group box, drop-down list and label. Handlers run through Dispatch, so an exception in one never
+// button, group box, drop-down list, label and a text to read (memo). Handlers run through Dispatch, so an exception in one never
 // reaches the window system. An edit box offers each typed character to
 // OnKeyPress, which may replace it or discard it by setting it to 0; a
 // character the handler leaves alone is typed as it came, non-ASCII ones
@@ -133,6 +133,19 @@ class TLabel : public TControl {
 
  protected:
   void BoundsChanged() override { SetCaption(GetCaption()); }
+};
+
+// A text of several lines to read, not to edit (VCL's TMemo with ReadOnly
+// and WordWrap): it wraps at its width, scrolls up and down when it is taller
+// than the control, and is a tab stop, so the keys can scroll it. Lines are
+// separated by "\n".
+class TMemo : public TWinControl {
+ public:
+  explicit TMemo(TComponent* Owner);
+
+  std::string GetText() const;
+  void SetText(const std::string& text);
+  TProperty<TMemo, std::string, &TMemo::GetText, &TMemo::SetText> Text{this};
 };
 
 }  // namespace vcl

@@ -5,6 +5,7 @@
 #include "Classes.h"
 #include "DialogHost.h"
 #include "Dialogs.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "Grids.h"
 #include "Menus.h"

@@ -23,12 +23,8 @@ std::string ModernRecord() {
 
 class ModernRecordsTest : public FormTest {
  protected:
-  std::vector<std::string> Notes() const {
-    std::vector<std::string> notes;
-    for (int row = 0; row < desktop::RowCount(form->frmPreview->grNotes); ++row)
-      notes.push_back(desktop::Cell(form->frmPreview->grNotes, row, 0));
-    return notes;
-  }
+  // What the preview shown warns of (a small input is read at once).
+  std::vector<std::string> Notes() const { return form->frmPreview->Shown().warnings; }
 
   TempFolder folder;
 };

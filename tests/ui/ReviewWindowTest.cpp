@@ -78,10 +78,13 @@ class ReviewWindowTest : public FormTest {
   vcl::TVirtualGrid* Grid() const { return review()->grRecords; }
   void Run() { desktop::Click(form->pbRun); }
 
-  // The values of one column of the table, top to bottom.
-  std::vector<std::string> Shown(int column) const {
+  // The table's column that shows a column of the file.
+  static int Col(review::Column column) { return TfrmReview::ShownColumn(column); }
+
+  // The values of one column of the file, as the table shows them top to bottom.
+  std::vector<std::string> Shown(review::Column column) const {
     std::vector<std::string> values;
-    for (int row = 0; row < desktop::RowCount(Grid()); ++row) values.push_back(desktop::Cell(Grid(), row, column));
+    for (int row = 0; row < desktop::RowCount(Grid()); ++row) values.push_back(desktop::Cell(Grid(), row, Col(column)));
     return values;
   }
 
@@ -114,7 +117,7 @@ TEST_F(ReviewWindowTest, RunIntoANamedReviewFileOffersToShowTheList) {
   ASSERT_TRUE(review()->GetVisible());
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"2", "3"}));
   EXPECT_EQ(Shown(review::kId), (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(desktop::ColumnTitle(Grid(), review::kReason), "Reason");
+  EXPECT_EQ(desktop::ColumnTitle(Grid(), Col(review::kReason)), "Reason");
   EXPECT_EQ(Listed(), "2 records for review in " + file);
 
   // The next run refreshes the list shown, without asking again.
@@ -145,7 +148,7 @@ TEST_F(ReviewWindowTest, NaaccrXmlRunListsTumorsByPatientAndTumorNumber) {
   EXPECT_THAT(GetFile(file), ::testing::StartsWith("Record,patientIdNumber,tumorRecordNumber,Site,"));
   EXPECT_EQ(Shown(review::kId), std::vector<std::string>{"00012345"});
   EXPECT_EQ(Shown(review::kId2), std::vector<std::string>{"02"});
-  EXPECT_EQ(desktop::ColumnTitle(Grid(), review::kId), "patientIdNumber");
+  EXPECT_EQ(desktop::ColumnTitle(Grid(), Col(review::kId)), "patientIdNumber");
 }
 
 TEST_F(ReviewWindowTest, AnsweringNoShowsNothingAndNothingListedAsksNothing) {
@@ -235,10 +238,13 @@ TEST_F(ReviewWindowTest, ListsUnderNamesInAnyScriptAreShown) {
 }
 
 // Every column is as wide as its widest value, record numbers of seven digits
-// and the longest reason included; the window can be resized and maximized,
-// its smallest size fits a 1366 x 768 screen at 125 % (1092 x 614 at 96 dpi,
-// less the task bar and the title bar), the table takes what the window
-// gains, and Escape closes it.
+// and the longest reason included; the reason comes right after the codes and
+// starts in view, the flags after it under short titles with the full ones as
+// hints, and the record number and IDs stay in view sideways. The window can
+// be resized and maximized, its smallest size fits a 1366 x 768 screen at
+// 125 % (1092 x 614 at 96 dpi, less the task bar and the title bar), the
+// table takes what the window gains, Tab leaves the table for the buttons,
+// and Escape closes the window.
 TEST_F(ReviewWindowTest, TableShowsWholeValuesInAWindowThatCanGrow) {
   const std::string reason = "hand review 2: check this histology with its behavior and site; site D500 is not an "
                              "ICD-O-2 site code; not converted";
@@ -247,10 +253,27 @@ TEST_F(ReviewWindowTest, TableShowsWholeValuesInAWindowThatCanGrow) {
                     reason + "\"\r\n");
   ASSERT_TRUE(review()->ShowList(file));
   review()->Show();
-  const std::pair<int, std::string> widest[] = {
+  const std::pair<review::Column, std::string> widest[] = {
       {review::kRecord, "1439002"}, {review::kId, "12345678"}, {review::kSite, "D500"}, {review::kReason, reason}};
   for (const auto& [column, value] : widest)
-    EXPECT_GT(desktop::ColumnWidth(Grid(), column), desktop::TextWidth(Grid(), value)) << value;
+    EXPECT_GT(desktop::ColumnWidth(Grid(), Col(column)), desktop::TextWidth(Grid(), value)) << value;
+  std::vector<std::string> titles;
+  for (int column = 0; column < review::kColumnCount; ++column) {
+    std::string title = desktop::ColumnTitle(Grid(), column);
+    std::replace(title.begin(), title.end(), '\n', ' ');
+    titles.push_back(title);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Record", "ID", "ID2", "Site", "ICD-O-2 Histology", "ICD-O-2 Behavior",
+                                              "ICD-O-3 Histology", "ICD-O-3 Behavior", "Reason", "Hand Review",
+                                              "Inv. Site", "Inv. Hist.", "Inv. Beh."}));
+  EXPECT_EQ(desktop::ColumnHint(Grid(), Col(review::kInvalidBehavior)), "Invalid Behavior");
+  EXPECT_EQ(desktop::ColumnHint(Grid(), Col(review::kRecord)), "");
+  int left = 0;
+  for (int column = 0; column < Col(review::kReason); ++column) left += desktop::ColumnWidth(Grid(), column);
+  EXPECT_LE(left + 200, 920) << "the reason starts in view in the table at its first size";
+  EXPECT_EQ(desktop::FrozenColumns(Grid()), 3);
+  desktop::Press(Grid(), desktop::Key::Tab);
+  EXPECT_EQ(desktop::Focused(review()), "pbSaveList");
 
   EXPECT_TRUE(desktop::CanResize(review()));
   EXPECT_TRUE(desktop::HasMaximizeButton(review()));
@@ -285,13 +308,13 @@ TEST_F(ReviewWindowTest, TableFiltersSortsAndSavesWhatItShows) {
   desktop::Pick(review()->cbReason, 0);
 
   bool descending = true;
-  desktop::ClickTitle(Grid(), review::kId);  // numbers by value, ties in file order
+  desktop::ClickTitle(Grid(), Col(review::kId));  // numbers by value, ties in file order
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"3", "6", "2", "4"}));
-  EXPECT_EQ(desktop::SortMark(Grid(), descending), review::kId);
+  EXPECT_EQ(desktop::SortMark(Grid(), descending), Col(review::kId));
   EXPECT_FALSE(descending);
-  desktop::ClickTitle(Grid(), review::kId);  // again: the other way round
+  desktop::ClickTitle(Grid(), Col(review::kId));  // again: the other way round
   EXPECT_EQ(Shown(review::kRecord), (std::vector<std::string>{"4", "2", "3", "6"}));
-  EXPECT_EQ(desktop::SortMark(Grid(), descending), review::kId);
+  EXPECT_EQ(desktop::SortMark(Grid(), descending), Col(review::kId));
   EXPECT_TRUE(descending);
 
   desktop::Pick(review()->cbReason, 2);  // the filter keeps the order

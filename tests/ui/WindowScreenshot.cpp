@@ -1,5 +1,7 @@
-// Draws the pictures of docs/ on Qt's offscreen platform, from the top of the
-// tree (docs/screenshot.sh runs it, at 96 dpi and at 125 %):
+// Draws the pictures of docs/, from the top of the tree (docs/screenshot.sh
+// runs it on an X display of its own with a window manager, at 96 dpi and at
+// 125 %; each picture is the window with the frame the manager drew, cut from
+// the screen; on Qt's offscreen platform, the window's own drawing):
 //
 //   window_screenshot FOLDER [SUFFIX]
 //
@@ -25,6 +27,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTimer>
@@ -43,8 +47,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Lets the window system and the window manager catch up (map, frame, paint).
+void Settle() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 bool Save(QWidget* widget, const std::string& file) {
-  const bool saved = widget->grab().save(QString::fromStdString(file), "PNG");
+  QWidget* window = widget->window();
+  QPixmap picture;
+  if (QGuiApplication::platformName() == "xcb") {
+    window->raise();
+    window->activateWindow();
+    Settle();
+    const QRect frame = window->frameGeometry();
+    picture = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  } else {
+    picture = widget->grab();
+  }
+  const bool saved = picture.save(QString::fromStdString(file), "PNG");
   if (!saved) std::fprintf(stderr, "window_screenshot: cannot write %s\n", file.c_str());
   return saved;
 }

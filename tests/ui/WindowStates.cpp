@@ -5,6 +5,8 @@
 //   window_states review [ROWS]  the review window with a list of a million records
 //   window_states progress   the progress window of a run whose input (a pipe)
 //                            sent some records and then nothing
+//   window_states preview    the preview of the example (started in examples/,
+//                            with sample.cvt) with its site column one off
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "ConvertForm.h"
+#include "PreviewForm.h"
 #include "ReviewForm.h"
 #include "SampleReviewList.h"
 #include "vcl/win32/Win32Handles.h"  // last: windows.h's macros would rename the program's own names
@@ -52,18 +55,31 @@ void ShowStalledProgress() {
   }
 }
 
+// The preview as Review > Preview... shows it, with the site column one off:
+// the strips show the code read one byte late, and the warning says so.
+void ShowPreview() {
+  frmConvert->LoadSettingsFile("sample.cvt");
+  frmConvert->ebSiteCol->Text = "12";
+  frmConvert->frmReview->ebIdCol->Text = "1";
+  frmConvert->frmReview->ebIdLength->Text = "10";
+  frmConvert->PreviewClick(nullptr);
+  Application->MainForm = frmConvert->frmPreview;  // shown alone: nothing lies over it
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string state = argc >= 2 ? argv[1] : "";
-  if (state != "review" && state != "progress") {
-    std::fprintf(stderr, "usage: window_states review|progress\n");
+  if (state != "review" && state != "progress" && state != "preview") {
+    std::fprintf(stderr, "usage: window_states review|progress|preview\n");
     return 2;
   }
   Application->Initialize(argc, argv);
   Application->CreateForm(frmConvert);
   if (state == "review")
     ShowReviewList(argc == 3 ? std::atol(argv[2]) : 1000000);
+  else if (state == "preview")
+    ShowPreview();
   else
     ShowStalledProgress();
   Application->Run();

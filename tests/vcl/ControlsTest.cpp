@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "Desktop.h"
@@ -130,6 +133,67 @@ TEST(Form, EditHintAndEscapeForTheCancelButton) {
   desktop::Press(form.first, desktop::Key::Escape);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(desktop::Focused(&form), "first");
+}
+
+// A timer runs its handler as the messages are handled, while it is enabled.
+TEST(Timer, RunsWhileEnabled) {
+  SampleForm form;
+  auto* timer = new TTimer(&form);
+  int ticks = 0;
+  timer->OnTimer = [&](TObject*) { ++ticks; };
+  timer->Interval = 10;
+  const auto pump = [] {
+    for (int i = 0; i < 20; ++i) {
+      Application->ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  pump();
+  EXPECT_EQ(ticks, 0);  // a new timer starts disabled
+  timer->Enabled = true;
+  pump();
+  EXPECT_GT(ticks, 0);
+  timer->Enabled = false;
+  const int before = ticks;
+  pump();
+  EXPECT_EQ(ticks, before);
+}
+
+// A memo holds its lines as given and takes no typing.
+TEST(Memo, HoldsLinesAndTakesNoTyping) {
+  SampleForm form;
+  auto* memo = new TMemo(&form);
+  memo->Parent = &form;
+  memo->SetBounds(5, 110, 190, 35);
+  memo->Text = "first line\nsecond line, long enough to be wrapped at the memo's width";
+  form.Show();
+  desktop::Type(memo, "typed");
+  EXPECT_EQ(desktop::Shown(memo), "first line\nsecond line, long enough to be wrapped at the memo's width");
+  EXPECT_EQ(memo->Text(), desktop::Shown(memo));
+}
+
+// A caption that does not show whole makes the captions' text smaller, down
+// to the least size asked for; the boxes keep the form's font.
+TEST(Form, ACaptionThatDoesNotFitShrinksTheCaptionsOnly) {
+  SampleForm form;
+  form.SetFont("MS Sans Serif", 11);
+  auto* crowded = new TLabel(&form);
+  crowded->Parent = &form;
+  crowded->Caption = "A caption with a box right after its first word";
+  crowded->SetBounds(5, 110, 0, 0);
+  auto* box = new TEdit(&form);
+  box->Parent = &form;
+  box->SetBounds(30, 108, 60, 21);
+  auto* roomy = new TLabel(&form);
+  roomy->Parent = &form;
+  roomy->Caption = "Room";
+  roomy->SetBounds(5, 135, 0, 0);
+  form.FitFontToCaptions(8);
+  EXPECT_EQ(desktop::FontPixels(crowded), 8);
+  EXPECT_EQ(desktop::FontPixels(roomy), 8);
+  EXPECT_EQ(desktop::FontPixels(form.button), 8);
+  EXPECT_EQ(desktop::FontPixels(box), 11);
+  EXPECT_EQ(desktop::FontPixels(form.first), 11);
 }
 
 TEST(Form, FontFallsBackToTheDesktopSansSerif) {

@@ -39,7 +39,7 @@ vcl::TRect Bounds(const vcl::TControl* control);
 // Whether the control's native window lies directly in `parent`'s client area
 // (a form's, or a group box's).
 bool IsChildOf(const vcl::TControl* control, const vcl::TWinControl* parent);
-// The caption or text as the native control holds it.
+// The caption or text as the native control holds it (lines end in LF).
 std::string Shown(const vcl::TControl* control);
 // The width the caption needs to show whole: the text for a label, a push
 // button's text, a check box's box and text.
@@ -84,6 +84,10 @@ void Pick(const vcl::TComboBox* list, int index);  // an item picked from the li
 std::vector<std::string> Items(const vcl::TComboBox* list);
 void ClickTitle(const vcl::TVirtualGrid* grid, int column);  // a click on a column's title
 std::string ColumnTitle(const vcl::TVirtualGrid* grid, int column);  // as the title shows it
+// What the pointer resting on a column's title shows (empty: nothing).
+std::string ColumnHint(const vcl::TVirtualGrid* grid, int column);
+// How many of the first columns stay in view when the grid scrolls sideways.
+int FrozenColumns(const vcl::TVirtualGrid* grid);
 int RowCount(const vcl::TVirtualGrid* grid);
 std::string Cell(const vcl::TVirtualGrid* grid, int row, int column);  // as the grid shows it
 // The column that shows the sort mark (-1: none) and whether it points down.

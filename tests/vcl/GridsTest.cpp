@@ -141,6 +141,42 @@ TEST(VirtualGrid, ColumnTitleClickAsksToSortAndTheMarkShowsIt) {
   EXPECT_EQ(desktop::SortMark(form.grid, descending), -1);
 }
 
+// Titles of two lines with hints; the first columns frozen stay frozen
+// across a Refresh and are shown as wide as the grid's own; a click on a
+// frozen title still asks to sort; Tab leaves the grid.
+TEST(VirtualGrid, FrozenColumnsHintsAndTab) {
+  struct : CountingSource {
+    std::string ColumnTitle(int column) override { return column == 1 ? "Two\nLines" : "One"; }
+    std::string ColumnHint(int column) override { return column == 1 ? "Two lines of title" : ""; }
+  } source;
+  GridForm form;
+  form.combo->Name = "combo";
+  form.grid->Name = "grid";
+  form.grid->TabOrder = 0;
+  form.combo->TabOrder = 1;
+  form.grid->SetSource(&source);
+  std::vector<int> clicked;
+  form.grid->OnColumnClick = [&](TObject*, int column) { clicked.push_back(column); };
+  EXPECT_EQ(desktop::FrozenColumns(form.grid), 0);
+  form.grid->SetFrozenColumns(2);
+  form.Show();
+  form.grid->FitColumns();
+  desktop::Draw(&form);
+  EXPECT_EQ(desktop::FrozenColumns(form.grid), 2);
+  EXPECT_EQ(desktop::ColumnTitle(form.grid, 1), "Two\nLines");
+  EXPECT_EQ(desktop::ColumnHint(form.grid, 1), "Two lines of title");
+  EXPECT_EQ(desktop::ColumnHint(form.grid, 0), "");
+  source.rows = 10;
+  form.grid->Refresh();
+  EXPECT_EQ(desktop::FrozenColumns(form.grid), 2);
+  desktop::ClickTitle(form.grid, 0);
+  EXPECT_EQ(clicked, std::vector<int>{0});
+  desktop::Press(form.grid, desktop::Key::Tab);
+  EXPECT_EQ(desktop::Focused(&form), "combo");
+  form.grid->SetFrozenColumns(0);
+  EXPECT_EQ(desktop::FrozenColumns(form.grid), 0);
+}
+
 TEST(ComboBox, OnChangeRunsForThePersonsPicksOnly) {
   GridForm form;
   int changes = 0;

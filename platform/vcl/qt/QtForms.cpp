@@ -3,6 +3,7 @@
 // tells the form each new size, so that the controls follow their anchors.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -63,11 +64,9 @@ bool ButtonFits(const QAbstractButton* button) {
   return needed <= button->width();
 }
 
-bool CaptionsFit(const QWidget* window) {
-  for (const QLabel* label : window->findChildren<QLabel*>())
-    if (label->isVisibleTo(window) && !LabelFits(label)) return false;
-  for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
-    if (button->isVisibleTo(window) && !ButtonFits(button)) return false;
+bool CaptionFits(const QWidget* caption) {
+  if (auto* label = qobject_cast<const QLabel*>(caption)) return LabelFits(label);
+  if (auto* button = qobject_cast<const QAbstractButton*>(caption)) return ButtonFits(button);
   return true;
 }
 
@@ -150,12 +149,23 @@ void TForm::SetFont(const std::string& family, int pixels) {
 
 void TForm::FitFontToCaptions(int minPixels) {
   QMainWindow* window = peer_->window;
+  std::vector<QWidget*> captions;
+  for (QWidget* widget : window->findChildren<QWidget*>())
+    if (qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QAbstractButton*>(widget) != nullptr ||
+        qobject_cast<QComboBox*>(widget) != nullptr)
+      captions.push_back(widget);
+  const auto allFit = [&] {
+    for (QWidget* caption : captions) {
+      if (auto* label = qobject_cast<QLabel*>(caption)) label->adjustSize();
+      if (caption->isVisibleTo(window) && !CaptionFits(caption)) return false;
+    }
+    return true;
+  };
   QFont font = window->font();
-  while (!CaptionsFit(window) && font.pixelSize() > minPixels) {
+  while (!allFit() && font.pixelSize() > minPixels) {
     font.setPixelSize(font.pixelSize() - 1);
-    window->setFont(font);
+    for (QWidget* caption : captions) caption->setFont(font);
   }
-  for (QLabel* label : window->findChildren<QLabel*>()) label->adjustSize();
 }
 
 TWindowHandle TForm::ClientHandle() const { return HandleOf(peer_->window->centralWidget()); }

@@ -3,14 +3,18 @@
 // the view never measures rows out of sight; its keyboard search (which would
 // ask for the cells of every row until one matched) is off; the last column
 // is stretched by hand, since the header's own stretch would also shrink it
-// below its content.
+// below its content. Frozen columns are a second view over the same model and
+// selection, laid over the left of the first one (which scrolls under it),
+// showing only those columns, scrolled up and down with it.
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 
@@ -42,8 +46,13 @@ struct TVirtualGrid::TGridPeer : public QAbstractTableModel {
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || source == nullptr) return {};
-    return FromUtf8(source->ColumnTitle(section));
+    if (orientation != Qt::Horizontal || source == nullptr) return {};
+    if (role == Qt::DisplayRole) return FromUtf8(source->ColumnTitle(section));
+    if (role == Qt::ToolTipRole) {
+      const std::string hint = source->ColumnHint(section);
+      if (!hint.empty()) return FromUtf8(hint);
+    }
+    return {};
   }
 };
 
@@ -51,6 +60,27 @@ namespace {
 
 // Room beside a cell's text, and beside a title's for its sort mark.
 constexpr int kCellMargin = 12;
+
+// How the table's rows and titles look; for the frozen view too.
+void SetUpRows(QTableView* table) {
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setWordWrap(false);
+  table->setCornerButtonEnabled(false);
+  table->setTabKeyNavigation(false);  // Tab leaves the table
+  table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  QHeaderView* rows = table->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(table->fontMetrics().height() + 4);
+  QHeaderView* titles = table->horizontalHeader();
+  titles->setSectionsClickable(true);
+  titles->setSortIndicatorShown(false);
+  titles->setHighlightSections(false);
+  titles->setStretchLastSection(false);
+  titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // a wide column's title starts in view
+}
 
 class GridTable : public QTableView {
  public:
@@ -71,32 +101,85 @@ class GridTable : public QTableView {
     setColumnWidth(last, std::max(peer_->lastColumnWidth, viewport()->width() - others));
   }
 
+  // Makes the first `count` columns stay in view; `clicked` runs for a click
+  // on one of their titles.
+  void Freeze(int count, const std::function<void(int)>& clicked) {
+    frozenCount_ = count;
+    if (frozen_ == nullptr && count > 0) {
+      frozen_ = new QTableView(this);
+      SetUpRows(frozen_);
+      frozen_->setFocusPolicy(Qt::NoFocus);
+      frozen_->setFrameStyle(QFrame::NoFrame);
+      frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      frozen_->setModel(model());
+      frozen_->setSelectionModel(selectionModel());
+      viewport()->stackUnder(frozen_);
+      connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+              &QAbstractSlider::setValue);
+      connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+              &QAbstractSlider::setValue);
+      following_ = {
+          connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { SyncFrozen(); }),
+          connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, clicked),
+          connect(frozen_->horizontalHeader(), &QHeaderView::sectionResized, this,
+                  [this](int column, int, int width) { setColumnWidth(column, width); })};
+    }
+    SyncFrozen();
+  }
+
+  // The frozen view goes (before the model it shows).
+  void DropFrozen() {
+    for (const QMetaObject::Connection& connection : following_) disconnect(connection);
+    following_.clear();
+    delete frozen_;
+    frozen_ = nullptr;
+  }
+
+  // The frozen view shows the frozen columns as wide as here, over them.
+  void SyncFrozen() {
+    if (frozen_ == nullptr || model() == nullptr) return;  // no model: the grid has gone
+    frozen_->setVisible(frozenCount_ > 0);
+    const int columns = model()->columnCount();
+    int width = 0;
+    for (int column = 0; column < columns; ++column) {
+      const bool shown = column < frozenCount_;
+      frozen_->setColumnHidden(column, !shown);
+      if (!shown) continue;
+      frozen_->setColumnWidth(column, columnWidth(column));
+      width += columnWidth(column);
+    }
+    QHeaderView* titles = horizontalHeader();
+    QHeaderView* frozenTitles = frozen_->horizontalHeader();
+    frozenTitles->setFixedHeight(titles->height());
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozenTitles->setSortIndicatorShown(titles->isSortIndicatorShown() && titles->sortIndicatorSection() < frozenCount_);
+    frozenTitles->setSortIndicator(titles->sortIndicatorSection(), titles->sortIndicatorOrder());
+    frozen_->setGeometry(frameWidth(), frameWidth(), width, viewport()->height() + titles->height());
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  }
+
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QTableView::resizeEvent(event);
     StretchLastColumn();
+    SyncFrozen();
+  }
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    SyncFrozen();
   }
 
  private:
   TVirtualGrid::TGridPeer* peer_;
+  QTableView* frozen_ = nullptr;
+  int frozenCount_ = 0;
+  std::vector<QMetaObject::Connection> following_;
 };
 
 TWindowHandle NewTable() {
   auto* table = new GridTable;
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::SingleSelection);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setWordWrap(false);
-  table->setCornerButtonEnabled(false);
-  QHeaderView* rows = table->verticalHeader();
-  rows->hide();
-  rows->setSectionResizeMode(QHeaderView::Fixed);
-  rows->setDefaultSectionSize(table->fontMetrics().height() + 4);
-  QHeaderView* titles = table->horizontalHeader();
-  titles->setSectionsClickable(true);
-  titles->setSortIndicatorShown(false);
-  titles->setHighlightSections(false);
-  titles->setStretchLastSection(false);
+  SetUpRows(table);
   return HandleOf(table);
 }
 
@@ -124,6 +207,7 @@ TVirtualGrid::TVirtualGrid(TComponent* Owner) : TWinControl(Owner, NewTable()), 
 }
 
 TVirtualGrid::~TVirtualGrid() {
+  Table(this)->DropFrozen();
   Table(this)->SetPeer(nullptr);
   Table(this)->setModel(nullptr);
 }
@@ -143,12 +227,18 @@ void TVirtualGrid::Refresh() {
   if (static_cast<int>(widths.size()) == peer_->columns)
     for (int column = 0; column < peer_->columns; ++column) table->setColumnWidth(column, widths[std::size_t(column)]);
   table->scrollToTop();
+  table->SyncFrozen();
+}
+
+void TVirtualGrid::SetFrozenColumns(int count) {
+  Table(this)->Freeze(count, [this](int column) { ColumnClick(column); });
 }
 
 void TVirtualGrid::SetSortMark(int column, bool descending) {
   QHeaderView* titles = Table(this)->horizontalHeader();
   titles->setSortIndicatorShown(column >= 0);
   if (column >= 0) titles->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  Table(this)->SyncFrozen();
 }
 
 void TVirtualGrid::SetColumnWidth(int column, int width) { Table(this)->setColumnWidth(column, width); }
@@ -166,6 +256,7 @@ void TVirtualGrid::FitColumns() {
     if (column == peer_->columns - 1) peer_->lastColumnWidth = width;
   }
   table->StretchLastColumn();
+  table->SyncFrozen();
 }
 
 // The table stretches its last column itself when it is resized.

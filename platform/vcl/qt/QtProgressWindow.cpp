@@ -14,18 +14,21 @@
 namespace vcl {
 namespace {
 
-constexpr int kWidth = 360;  // device-independent pixels, as the form is laid out
+// Device-independent pixels, as the form is laid out: the window is as wide
+// as its first text needs between these, and wraps a longer one.
+constexpr int kWidth = 360, kMostWidth = 560;
 
 // Escape and the title bar's close button reach reject(): they ask to cancel
 // like the Cancel button and leave the dialog up.
 class ProgressDialog : public QDialog {
  public:
-  ProgressDialog(QWidget* owner, const QString& caption) : QDialog(owner) {
+  ProgressDialog(QWidget* owner, const QString& caption, const QString& text) : QDialog(owner) {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     text_ = new QLabel(this);
     text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(false);
+    text_->setWordWrap(true);
+    text_->setText(text);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
     bar_->setFormat(QStringLiteral("%p%"));  // the share done, beside the bar
@@ -35,7 +38,9 @@ class ProgressDialog : public QDialog {
     layout->addWidget(text_);
     layout->addWidget(bar_);
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
-    setFixedWidth(kWidth);
+    const QMargins margins = layout->contentsMargins();
+    const int needed = text_->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right();
+    setFixedWidth(std::clamp(needed, kWidth, kMostWidth));
   }
 
   void reject() override {
@@ -52,8 +57,7 @@ class ProgressDialog : public QDialog {
 class QtProgressWindow : public TProgressWindow {
  public:
   QtProgressWindow(QWidget* owner, const std::string& caption, const std::string& text)
-      : dialog_(new ProgressDialog(owner, FromUtf8(caption))) {
-    SetText(text);
+      : dialog_(new ProgressDialog(owner, FromUtf8(caption), FromUtf8(text))) {
     dialog_->show();
   }
   // The owner deletes the dialog if it goes first.

@@ -1,5 +1,5 @@
 // The standard controls on Qt widgets: QLineEdit, QPushButton, QCheckBox,
-// QRadioButton, QGroupBox, QComboBox and QLabel.
+// QRadioButton, QGroupBox, QComboBox, QLabel and a read-only QPlainTextEdit.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -161,5 +162,17 @@ void TLabel::SetCaption(const std::string& caption) {
   label->setText(FromUtf8(caption));
   label->adjustSize();
 }
+
+// Tab moves on to the next control, as from any other.
+TMemo::TMemo(TComponent* Owner) : TWinControl(Owner, NewWidget<QPlainTextEdit>()) {
+  auto* memo = As<QPlainTextEdit>(this);
+  memo->setReadOnly(true);
+  memo->setTabChangesFocus(true);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+std::string TMemo::GetText() const { return ToUtf8(As<QPlainTextEdit>(this)->toPlainText()); }
+
+void TMemo::SetText(const std::string& text) { As<QPlainTextEdit>(this)->setPlainText(FromUtf8(text)); }
 
 }  // namespace vcl

@@ -29,6 +29,7 @@ struct TFormPeer {
   int minWidth = 0, minHeight = 0;  // of a sizeable form's client area
   bool shown = false;
   HWND lastFocus = nullptr;  // the control that had the focus when the form was last active
+  std::vector<HFONT> smaller;  // the captions' font, when smaller than the form's
 };
 
 namespace {
@@ -239,27 +240,28 @@ RECT BoundsInParent(HWND window) {
   return bounds;
 }
 
-// A check box needs room for its box, a gap and its text; a push button for
-// its text and a small margin.
-bool CaptionsFit(const TWinControl& parent) {
-  for (TControl* child : parent.Children()) {
-    HWND window = Hwnd(child);
-    RECT bounds = BoundsInParent(window);
-    int width = bounds.right - bounds.left;
-    if (dynamic_cast<TLabel*>(child) != nullptr) {
-      RECT text = bounds;
-      text.right = text.left + TextExtent(window).cx;
-      for (TControl* sibling : parent.Children())
-        if (dynamic_cast<TLabel*>(sibling) == nullptr && Overlaps(BoundsInParent(Hwnd(sibling)), text)) return false;
-    } else if (dynamic_cast<TCheckBox*>(child) != nullptr) {
-      if (GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4) + TextExtent(window).cx > width) return false;
-    } else if (dynamic_cast<TButton*>(child) != nullptr) {
-      if (TextExtent(window).cx + Scaled(8) > width) return false;
-    }
-    if (auto* container = dynamic_cast<TWinControl*>(child); container != nullptr && !CaptionsFit(*container))
-      return false;
+// A label must not run into a control beside it; a check box needs room for
+// its box, a gap and its text; a push button for its text and a small margin.
+bool CaptionFits(const TWinControl& parent, TControl* child) {
+  HWND window = Hwnd(child);
+  RECT bounds = BoundsInParent(window);
+  int width = bounds.right - bounds.left;
+  if (dynamic_cast<TLabel*>(child) != nullptr) {
+    RECT text = bounds;
+    text.right = text.left + TextExtent(window).cx;
+    for (TControl* sibling : parent.Children())
+      if (dynamic_cast<TLabel*>(sibling) == nullptr && Overlaps(BoundsInParent(Hwnd(sibling)), text)) return false;
+  } else if (dynamic_cast<TCheckBox*>(child) != nullptr) {
+    return GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4) + TextExtent(window).cx <= width;
+  } else if (dynamic_cast<TButton*>(child) != nullptr) {
+    return TextExtent(window).cx + Scaled(8) <= width;
   }
   return true;
+}
+
+void DeleteFonts(std::vector<HFONT>& fonts) {
+  for (HFONT font : fonts) DeleteObject(font);
+  fonts.clear();
 }
 
 }  // namespace
@@ -296,6 +298,7 @@ TForm::~TForm() {
   DestroyComponents();
   DestroyWindow(peer_->window);
   if (peer_->font != nullptr) DeleteObject(peer_->font);
+  DeleteFonts(peer_->smaller);
 }
 
 std::string TForm::GetCaption() const { return WindowText(peer_->window); }
@@ -331,16 +334,46 @@ void TForm::SetFont(const std::string& family, int pixels) {
   peer_->font = CreateFontIndirectW(&font);
   peer_->fontPixels = pixels;
   EnumChildWindows(peer_->window, SetFontOf, reinterpret_cast<LPARAM>(peer_->font));
+  DeleteFonts(peer_->smaller);  // no control uses them now
   ResizeLabels(*this);
   if (old != nullptr) DeleteObject(old);
 }
 
+bool IsCaption(const TControl* control) {
+  return dynamic_cast<const TLabel*>(control) != nullptr || dynamic_cast<const TButton*>(control) != nullptr ||
+         dynamic_cast<const TCheckBox*>(control) != nullptr || dynamic_cast<const TRadioButton*>(control) != nullptr ||
+         dynamic_cast<const TComboBox*>(control) != nullptr;
+}
+
+// The captions, with their parents, of the form's controls.
+void CollectCaptions(const TWinControl& parent, std::vector<std::pair<const TWinControl*, TControl*>>& captions) {
+  for (TControl* child : parent.Children()) {
+    if (IsCaption(child)) captions.emplace_back(&parent, child);
+    if (auto* container = dynamic_cast<TWinControl*>(child)) CollectCaptions(*container, captions);
+  }
+}
+
+// The captions get the form's face at a smaller size together.
 void TForm::FitFontToCaptions(int minPixels) {
   if (peer_->font == nullptr) return;
-  LOGFONTW font;
-  GetObjectW(peer_->font, sizeof font, &font);
-  while (!CaptionsFit(*this) && peer_->fontPixels > minPixels)
-    SetFont(Utf8(font.lfFaceName, wcslen(font.lfFaceName)), peer_->fontPixels - 1);
+  LOGFONTW face;
+  GetObjectW(peer_->font, sizeof face, &face);
+  std::vector<std::pair<const TWinControl*, TControl*>> captions;
+  CollectCaptions(*this, captions);
+  const auto allFit = [&] {
+    return std::all_of(captions.begin(), captions.end(), [](const auto& c) { return CaptionFits(*c.first, c.second); });
+  };
+  for (int pixels = peer_->fontPixels - 1; pixels >= minPixels && !allFit(); --pixels) {
+    LOGFONTW smaller = face;
+    smaller.lfHeight = -Scaled(pixels);
+    HFONT font = CreateFontIndirectW(&smaller);
+    for (const auto& [parent, caption] : captions) {
+      SendMessageW(Hwnd(caption), WM_SETFONT, WPARAM(font), TRUE);
+      if (dynamic_cast<TLabel*>(caption) != nullptr) win32::FitToText(Hwnd(caption));
+    }
+    DeleteFonts(peer_->smaller);  // no caption uses the one before
+    peer_->smaller.push_back(font);
+  }
 }
 
 TWindowHandle TForm::ClientHandle() const { return Handle(); }

@@ -41,4 +41,11 @@ TMenuItem* MenuItemOfCommand(UINT id);
 // the menu bar for the root of a main menu.
 HMENU MenuHandle(const TMenuItem& item);
 
+// Window properties a virtual grid sets, for tests that look at what it
+// shows: on its list view, the list view that shows its frozen columns; on
+// each list view's header, the tooltip that shows the columns' hints (a tool
+// per column, its id the column's number).
+inline constexpr wchar_t kFrozenListProperty[] = L"IcdConvertFrozenList";
+inline constexpr wchar_t kHintsProperty[] = L"IcdConvertHints";
+
 }  // namespace vcl

@@ -15,10 +15,11 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int kTextId = 100, kBarId = 101, kPercentId = 102;
 
-// The layout at 96 pixels per inch: a client area kWidth wide, the text (one
-// line of the font) above the bar, the share done ("43%") beside the bar, the
-// button centred below.
-constexpr int kWidth = 360, kMargin = 12, kGap = 8, kBarHeight = 16, kPercentWidth = 36, kButtonWidth = 75,
+// The layout at 96 pixels per inch: a client area as wide as the first text
+// needs, between kWidth and kMostWidth, the text above the bar (on as many
+// lines as it takes at that width), the share done ("43%") beside the bar,
+// the button centred below.
+constexpr int kWidth = 360, kMostWidth = 560, kMargin = 12, kGap = 8, kBarHeight = 16, kPercentWidth = 36, kButtonWidth = 75,
               kButtonHeight = 23;
 
 // What the window procedure needs; lives as long as the window.
@@ -102,6 +103,18 @@ int LineHeight(HWND window, HFONT font) {
   return metrics.tmHeight;
 }
 
+// The size of `text` in `font`, wrapped at blanks to at most `most` pixels.
+SIZE TextSize(HWND window, HFONT font, const std::string& text, int most) {
+  const std::wstring wide = Wide(text);
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT area{0, 0, most, 0};
+  DrawTextW(dc, wide.c_str(), int(wide.size()), &area, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return {area.right - area.left, area.bottom - area.top};
+}
+
 // Centred over the owner, or on the screen's work area without one.
 void PlaceWindow(HWND window, HWND owner, int clientWidth, int clientHeight) {
   RECT frame{0, 0, clientWidth, clientHeight};
@@ -121,14 +134,14 @@ class Win32ProgressWindow : public TProgressWindow {
     window_ = CreateWindowExW(kExStyle, kProgressClass, Wide(caption).c_str(), kStyle, 0, 0, 0, 0, owner, nullptr,
                               instance, &state_);
     font_ = win32::OwnerOrMessageFont(owner, ownsFont_);
-    text_ = Child(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, kTextId);
+    text_ = Child(L"STATIC", SS_LEFT | SS_NOPREFIX, kTextId);
     bar_ = Child(PROGRESS_CLASSW, 0, kBarId);
     percent_ = Child(L"STATIC", SS_RIGHT | SS_NOPREFIX, kPercentId);
     state_.cancel = Child(L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL);
     SetWindowTextW(state_.cancel, L"Cancel");
     SendMessageW(bar_, PBM_SETRANGE32, 0, 100);
-    Lay(owner);
     SetText(text);
+    Lay(owner, text);
     disabled_ = EnabledWindowsOfThread(window_);
     ShowWindow(window_, SW_SHOW);
     for (HWND other : disabled_) EnableWindow(other, FALSE);
@@ -174,9 +187,11 @@ class Win32ProgressWindow : public TProgressWindow {
     return child;
   }
 
-  void Lay(HWND owner) {
-    const int margin = Scaled(kMargin), width = Scaled(kWidth);
-    const int textHeight = LineHeight(text_, font_);
+  void Lay(HWND owner, const std::string& text) {
+    const int margin = Scaled(kMargin);
+    const SIZE needed = TextSize(text_, font_, text, Scaled(kMostWidth) - 2 * margin);
+    const int width = std::clamp(int(needed.cx) + 2 * margin, Scaled(kWidth), Scaled(kMostWidth));
+    const int textHeight = std::max<int>(needed.cy, LineHeight(text_, font_));
     const int barTop = margin + textHeight + Scaled(kGap);
     const int buttonTop = barTop + Scaled(kBarHeight) + Scaled(kMargin);
     const int percentWidth = Scaled(kPercentWidth), barWidth = width - 2 * margin - percentWidth - Scaled(kGap);

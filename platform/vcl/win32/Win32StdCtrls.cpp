@@ -1,5 +1,6 @@
 // The standard controls on Win32's own window classes: EDIT, BUTTON (push
-// button, check box, radio button, group box), COMBOBOX and STATIC.
+// button, check box, radio button, group box), COMBOBOX and STATIC; a memo is
+// a read-only EDIT of several lines.
 #include "vcl/win32/Win32Handles.h"
 
 #include <commctrl.h>
@@ -154,6 +155,29 @@ void TLabel::SetCaption(const std::string& caption) {
   win32::FitToText(label);
   InvalidateRect(::GetParent(label), &before, TRUE);
   InvalidateRect(label, nullptr, TRUE);
+}
+
+// Without ES_AUTOHSCROLL the lines wrap at the control's width.
+TMemo::TMemo(TComponent* Owner)
+    : TWinControl(Owner, HandleOf(win32::NewControl(L"EDIT", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
+                                                                  ES_AUTOVSCROLL,
+                                                    WS_EX_CLIENTEDGE))) {}
+
+// The control ends its lines in CR LF.
+std::string TMemo::GetText() const {
+  std::string text = WindowText(Hwnd(this)), lines;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+  return lines;
+}
+
+void TMemo::SetText(const std::string& text) {
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  SetWindowTextW(Hwnd(this), Wide(lines).c_str());
 }
 
 }  // namespace vcl

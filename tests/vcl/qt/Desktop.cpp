@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -120,6 +121,7 @@ std::string Shown(const vcl::TControl* control) {
   if (auto* g = qobject_cast<QGroupBox*>(w)) return Text(g->title());
   if (auto* l = qobject_cast<QLabel*>(w)) return Text(l->text());
   if (auto* e = qobject_cast<QLineEdit*>(w)) return Text(e->text());
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return Text(m->toPlainText());
   return "<unknown kind>";
 }
 
@@ -225,6 +227,22 @@ void ClickTitle(const vcl::TVirtualGrid* grid, int column) {
 
 std::string ColumnTitle(const vcl::TVirtualGrid* grid, int column) {
   return Text(Table(grid)->model()->headerData(column, Qt::Horizontal).toString());
+}
+
+std::string ColumnHint(const vcl::TVirtualGrid* grid, int column) {
+  return Text(Table(grid)->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString());
+}
+
+// The view laid over the table's left that shows the columns that stay.
+int FrozenColumns(const vcl::TVirtualGrid* grid) {
+  QTableView* table = Table(grid);
+  for (QTableView* frozen : table->findChildren<QTableView*>(Qt::FindDirectChildrenOnly)) {
+    if (!frozen->isVisibleTo(table)) continue;
+    int shown = 0;
+    while (shown < frozen->model()->columnCount() && !frozen->isColumnHidden(shown)) ++shown;
+    return shown;
+  }
+  return 0;
 }
 
 int RowCount(const vcl::TVirtualGrid* grid) { return Table(grid)->model()->rowCount(); }

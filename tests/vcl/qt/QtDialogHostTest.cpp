@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -109,6 +110,29 @@ TEST(QtDialogHost, ProgressWindowShowsHowFarAndAsksToCancel) {
     EXPECT_TRUE(dialog->isVisible());
     window.reset();
     EXPECT_EQ(owner.findChild<QDialog*>(), nullptr);
+  }
+}
+
+// A text longer than the window's first width makes it wider, up to a
+// limit, and wraps beyond it: every word shows.
+TEST(QtDialogHost, ProgressWindowShowsALongTextWhole) {
+  TQtDialogHost host;
+  QWidget owner;
+  const std::string texts[] = {
+      "Waiting for \"locked.cvt\", which another program holds locked...",
+      "Waiting for \"the registry's settings for the yearly submission of 2024.cvt\", which another program holds "
+      "locked..."};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::unique_ptr<TProgressWindow> window = host.ShowProgress(HandleOf(&owner), "Open", text);
+    auto* dialog = owner.findChild<QDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QLabel* label = dialog->findChild<QLabel*>();
+    dialog->layout()->activate();
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_LE(label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap,
+                                                 label->text()).width(), label->width());
+    window.reset();
   }
 }
 

@@ -190,7 +190,13 @@ bool IsChildOf(const vcl::TControl* control, const vcl::TWinControl* parent) {
   return GetParent(Hwnd(control)) == Hwnd(parent->ClientHandle());
 }
 
-std::string Shown(const vcl::TControl* control) { return vcl::WindowText(Hwnd(control)); }
+// Lines end in LF, as the layer hands them over (an edit box of several
+// lines holds CR LF).
+std::string Shown(const vcl::TControl* control) {
+  std::string text = vcl::WindowText(Hwnd(control));
+  std::erase(text, '\r');
+  return text;
+}
 
 int CaptionWidth(const vcl::TControl* control) {
   HWND window = Hwnd(control);
@@ -345,6 +351,28 @@ std::string ColumnTitle(const vcl::TVirtualGrid* grid, int column) {
   item.cchTextMax = 256;
   SendMessageW(Hwnd(grid), LVM_GETCOLUMNW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
   return vcl::Utf8(text, wcslen(text));
+}
+
+// The tool of the title's tooltip that has the column's number.
+std::string ColumnHint(const vcl::TVirtualGrid* grid, int column) {
+  HWND header = HeaderOf(grid);
+  auto tips = static_cast<HWND>(GetPropW(header, vcl::kHintsProperty));
+  if (tips == nullptr) return "";
+  wchar_t text[512] = L"";
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = header;
+  tool.uId = UINT_PTR(column);
+  tool.lpszText = text;
+  SendMessageW(tips, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+  return vcl::Utf8(text, wcslen(text));
+}
+
+// The columns of the list laid over the grid's left, when it shows.
+int FrozenColumns(const vcl::TVirtualGrid* grid) {
+  auto frozen = static_cast<HWND>(GetPropW(Hwnd(grid), vcl::kFrozenListProperty));
+  if (frozen == nullptr || !IsWindowVisible(frozen)) return 0;
+  return int(SendMessageW(reinterpret_cast<HWND>(SendMessageW(frozen, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
 }
 
 int RowCount(const vcl::TVirtualGrid* grid) { return int(SendMessageW(Hwnd(grid), LVM_GETITEMCOUNT, 0, 0)); }

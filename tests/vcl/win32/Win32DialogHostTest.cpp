@@ -246,6 +246,38 @@ HWND ChildOfClass(HWND window, const wchar_t* kind) {
   return nullptr;
 }
 
+// A text longer than the window's first width makes it wider, up to a
+// limit, and wraps beyond it: every word shows.
+TEST(Win32DialogHost, ProgressWindowShowsALongTextWhole) {
+  TWin32DialogHost host;
+  TForm owner(nullptr);
+  owner.SetClientSize(300, 200);
+  owner.Show();
+  const std::string texts[] = {
+      "Waiting for \"locked.cvt\", which another program holds locked...",
+      "Waiting for \"the registry's settings for the yearly submission of 2024.cvt\", which another program holds "
+      "locked..."};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::unique_ptr<TProgressWindow> window = host.ShowProgress(owner.Handle(), "Open", text);
+    std::vector<HWND> owned = OwnedBy(Hwnd(owner.Handle()));
+    ASSERT_EQ(owned.size(), 1u);
+    HWND label = ChildOfClass(owned[0], L"Static");
+    RECT shown;
+    GetClientRect(label, &shown);
+    const std::wstring wide = Wide(text);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT needed{0, 0, shown.right, 0};
+    DrawTextW(dc, wide.c_str(), int(wide.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    EXPECT_LE(needed.right, shown.right);
+    EXPECT_LE(needed.bottom, shown.bottom);
+    window.reset();
+  }
+}
+
 // The progress window: up without blocking, the owner taking no input while
 // it is, its bar and text as set; Cancel, Escape and the close button only
 // ask to cancel; the owner takes input again once it is gone.
